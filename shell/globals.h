@@ -1,0 +1,55 @@
+// State that the screens share for the whole run.
+#pragma once
+
+#include <allegro.h>
+
+#include <atomic>
+
+#include "kits/alfont.h"
+
+// Clock counters: seconds (x) and minute ticks (y), advanced by the timer
+// callbacks and reset by the main thread. Atomic so a reset is never lost
+// to an increment running at the same moment.
+extern std::atomic<int> x;
+extern std::atomic<int> y;
+
+// Index (0..12) of the board being played.
+extern int selected;
+
+// A finished game, as the end-of-game test copied it: the seconds counter,
+// the minutes counter and (strategy boards) the pegs left.
+extern int ssec, smin, prem;
+
+// The sprite set (see shell/resources.cpp for the files).
+extern BITMAP *buffer;
+extern BITMAP *replay, *img2, *cur2, *cur3, *b, *r, *s, *star, *instrn1;
+extern BITMAP *menub, *exitb, *cursor, *ins, *high, *cred;
+extern BITMAP *tim[10];
+extern BITMAP *pt;
+
+// "images/test1.dat": backgrounds and larger pictures, used by index.
+extern DATAFILE *datafile;
+
+// Main font and the name-entry font.
+extern ALFONT_FONT *myfont;
+extern ALFONT_FONT *myfont2;
+
+// Datafile item n as a bitmap.
+inline BITMAP *item(int n) { return static_cast<BITMAP *>(datafile[n].dat); }
+
+// Datafile items by role.
+enum DataItem {
+  ITEM_CREDITS_A = 0,
+  ITEM_MENU_BG = 2,
+  ITEM_COMMON_BG = 3,
+  ITEM_RESULTS_PANEL = 4,
+  ITEM_CREDITS_C = 5,
+  ITEM_CREDITS_B = 6,
+  ITEM_PLAY_PICTURE = 7,
+  DATA_ITEMS = 8
+};
+
+// Game files, relative to the working directory.
+#define MAIN_FONT_FILE "images/Garrison Sans BOLD.ttf"
+#define NAME_FONT_FILE "images/ink.TTF"
+#define DATAFILE_FILE "images/test1.dat"

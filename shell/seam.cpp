@@ -1,0 +1,57 @@
+#include "shell/seam.h"
+
+#include <allegro.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> closing{false};
+
+void check_close() {
+  if (closing.load()) throw WindowClosed();
+}
+
+Seam live;
+Seam *current = &live;
+
+}  // namespace
+
+bool Seam::key_down(int scancode) { return key[scancode] != 0; }
+int Seam::mouse_x() { return ::mouse_x; }
+int Seam::mouse_y() { return ::mouse_y; }
+int Seam::mouse_b() { return ::mouse_b; }
+bool Seam::keypressed() {
+  check_close();
+  return ::keypressed() != 0;
+}
+int Seam::readkey() {
+  while (!::keypressed()) {
+    check_close();
+    rest(1);
+  }
+  return ::readkey();
+}
+void Seam::clear_keybuf() { ::clear_keybuf(); }
+void Seam::pause(int ms) {
+  check_close();
+  if (ms > 0) rest(ms);
+}
+void Seam::poll_wait() {
+  check_close();
+  rest(1);
+}
+
+Seam &io() { return *current; }
+void set_seam(Seam *seam) { current = seam ? seam : &live; }
+
+void request_close() { closing.store(true); }
+bool close_requested() { return closing.load(); }
+
+void wait_mouse_release() {
+  while (io().mouse_b() & 1) io().poll_wait();
+}
+
+void wait_key_release(int scancode) {
+  while (io().key_down(scancode)) io().poll_wait();
+}

@@ -1,0 +1,92 @@
+#include "tests/support/game_env.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "kits/alfont.h"
+#include "shell/globals.h"
+#include "shell/resources.h"
+
+namespace testenv {
+
+std::string game_dir() {
+  const char *env = std::getenv("HOPLAR_GAME_DIR");
+  return env ? env : HOPLAR_GAME_DIR;
+}
+
+void start_allegro() {
+  static bool started = false;
+  if (started) return;
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) throw std::runtime_error("allegro");
+  set_color_depth(32);
+  screen = create_bitmap(800, 600);
+  clear_to_color(screen, makecol(0, 0, 0));
+  alfont_init();
+  started = true;
+}
+
+std::string enter_fresh_folder() {
+  char tmpl[] = "/tmp/hoplar-test-XXXXXX";
+  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+  std::string dir = tmpl;
+  std::string g = game_dir();
+  if (symlink((g + "/images").c_str(), (dir + "/images").c_str()) != 0 ||
+      symlink((g + "/sounds").c_str(), (dir + "/sounds").c_str()) != 0 ||
+      mkdir((dir + "/txtfiles").c_str(), 0755) != 0 || chdir(dir.c_str()) != 0)
+    throw std::runtime_error("cannot make test folder " + dir);
+  return dir;
+}
+
+void start_game() {
+  start_allegro();
+  enter_fresh_folder();
+  myfont = alfont_load_font(MAIN_FONT_FILE);
+  alfont_set_font_size(myfont, 25);
+  load();
+  load_data();
+  if (!missing_resources().empty()) throw std::runtime_error("game files missing in " + game_dir());
+}
+
+bool sprite_at(BITMAP *target, BITMAP *sprite, int x, int y) {
+  const int mask = bitmap_mask_color(sprite);
+  for (int sy = 0; sy < sprite->h; ++sy)
+    for (int sx = 0; sx < sprite->w; ++sx) {
+      int c = getpixel(sprite, sx, sy);
+      if (c == mask) continue;
+      if (getpixel(target, x + sx, y + sy) != c) return false;
+    }
+  return true;
+}
+
+int rgb_at(BITMAP *bmp, int x, int y) {
+  int c = getpixel(bmp, x, y);
+  return (getr32(c) << 16) | (getg32(c) << 8) | getb32(c);
+}
+
+int count_colour(BITMAP *bmp, int x0, int y0, int x1, int y1, int rgb, int tol) {
+  int n = 0;
+  for (int yy = y0; yy <= y1; ++yy)
+    for (int xx = x0; xx <= x1; ++xx) {
+      int c = rgb_at(bmp, xx, yy);
+      if (std::abs(((c >> 16) & 255) - ((rgb >> 16) & 255)) <= tol &&
+          std::abs(((c >> 8) & 255) - ((rgb >> 8) & 255)) <= tol && std::abs((c & 255) - (rgb & 255)) <= tol)
+        ++n;
+    }
+  return n;
+}
+
+int diff_pixels(BITMAP *a, BITMAP *b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int yy = y0; yy <= y1; ++yy)
+    for (int xx = x0; xx <= x1; ++xx)
+      if (getpixel(a, xx, yy) != getpixel(b, xx, yy)) ++n;
+  return n;
+}
+
+void save_shot(BITMAP *bmp, const std::string &name) { save_bitmap(name.c_str(), bmp, nullptr); }
+
+}  // namespace testenv

@@ -1,0 +1,36 @@
+// In-process game environment for screen tests: Allegro without a display,
+// 32-bit colour, a memory `screen`, and a fresh game folder whose images/
+// and sounds/ are the generated ones and whose txtfiles/ starts empty.
+#pragma once
+
+#include <allegro.h>
+
+#include <string>
+
+namespace testenv {
+
+// Once per process: Allegro (no display), 32 bits, memory screen, text kit.
+void start_allegro();
+// A new temporary folder with images/, sounds/ (links to the generated game
+// files) and an empty txtfiles/; it becomes the working directory.
+// Returns its path.
+std::string enter_fresh_folder();
+// start_allegro, enter_fresh_folder, then the resource set, datafile and main
+// font at size 25, as start-up leaves them.
+void start_game();
+
+// Folder of the generated game files.
+std::string game_dir();
+
+// True when every non-mask pixel of `sprite` appears in `target` at (x, y).
+bool sprite_at(BITMAP *target, BITMAP *sprite, int x, int y);
+// Pixel as 0xRRGGBB.
+int rgb_at(BITMAP *bmp, int x, int y);
+// Counts pixels in the rectangle whose colour is within `tol` of 0xRRGGBB per channel.
+int count_colour(BITMAP *bmp, int x0, int y0, int x1, int y1, int rgb, int tol = 0);
+// Number of pixels that differ between two rectangles of the same place.
+int diff_pixels(BITMAP *a, BITMAP *b, int x0, int y0, int x1, int y1);
+// Writes a bitmap to a PNG-viewable BMP for a failing test to look at.
+void save_shot(BITMAP *bmp, const std::string &name);
+
+}  // namespace testenv
