@@ -1,0 +1,176 @@
+// The main menu's real loop, driven by a scripted player.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kits/weblink.h"
+#include "shell/globals.h"
+#include "shell/screens.h"
+#include "tests/support/game_env.h"
+#include "tests/support/script_seam.h"
+
+namespace {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testenv::start_game(); }
+};
+
+// A click at (px, py), then Esc: the menu either acted on the click or, when
+// the point is outside every hot spot, went on until the Esc.
+Next click_then_esc(int px, int py) {
+  ScriptedSeam player;
+  player.click(px, py).idle().key_down(KEY_ESC, true);
+  return intro1();
+}
+
+struct ClickCase {
+  int x, y;
+  Next expected;
+};
+
+TEST_F(MenuTest, HotSpotBoundsActInTableOrder) {
+  const Next nothing = Next::exit(0);
+  const ClickCase cases[] = {
+      {115, 133, Next::play(0)},  {220, 149, Next::play(0)},   {114, 140, nothing},
+      {221, 140, nothing},        {150, 132, nothing},         {150, 150, nothing},
+      {115, 156, Next::play(1)},  {172, 177, Next::play(1)},   {173, 170, nothing},
+      {457, 134, Next::play(8)},  {580, 150, Next::play(8)},   {456, 140, nothing},
+      {592, 174, Next::play(9)},  {557, 255, Next::play(12)},  {558, 250, nothing},
+      {48, 530, Next::browser(1, 0)}, {164, 562, Next::browser(1, 0)}, {47, 540, nothing},
+      {165, 540, nothing},        {230, 530, Next::info(1)},   {350, 562, Next::info(1)},
+      {229, 540, nothing},        {420, 530, Next::info(2)},   {540, 562, Next::info(2)},
+      {600, 530, Next::exit(1, true)}, {720, 562, Next::exit(1, true)}, {721, 562, nothing},
+      {600, 529, nothing},        {600, 563, nothing},
+  };
+  for (const ClickCase &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "click at " << c.x << "," << c.y);
+    EXPECT_EQ(click_then_esc(c.x, c.y), c.expected);
+  }
+}
+
+TEST_F(MenuTest, EveryBoardNameOpensItsBoardAndSetsSelected) {
+  // A point inside each board name's rectangle, in catalogue order.
+  const int px[13] = {150, 140, 150, 140, 150, 150, 150, 150, 500, 500, 500, 500, 500};
+  const int py[13] = {141, 166, 192, 223, 252, 286, 320, 348, 142, 165, 192, 220, 246};
+  for (int board = 0; board < 13; ++board) {
+    selected = -1;
+    EXPECT_EQ(click_then_esc(px[board], py[board]), Next::play(board));
+    EXPECT_EQ(selected, board);
+  }
+}
+
+TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {
+  {
+    ScriptedSeam player;
+    player.press(140, 166).release_at(300, 300).idle().key_down(KEY_ESC, true);
+    EXPECT_EQ(intro1(), Next::play(1));
+  }
+  {
+    ScriptedSeam player;
+    player.press(300, 300).release_at(140, 166).idle().key_down(KEY_ESC, true);
+    EXPECT_EQ(intro1(), Next::exit(0));
+  }
+}
+
+TEST_F(MenuTest, EscDownAtStartEndsWithZeroAndDrawsNothing) {
+  const int grey = makecol(17, 34, 51);
+  clear_to_color(screen, grey);
+  clear_to_color(buffer, grey);
+  ScriptedSeam player;
+  player.key_down(KEY_ESC, true);
+  EXPECT_EQ(intro1(), Next::exit(0));
+  EXPECT_EQ(testenv::count_colour(screen, 0, 0, 799, 599, 0x112233), 800 * 600);
+  EXPECT_EQ(testenv::count_colour(buffer, 0, 0, 799, 599, 0x112233), 800 * 600);
+}
+
+TEST_F(MenuTest, FrameShowsBackgroundButtonsAndCursor) {
+  ScriptedSeam player;
+  player.move(400, 420).idle().key_down(KEY_ESC, true);
+  EXPECT_EQ(intro1(), Next::exit(0));
+  EXPECT_TRUE(testenv::sprite_at(screen, exitb, 600, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, ins, 230, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, high, 50, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, cred, 420, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 400, 420));
+  // Away from buttons and cursor, the menu background shows through.
+  BITMAP *bg = item(ITEM_MENU_BG);
+  EXPECT_EQ(testenv::diff_pixels(screen, bg, 0, 0, 799, 400), 0);
+  // The cursor's transparent surround lets the background through too.
+  int mask_px = 0, see_through = 0;
+  for (int cy = 0; cy < cursor->h; ++cy)
+    for (int cx = 0; cx < cursor->w; ++cx)
+      if (getpixel(cursor, cx, cy) == bitmap_mask_color(cursor)) {
+        ++mask_px;
+        if (getpixel(screen, 400 + cx, 420 + cy) == getpixel(bg, 400 + cx, 420 + cy)) ++see_through;
+      }
+  EXPECT_GT(mask_px, 0);
+  EXPECT_EQ(see_through, mask_px);
+}
+
+TEST_F(MenuTest, NothingIsRedrawnWhileTheButtonIsHeld) {
+  BITMAP *during = create_bitmap(800, 600);
+  ScriptedSeam player;
+  player.move(300, 300)
+      .press(310, 310)
+      .then([](ScriptedSeam::State &s) { s.mx = 600; s.my = 200; })  // dragged while held
+      .then([&](ScriptedSeam::State &) { blit(screen, during, 0, 0, 0, 0, 800, 600); })
+      .release()
+      .idle()
+      .key_down(KEY_ESC, true);
+  EXPECT_EQ(intro1(), Next::exit(0));
+  // While held, the screen still showed the cursor where it was before the press.
+  EXPECT_TRUE(testenv::sprite_at(during, cursor, 300, 300));
+  EXPECT_GE(player.polls(), 3);
+  // The frame after the release draws the cursor at the press position, then
+  // the next frame at the mouse's new place.
+  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 600, 200));
+  destroy_bitmap(during);
+}
+
+TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
+  char dir_tmpl[] = "/tmp/hoplar-stub-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_tmpl), nullptr);
+  const std::string dir = dir_tmpl;
+  const std::string record = dir + "/calls";
+  {
+    std::ofstream stub(dir + "/xdg-open");
+    stub << "#!/bin/sh\necho \"$@\" >> " << record << "\n";
+  }
+  chmod((dir + "/xdg-open").c_str(), 0755);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + old_path).c_str(), 1);
+
+  ScriptedSeam player;
+  player.click(38, 17).idle(2).click(153, 35).idle(3).click(140, 166);
+  EXPECT_EQ(intro1(), Next::play(1));  // the next click after the links works as usual
+  setenv("PATH", old_path.c_str(), 1);
+
+  std::string lines;
+  for (int i = 0; i < 500; ++i) {  // the stub runs on its own; give it up to 5 s
+    std::ifstream in(record);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    lines = ss.str();
+    if (lines == std::string(web_address) + "\n" + web_address + "\n") break;
+    usleep(10000);
+  }
+  EXPECT_EQ(lines, std::string(web_address) + "\n" + web_address + "\n");
+  EXPECT_GE(player.pauses(), 5);  // the menu kept drawing frames between the clicks
+}
+
+TEST_F(MenuTest, DispatcherFreesPartOfTheSetOnlyWhenAsked) {
+  EXPECT_EQ(run_screens(Next::exit(0)), 0);
+  EXPECT_NE(buffer, nullptr);
+  BITMAP *tim0 = tim[0];
+  EXPECT_EQ(run_screens(Next::exit(1, true)), 1);
+  for (BITMAP *freed : {b, r, s, cursor, buffer, exitb, menub}) EXPECT_EQ(freed, nullptr);
+  for (BITMAP *kept : {replay, img2, cur2, cur3, star, instrn1, ins, high, cred, pt, tim0}) EXPECT_NE(kept, nullptr);
+}
+
+}  // namespace

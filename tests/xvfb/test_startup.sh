@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Start-up and the ways out of the main menu, on the real game.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# The menu with its background and buttons; the window's title; Esc ends with 0.
+# Arguments on the command line change nothing.
+start_to_menu -- --fullscreen whatever
+wid=$(wait_window)
+[ "$(xdotool getwindowname "$wid")" = " Velm Game - Hoplar Game" ] || fail "title: '$(xdotool getwindowname "$wid")'"
+shows item2 0 0 0.80 || fail "the menu background is not shown"
+shows exitb.gif 600 530 && shows highscore.gif 50 530 || fail "the menu buttons are not shown"
+shot menu
+key Escape
+expect_exit 0
+
+# The exit button ends with 1.
+start_to_menu
+click 650 545
+expect_exit 1
+
+# The window's close button ends with 0.
+start_to_menu
+close_window
+expect_exit 0
+
+pass
