@@ -1,0 +1,295 @@
+// Board rules: hot spots of the play screen, move rules, end-of-game test
+// and the decoding of layout pictures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "play/board.h"
+#include "play/play_screen.h"
+#include "shell/globals.h"
+#include "tests/support/game_env.h"
+#include "tests/unit/grid_text.h"
+
+namespace {
+
+using gridtext::format;
+using gridtext::parse;
+using gridtext::with_cells;
+
+// ---------------------------------------------------------------- hot spots
+
+struct HitCase {
+  int mx, my;
+  PlaySpot spot;
+  int row, col;  // for the board
+};
+
+TEST(PlayHit, ClickPositionsAgainstCellsAndButtons) {
+  const HitCase cases[] = {
+      {229, 200, PlaySpot::None, 0, 0},     {230, 200, PlaySpot::Board, 3, 0},
+      {230, 130, PlaySpot::Board, 0, 0},    {249, 149, PlaySpot::Board, 0, 0},
+      {250, 150, PlaySpot::Board, 1, 1},    {330, 170, PlaySpot::Board, 2, 5},
+      {529, 429, PlaySpot::Board, 14, 14},  {530, 300, PlaySpot::None, 0, 0},
+      {300, 430, PlaySpot::None, 0, 0},     {300, 129, PlaySpot::None, 0, 0},
+      {358, 530, PlaySpot::Exit, 0, 0},     {357, 530, PlaySpot::None, 0, 0},
+      {358, 529, PlaySpot::None, 0, 0},     {478, 562, PlaySpot::Exit, 0, 0},
+      {479, 562, PlaySpot::None, 0, 0},     {478, 563, PlaySpot::None, 0, 0},
+      {58, 530, PlaySpot::Menu, 0, 0},      {57, 530, PlaySpot::None, 0, 0},
+      {178, 562, PlaySpot::Menu, 0, 0},     {179, 562, PlaySpot::None, 0, 0},
+      {624, 530, PlaySpot::Restart, 0, 0},  {623, 530, PlaySpot::None, 0, 0},
+      {744, 562, PlaySpot::Restart, 0, 0},  {745, 562, PlaySpot::None, 0, 0},
+      {17, 17, PlaySpot::WebLink, 0, 0},    {16, 17, PlaySpot::None, 0, 0},
+      {170, 30, PlaySpot::WebLink, 0, 0},   {170, 31, PlaySpot::None, 0, 0},
+  };
+  for (const HitCase &c : cases) {
+    SCOPED_TRACE("click at " + std::to_string(c.mx) + "," + std::to_string(c.my));
+    const PlayHit hit = play_hit(c.mx, c.my);
+    EXPECT_EQ(hit.spot, c.spot);
+    if (c.spot == PlaySpot::Board) {
+      EXPECT_EQ(hit.row, c.row);
+      EXPECT_EQ(hit.col, c.col);
+    }
+  }
+}
+
+// --------------------------------------------------------------- move rules
+
+// The selection that a grid's text implies: the '@' cell, if any.
+Selection selection_of(const Grid &g) {
+  for (int r = 0; r < size; ++r)
+    for (int c = 0; c < size; ++c)
+      if (cell(g, r, c) == SELECTED_PEG) return Selection{1, r, c};
+  return Selection{};
+}
+
+struct MoveCase {
+  const char *what;
+  std::vector<std::string> before;
+  int row, col;
+  std::vector<std::string> after;
+  Move result;
+};
+
+TEST(MoveRules, EachRuleAndEveryRefusedClick) {
+  const MoveCase cases[] = {
+      {"select a peg", {"xxo"}, 0, 0, {"@xo"}, Move::Select},
+      {"reselect another peg", {"@.x"}, 0, 2, {"x.@"}, Move::Reselect},
+      {"reselect far away", {"@", ".", ".", "...x"}, 3, 3, {"x", ".", ".", "...@"}, Move::Reselect},
+      {"jump rightwards", {"@xo"}, 0, 2, {"oo@"}, Move::Jump},
+      {"jump leftwards", {"ox@"}, 0, 0, {"@oo"}, Move::Jump},
+      {"jump downwards", {"@", "x", "o"}, 2, 0, {"o", "o", "@"}, Move::Jump},
+      {"jump upwards", {".o", ".x", ".@"}, 0, 1, {".@", ".o", ".o"}, Move::Jump},
+      {"jump keeps other pegs", {"x@xo", ".x..", ".o.."}, 0, 3, {"xoo@", ".x..", ".o.."}, Move::Jump},
+      {"the selected peg itself", {"@xo"}, 0, 0, {"@xo"}, Move::None},
+      {"hole with nothing selected", {"xxo"}, 0, 2, {"xxo"}, Move::None},
+      {"off-board cell", {"@x."}, 0, 2, {"@x."}, Move::None},
+      {"off-board cell, nothing selected", {"xx."}, 0, 2, {"xx."}, Move::None},
+      {"hole next to the peg", {"@o"}, 0, 1, {"@o"}, Move::None},
+      {"hole three cells away", {"@xxo"}, 0, 3, {"@xxo"}, Move::None},
+      {"hole two away on a diagonal", {"@..", ".x.", "..o"}, 2, 2, {"@..", ".x.", "..o"}, Move::None},
+      {"hole over a hole", {"@oo"}, 0, 2, {"@oo"}, Move::None},
+      {"hole over an off-board cell", {"@.o"}, 0, 2, {"@.o"}, Move::None},
+      {"hole over an off-board cell, upwards", {"o", ".", "@"}, 0, 0, {"o", ".", "@"}, Move::None},
+  };
+  for (const MoveCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    Grid g = parse(c.before);
+    Selection sel = selection_of(g);
+    const Selection before = sel;
+    EXPECT_EQ(apply_click(g, sel, c.row, c.col), c.result);
+    EXPECT_EQ(format(g), format(parse(c.after)));
+    const Selection want = c.result == Move::None ? before : selection_of(parse(c.after));
+    EXPECT_EQ(sel.flag, want.flag);
+    if (want.flag) {
+      EXPECT_EQ(sel.row, want.row);
+      EXPECT_EQ(sel.col, want.col);
+    }
+  }
+}
+
+TEST(MoveRules, JumpsAtTheGridsFarEdges) {
+  // The last row and column: the jumped peg and the landing cell on the edge.
+  Grid g = with_cells({{14, 12, PEG}, {14, 13, PEG}, {14, 14, HOLE}, {12, 14, HOLE}, {13, 14, PEG}});
+  Selection sel;
+  EXPECT_EQ(apply_click(g, sel, 14, 12), Move::Select);
+  EXPECT_EQ(apply_click(g, sel, 14, 14), Move::Jump);
+  EXPECT_EQ(apply_click(g, sel, 12, 14), Move::Jump);
+  const Grid want = with_cells({{14, 12, HOLE}, {14, 13, HOLE}, {14, 14, HOLE}, {13, 14, HOLE}, {12, 14, SELECTED_PEG}});
+  EXPECT_EQ(format(g), format(want));
+}
+
+TEST(MoveRules, ChainOfTwoJumpsKeepsOneSelectedPeg) {
+  Grid g = parse({"xxoxo", "....."});
+  Selection sel;
+  EXPECT_EQ(apply_click(g, sel, 0, 0), Move::Select);
+  EXPECT_EQ(apply_click(g, sel, 0, 2), Move::Jump);
+  EXPECT_EQ(format(g), format(parse({"oo@xo"})));
+  EXPECT_EQ(apply_click(g, sel, 0, 4), Move::Jump);
+  EXPECT_EQ(format(g), format(parse({"oooo@"})));
+  EXPECT_EQ(sel.flag, 1);
+  EXPECT_EQ(sel.row, 0);
+  EXPECT_EQ(sel.col, 4);
+}
+
+TEST(MoveRules, SelectionInvariantHoldsOverAMixedSequence) {
+  Grid g = parse({"xxox", "x.xo", "oxxx"});
+  Selection sel;
+  const int clicks[][2] = {{0, 0}, {2, 3}, {1, 2}, {0, 0}, {0, 2}, {2, 0}, {1, 3}, {1, 0}, {0, 2}, {0, 3}, {2, 1}};
+  for (const auto &k : clicks) {
+    apply_click(g, sel, k[0], k[1]);
+    int selected_cells = 0;
+    for (int v : g) selected_cells += v == SELECTED_PEG;
+    SCOPED_TRACE(format(g));
+    ASSERT_EQ(sel.flag, 1);
+    EXPECT_EQ(selected_cells, 1);
+    EXPECT_EQ(cell(g, sel.row, sel.col), SELECTED_PEG);
+  }
+}
+
+// ----------------------------------------------------------- end of game
+
+struct ResultCase {
+  const char *what;
+  int board;
+  std::vector<std::string> rows;
+  int result;
+  bool copies;     // ssec and smin take the clock
+  int prem_after;  // -1: prem keeps its earlier value
+};
+
+TEST(Chkresult, PuzzleAndStrategyRules) {
+  const ResultCase cases[] = {
+      {"puzzle, two pegs, one selected", 0, {"@.x"}, 0, false, -1},
+      {"puzzle, last peg selected", 3, {"@oo"}, 1, true, -1},
+      {"puzzle, one peg not yet selected", 0, {"x"}, 0, false, -1},
+      {"puzzle, stuck with several pegs", 7, {"x.x", "...", "x.x"}, 0, false, -1},
+      {"puzzle, no pegs at all", 0, {"ooo"}, 1, true, -1},
+      {"strategy, row 0 columns 0 and 2", 8, {"x.x"}, 2, true, 2},
+      {"strategy, diagonal pegs", 12, {"x.", ".x"}, 2, true, 2},
+      {"strategy, neighbours in a row", 8, {"xx"}, 0, false, -1},
+      {"strategy, neighbours in a column", 9, {"..", ".x", ".x"}, 0, false, -1},
+      {"strategy, selected peg counts", 10, {"@x"}, 0, false, -1},
+      {"strategy, selected peg alone", 10, {"@.x", "..o"}, 2, true, 2},
+      {"strategy, stuck neighbours", 11, {"xx.", "...", "..x"}, 0, false, -1},
+      {"strategy, no pegs at all", 8, {"oo"}, 0, true, 0},
+  };
+  for (const ResultCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    selected = c.board;
+    x = 4321;
+    y = 73;
+    ssec = smin = prem = -1;
+    EXPECT_EQ(chkresult(parse(c.rows)), c.result);
+    EXPECT_EQ(ssec, c.copies ? 4321 : -1);
+    EXPECT_EQ(smin, c.copies ? 73 : -1);
+    EXPECT_EQ(prem, c.prem_after);
+  }
+}
+
+TEST(Chkresult, NeighboursDoNotWrapAroundTheGridsEdges) {
+  // (3,14) and (4,0) are next to each other in memory but not on the board.
+  const Grid g = with_cells({{3, 14, PEG}, {4, 0, PEG}, {14, 14, PEG}, {14, 12, SELECTED_PEG}, {0, 7, PEG}});
+  selected = 8;
+  prem = -1;
+  EXPECT_EQ(chkresult(g), 5);
+  EXPECT_EQ(prem, 5);
+}
+
+TEST(Chkresult, LeavesTheGridAlone) {
+  for (int board : {0, 8}) {
+    selected = board;
+    const Grid g = parse({"@.x", "x.o"});
+    Grid copy = g;
+    chkresult(copy);
+    EXPECT_EQ(copy, g);
+  }
+}
+
+// ------------------------------------------------------- layout pictures
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testenv::start_allegro();
+    char tmpl[] = "/tmp/hoplar-layout-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  // Saves a w x h picture filled with `fill` after `paint` has drawn on it.
+  template <class Paint>
+  std::string write_bmp(const char *name, int w, int h, int fill, Paint paint) {
+    BITMAP *pic = create_bitmap(w, h);
+    clear_to_color(pic, fill);
+    paint(pic);
+    const std::string path = dir_ + "/" + name;
+    EXPECT_EQ(save_bitmap(path.c_str(), pic, nullptr), 0);
+    destroy_bitmap(pic);
+    return path;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(Layout, ExactColoursOnly) {
+  const std::string path = write_bmp("colours.bmp", 15, 15, makecol(255, 255, 255), [](BITMAP *pic) {
+    putpixel(pic, 3, 7, makecol(255, 0, 0));  // hole, row 7 column 3
+    putpixel(pic, 0, 0, makecol(0, 0, 0));
+    putpixel(pic, 14, 14, makecol(0, 0, 0));
+    putpixel(pic, 14, 0, makecol(255, 0, 0));  // column 14 of row 0
+    putpixel(pic, 5, 1, makecol(254, 0, 0));
+    putpixel(pic, 6, 1, makecol(0, 0, 1));
+    putpixel(pic, 7, 1, makecol(0, 0, 255));
+    putpixel(pic, 8, 1, makecol(1, 0, 0));
+    putpixel(pic, 9, 1, makecol(255, 0, 1));
+    putpixel(pic, 10, 1, makecol(255, 0, 255));
+  });
+  Grid g = make_grid();
+  std::fill(g.begin(), g.end(), SELECTED_PEG);  // every cell must be written
+  ASSERT_TRUE(load_layout(path.c_str(), g));
+  const Grid want = with_cells({{7, 3, HOLE}, {0, 0, PEG}, {14, 14, PEG}, {0, 14, HOLE}});
+  EXPECT_EQ(format(g), format(want));
+  EXPECT_EQ(inputimg, nullptr);
+}
+
+TEST_F(Layout, SmallerPictureLeavesTheRestOffBoard) {
+  const std::string path = write_bmp("small.bmp", 10, 10, makecol(0, 0, 0), [](BITMAP *pic) {
+    putpixel(pic, 9, 0, makecol(255, 0, 0));
+  });
+  Grid g = make_grid();
+  std::fill(g.begin(), g.end(), PEG);
+  ASSERT_TRUE(load_layout(path.c_str(), g));
+  for (int row = 0; row < size; ++row)
+    for (int col = 0; col < size; ++col) {
+      const int want = row >= 10 || col >= 10 ? OFF_BOARD : row == 0 && col == 9 ? HOLE : PEG;
+      ASSERT_EQ(cell(g, row, col), want) << "row " << row << " col " << col;
+    }
+}
+
+TEST_F(Layout, LargerPictureCountsOnlyItsTopLeftCorner) {
+  const std::string path = write_bmp("large.bmp", 20, 20, makecol(0, 0, 0), [](BITMAP *pic) {
+    rectfill(pic, 0, 0, 14, 14, makecol(255, 0, 0));
+    putpixel(pic, 2, 5, makecol(0, 0, 0));
+  });
+  Grid g = make_grid();
+  ASSERT_TRUE(load_layout(path.c_str(), g));
+  Grid want = make_grid();
+  std::fill(want.begin(), want.end(), HOLE);
+  cell(want, 5, 2) = PEG;
+  EXPECT_EQ(format(g), format(want));
+}
+
+TEST_F(Layout, MissingPictureLeavesTheGridAlone) {
+  Grid g = parse({"xo@"});
+  const Grid before = g;
+  EXPECT_FALSE(load_layout((dir_ + "/nothere.bmp").c_str(), g));
+  EXPECT_EQ(g, before);
+  EXPECT_EQ(inputimg, nullptr);
+}
+
+}  // namespace

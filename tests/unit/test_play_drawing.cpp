@@ -1,0 +1,108 @@
+// The board and the clock as drawn into `buffer`, with plain coloured
+// stand-ins for the sprites so every sprite can be told apart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "play/board.h"
+#include "play/draw.h"
+#include "shell/globals.h"
+#include "tests/support/game_env.h"
+
+namespace {
+
+constexpr int BACKGROUND = 0x203040;
+
+// Swaps the sprites that the drawing uses for solid squares, and puts the
+// real ones back afterwards.
+class Drawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testenv::start_allegro();
+    saved_buffer_ = buffer;
+    saved_b_ = b, saved_r_ = r, saved_s_ = s, saved_pt_ = pt;
+    for (int d = 0; d < 10; ++d) saved_tim_[d] = tim[d];
+
+    buffer = create_bitmap(800, 600);
+    clear_to_color(buffer, colour(BACKGROUND));
+    b = solid(20, 0x0000c0);
+    r = solid(20, 0xc00000);
+    s = solid(20, 0x00c000);
+    pt = solid(8, 0xfffff0);
+    for (int d = 0; d < 10; ++d) tim[d] = solid(18, digit_rgb(d));
+  }
+  void TearDown() override {
+    for (BITMAP *bmp : {buffer, b, r, s, pt}) destroy_bitmap(bmp);
+    for (int d = 0; d < 10; ++d) destroy_bitmap(tim[d]);
+    buffer = saved_buffer_;
+    b = saved_b_, r = saved_r_, s = saved_s_, pt = saved_pt_;
+    for (int d = 0; d < 10; ++d) tim[d] = saved_tim_[d];
+  }
+
+  static int colour(int rgb) { return makecol((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+  static int digit_rgb(int d) { return 0x101000 + d * 0x100011; }
+  static BITMAP *solid(int w, int rgb) {
+    BITMAP *bmp = create_bitmap(w, 20);
+    clear_to_color(bmp, colour(rgb));
+    return bmp;
+  }
+  int drawn_pixels() const { return 800 * 600 - testenv::count_colour(buffer, 0, 0, 799, 599, BACKGROUND); }
+
+  BITMAP *saved_buffer_, *saved_b_, *saved_r_, *saved_s_, *saved_pt_, *saved_tim_[10];
+};
+
+TEST_F(Drawing, CellsAtTheirScreenPositions) {
+  Grid g = make_grid();
+  cell(g, 0, 0) = HOLE;
+  cell(g, 14, 14) = PEG;
+  cell(g, 2, 5) = SELECTED_PEG;
+  show(g);
+  EXPECT_EQ(testenv::rgb_at(buffer, 230, 130), 0x0000c0);
+  EXPECT_EQ(testenv::rgb_at(buffer, 510, 410), 0xc00000);
+  EXPECT_EQ(testenv::rgb_at(buffer, 529, 429), 0xc00000);
+  EXPECT_EQ(testenv::rgb_at(buffer, 330, 170), 0x00c000);
+  EXPECT_EQ(testenv::rgb_at(buffer, 349, 189), 0x00c000);
+  EXPECT_EQ(drawn_pixels(), 3 * 20 * 20);  // nothing else
+}
+
+TEST_F(Drawing, OffBoardGridDrawsNothing) {
+  show(make_grid());
+  EXPECT_EQ(drawn_pixels(), 0);
+}
+
+struct ClockCase {
+  int secs, mins;
+  const char *shows;  // H:MM:SS as drawn; '-' where nothing may be drawn
+};
+
+TEST_F(Drawing, ClockDigitsAndPlaces) {
+  const ClockCase cases[] = {
+      {0, 0, "0:00:00"},       {5, 0, "0:00:05"},       {59, 0, "0:00:59"},     {60, 1, "0:01:00"},
+      {3599, 59, "0:59:59"},   {3600, 60, "1:00:00"},   {5999, 99, "1:39:59"},  {3570, 60, "1:59:30"},
+      {610, 10, "0:10:10"},    {35999, 599, "9:59:59"}, {36000, 600, "-:00:00"}, {36061, 601, "-:01:01"},
+  };
+  // Position of each character of "H:MM:SS" relative to the seconds' units digit.
+  const int dx[] = {-106, -87, -78, -53, -33, -25, 0};
+  for (const int px : {725, 300}) {
+    const int py = px == 725 ? 80 : 400;
+    for (const ClockCase &c : cases) {
+      SCOPED_TRACE(std::string(c.shows) + " at x " + std::to_string(px));
+      clear_to_color(buffer, colour(BACKGROUND));
+      x = c.secs;
+      y = c.mins;
+      const bool limit = c.shows[0] == '-';
+      EXPECT_EQ(print_time(px, py), limit);
+      int sprites = 0;
+      for (int i = 0; i < 7; ++i) {
+        const char ch = c.shows[i];
+        const int want = ch == ':' ? 0xfffff0 : ch == '-' ? BACKGROUND : digit_rgb(ch - '0');
+        EXPECT_EQ(testenv::rgb_at(buffer, px + dx[i] + 5, py + 10), want) << "character " << i;
+        if (ch != '-') ++sprites;
+      }
+      // Digits are 18 wide and separators 8: nothing drawn beyond them.
+      EXPECT_EQ(drawn_pixels(), (sprites - 2) * 18 * 20 + 2 * 8 * 20);
+    }
+  }
+}
+
+}  // namespace
