@@ -1,0 +1,175 @@
+// The intro: a sky at dusk, the storm's lightning frames and the birds.
+#include "tools/gen/art_intro.h"
+
+#include <algorithm>
+
+namespace gen {
+
+namespace {
+
+constexpr int W = 800, H = 600;
+constexpr float HORIZON = 452;
+
+float sd_seg(float px, float py, float ax, float ay, float bx, float by) {
+  float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
+  float t = clamp01((wx * vx + wy * vy) / (vx * vx + vy * vy));
+  float dx = wx - vx * t, dy = wy - vy * t;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Height of the hills' silhouette at x (two ranges, the nearer darker).
+float far_hills(float x) { return 440 - 34 * fbm(x / 260.0f, 0.5f, 201u, 4) - 10 * std::sin(x / 90.0f); }
+float near_hills(float x) {
+  float h = 505 - 46 * fbm(x / 180.0f, 3.5f, 202u, 4);
+  // a few trees on the ridge
+  float tree = std::pow(std::max(0.0f, vnoise(x / 7.0f, 9.0f, 203u) - 0.55f) * 2.2f, 1.5f) * 38;
+  float band = smooth(0.35f, 0.65f, vnoise(x / 120.0f, 1.0f, 204u));
+  return h - tree * band;
+}
+
+// Cloud density 0..1 at a point: flattened layered noise, thicker in bands.
+float cloud_density(float x, float y, float heavy) {
+  float n = fbm(x / 210.0f, y / 70.0f, 211u, 6);
+  float band = std::exp(-std::pow((y - 150) / 120.0f, 2)) + 0.6f * std::exp(-std::pow((y - 330) / 70.0f, 2));
+  float cover = 0.62f - 0.12f * band - 0.18f * heavy;
+  return smooth(cover, cover + 0.22f, n);
+}
+
+struct Bolt {
+  std::vector<std::pair<float, float>> pts;
+};
+
+// A jagged lightning path from (x, top) to (x_end, bottom), by midpoint displacement.
+Bolt make_bolt(float x0, float y0, float x1, float y1, uint32_t seed, float rough) {
+  std::vector<std::pair<float, float>> p = {{x0, y0}, {x1, y1}};
+  float amp = (y1 - y0) * rough;
+  for (int level = 0; level < 7; ++level) {
+    std::vector<std::pair<float, float>> q;
+    for (size_t k = 0; k + 1 < p.size(); ++k) {
+      q.push_back(p[k]);
+      float mx = (p[k].first + p[k + 1].first) / 2, my = (p[k].second + p[k + 1].second) / 2;
+      mx += (hash01(seed, level, static_cast<uint32_t>(k)) - 0.5f) * amp;
+      q.push_back({mx, my});
+    }
+    q.push_back(p.back());
+    p.swap(q);
+    amp *= 0.55f;
+  }
+  return {p};
+}
+
+float bolt_distance(const std::vector<Bolt> &bolts, float x, float y) {
+  float d = 1e9f;
+  for (const Bolt &b : bolts)
+    for (size_t k = 0; k + 1 < b.pts.size(); ++k)
+      d = std::min(d, sd_seg(x, y, b.pts[k].first, b.pts[k].second, b.pts[k + 1].first, b.pts[k + 1].second));
+  return d;
+}
+
+// flash: 0 calm dusk; otherwise a storm frame lit by `flash` with the bolts shown.
+Img sky(float storm, float flash, float bolt_glow, const std::vector<Bolt> &bolts, float fx, float fy) {
+  return render(W, H, 2, [&](float x, float y) {
+    // sky gradient
+    float t = clamp01(y / HORIZON);
+    Col top = mix(rgb(18, 24, 64), rgb(20, 22, 34), storm);
+    Col mid = mix(rgb(112, 66, 118), rgb(44, 44, 62), storm);
+    Col low = mix(rgb(252, 156, 78), rgb(86, 78, 84), storm);
+    Col c = t < 0.6f ? mix(top, mid, smooth(0.0f, 0.6f, t)) : mix(mid, low, smooth(0.6f, 1.0f, t));
+    // the sun's afterglow
+    float sg = std::exp(-(std::pow((x - 560) / 190.0f, 2) + std::pow((y - HORIZON) / 90.0f, 2)));
+    c = add(c, rgb(255, 170, 90), 0.45f * sg * (1 - storm));
+    // a few early stars
+    if (storm < 0.5f && y < 220) {
+      float s = hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 7u);
+      if (s > 0.9992f) c = mix(c, rgb(255, 250, 230), (1 - t * 2) * 0.8f);
+    }
+    // flash light
+    float fl = flash * std::exp(-std::sqrt((x - fx) * (x - fx) + (y - fy) * (y - fy)) / 260.0f);
+    c = add(c, rgb(180, 190, 255), 0.35f * fl);
+    // clouds, lit from below by the sun (dusk) or from within (lightning)
+    float d = cloud_density(x, y, storm);
+    if (d > 0) {
+      float under = cloud_density(x, y + 9, storm);
+      float thick = clamp01(d - under * 0.6f + 0.4f);  // light where the cloud thins below
+      Col dusk = mix(rgb(70, 44, 84), rgb(255, 150, 110), (1 - thick) * (0.4f + 0.6f * t));
+      dusk = add(dusk, rgb(255, 120, 60), 0.35f * sg);
+      Col stormy = mix(rgb(34, 34, 46), rgb(72, 72, 86), 1 - thick);
+      Col cc = mix(dusk, stormy, storm);
+      cc = add(cc, rgb(210, 215, 255), 0.9f * fl * (0.5f + 0.5f * (1 - thick)));
+      c = mix(c, cc, d * (0.75f + 0.25f * storm));
+    }
+    // rain streaks in the storm
+    if (storm > 0) {
+      float r = vnoise(x / 1.3f + y * 0.25f, y / 40.0f, 221u);
+      c = mix(c, rgb(150, 160, 190), storm * 0.18f * smooth(0.82f, 0.95f, r));
+    }
+    // the bolts
+    if (!bolts.empty()) {
+      float bd = bolt_distance(bolts, x, y);
+      c = add(c, rgb(170, 180, 255), bolt_glow * 0.8f * std::exp(-bd / 14.0f));
+      c = mix(c, rgb(250, 250, 255), bolt_glow * smooth(2.2f, 0.6f, bd));
+    }
+    // hills
+    float fh = far_hills(x), nh = near_hills(x);
+    if (y > fh) {
+      Col hill = mix(rgb(58, 38, 72), rgb(34, 30, 46), storm);
+      hill = add(hill, rgb(120, 130, 190), 0.25f * flash);
+      c = mix(c, hill, smooth(fh, fh + 1.0f, y));
+    }
+    if (y > nh) {
+      Col hill = mix(rgb(22, 16, 30), rgb(14, 14, 20), storm);
+      hill = add(hill, rgb(80, 90, 140), 0.15f * flash);
+      c = mix(c, hill, smooth(nh, nh + 1.0f, y));
+    }
+    c.r = clamp01(c.r);
+    c.g = clamp01(c.g);
+    c.b = clamp01(c.b);
+    c.a = 1;
+    return c;
+  });
+}
+
+}  // namespace
+
+Img intro_calm() { return sky(0, 0, 0, {}, 0, 0); }
+
+Img intro_storm(int frame) {
+  std::vector<Bolt> bolts;
+  if (frame == 1) {
+    bolts.push_back(make_bolt(500, 120, 470, 470, 301u, 0.35f));
+    bolts.push_back(make_bolt(490, 250, 560, 380, 302u, 0.4f));
+    return sky(0.85f, 1.6f, 1.0f, bolts, 500, 200);
+  }
+  if (frame == 2) {
+    bolts.push_back(make_bolt(230, 90, 280, 490, 303u, 0.35f));
+    bolts.push_back(make_bolt(250, 220, 160, 360, 304u, 0.45f));
+    bolts.push_back(make_bolt(265, 300, 340, 420, 305u, 0.45f));
+    return sky(0.9f, 2.2f, 1.0f, bolts, 240, 180);
+  }
+  bolts.push_back(make_bolt(230, 90, 280, 490, 303u, 0.35f));
+  return sky(0.95f, 0.7f, 0.25f, bolts, 240, 180);
+}
+
+Img bird(int wings) {
+  // wings: 0 up, 1 level, 2 down
+  const int BW = 36, BH = 24;
+  return render(BW, BH, 4, [wings](float x, float y) {
+    const float cx = 18, cy = 12;
+    // body: a slim ellipse along x, head to the right (flying left to right)
+    float ex = (x - cx) / 9.0f, ey = (y - cy) / 2.6f;
+    float body = (std::sqrt(ex * ex + ey * ey) - 1.0f) * 2.6f;
+    float head = std::sqrt((x - 27.5f) * (x - 27.5f) + (y - 11.2f) * (y - 11.2f)) - 2.4f;
+    float beak = sd_seg(x, y, 29.0f, 11.0f, 32.5f, 11.6f) - 0.7f;
+    float tail = sd_seg(x, y, 9.5f, 12.2f, 4.0f, 11.0f) - 1.3f;
+    // wings: two bent strokes from the shoulder
+    float tipy = wings == 0 ? 1.5f : wings == 1 ? 9.0f : 21.0f;
+    float elby = wings == 0 ? 6.5f : wings == 1 ? 9.5f : 16.0f;
+    float w1 = sd_seg(x, y, 19.0f, 11.0f, 14.0f, elby) - 1.7f;
+    float w2 = sd_seg(x, y, 14.0f, elby, 7.0f + (wings == 1 ? -2.0f : 1.0f), tipy) - 1.0f;
+    float sd = std::min({body, head, beak, tail, w1, w2});
+    Col c = mix(rgb(34, 24, 40), rgb(18, 12, 22), clamp01((y - 6) / 12));
+    return with_alpha(c, clamp01(0.5f - sd / 0.8f));
+  });
+}
+
+}  // namespace gen

@@ -1,0 +1,31 @@
+// Backgrounds and the datafile's larger pictures.
+#pragma once
+
+#include <vector>
+
+#include "tools/gen/art.h"
+#include "tools/gen/text.h"
+
+namespace gen {
+
+// The web address shown by the web link on every background.
+extern const char *const WEB_ADDRESS_TEXT;
+
+// A board name and the main menu's clickable rectangle for it: the
+// pixels left+1..right, top+1..bottom.
+struct NameSpot {
+  const char *name;
+  int left, right, top, bottom;
+};
+
+Img common_background(const Fonts &f);                                  // item 3
+Img menu_background(const Fonts &f, const std::vector<NameSpot> &spots);  // item 2
+Img results_panel(const Fonts &f);                                      // item 4, 479 x 252
+Img time_plaque(const Fonts &f);                                        // item 7
+Img credits_title(const Fonts &f);                                      // item 0
+Img credits_people(const Fonts &f);                                     // item 6
+Img credits_fonts(const Fonts &f);                                      // item 5
+Img instructions_picture(const Fonts &f);                               // instrn1.gif
+Img spare_picture();                                                    // item 1
+
+}  // namespace gen
