@@ -1,0 +1,345 @@
+// Score files: the line reader on its own, then fileread/filewrite on disk,
+// including hand-edited and hostile files and writes that fail midway.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scores/scores.h"
+#include "tests/support/game_env.h"
+
+namespace {
+
+struct Row {
+  std::string player;
+  int pegs, time;
+  bool operator==(const Row &o) const { return player == o.player && pegs == o.pegs && time == o.time; }
+};
+std::ostream &operator<<(std::ostream &os, const Row &r) {
+  return os << "{\"" << r.player << "\"," << r.pegs << "," << r.time << "}";
+}
+
+// Every line of `bytes` through read_score_line.
+std::vector<Row> read_lines(const std::string &bytes) {
+  std::vector<Row> rows;
+  FILE *in = fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
+  if (!in) return rows;  // empty input
+  score e;
+  while (read_score_line(in, e)) rows.push_back({e.player, e.pegs, e.time});
+  fclose(in);
+  return rows;
+}
+
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+bool file_exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> folder(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<Row> table() {
+  std::vector<Row> rows;
+  for (const score &e : show1) rows.push_back({e.player, e.pegs, e.time});
+  return rows;
+}
+
+std::vector<Row> filled_rows() {
+  std::vector<Row> rows;
+  for (const score &e : show1)
+    if (e.time != 0) rows.push_back({e.player, e.pegs, e.time});
+  return rows;
+}
+
+std::string lines(int n, int first_time = 1) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "P" + std::to_string(i) + "\t1\t" + std::to_string(first_time + i) + "\n";
+  return s;
+}
+
+const char *const kFile0 = "txtfiles/hoplar0.txt";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The line reader.
+
+struct LineCase {
+  const char *what;
+  std::string bytes;
+  std::vector<Row> rows;
+};
+
+TEST(ScoreLineReader, ReadsWhatTheWriterWritesAndSurvivesHandEdits) {
+  const std::string long_name(25, 'N');
+  const LineCase cases[] = {
+      {"two lines", "ACE\t1\t83\nRED FOX\t1\t140\n", {{"ACE", 1, 83}, {"RED FOX", 1, 140}}},
+      {"CR LF line ends", "ACE\t1\t83\r\nRED FOX\t1\t140\r\n", {{"ACE", 1, 83}, {"RED FOX", 1, 140}}},
+      {"last line without a line end", "ACE\t1\t83\nBOB\t2\t9", {{"ACE", 1, 83}, {"BOB", 2, 9}}},
+      {"last line ends in a lone CR", "BOB\t2\t9\r", {{"BOB", 2, 9}}},
+      {"leading space and empty name", " LEAD\t1\t5\n\t3\t7\n", {{" LEAD", 1, 5}, {"", 3, 7}}},
+      {"negative numbers and a plus sign", "A\t-3\t+7\n", {{"A", -3, 7}}},
+      {"name of 25 characters cut to 19", long_name + "\t1\t5\nB\t1\t6\n",
+       {{std::string(19, 'N'), 1, 5}, {"B", 1, 6}}},
+      {"no tab", "NOTAB AT ALL\nB\t1\t6\n", {{"NOTAB AT ALL", 0, 0}, {"B", 1, 6}}},
+      {"one tab only", "A\t4\nB\t1\t6\n", {{"A", 4, 0}, {"B", 1, 6}}},
+      {"non-numeric pegs, time kept", "A\tx\t50\n", {{"A", 0, 50}}},
+      {"numbers with trailing junk", "A\t1x\t5 5\n", {{"A", 0, 0}}},
+      {"empty numbers", "A\t\t\n", {{"A", 0, 0}}},
+      {"number beyond int", "A\t1\t2147483648\nB\t1\t-2147483648\n", {{"A", 1, 0}, {"B", 1, -2147483647 - 1}}},
+      {"a number of 40 digits", "A\t1\t" + std::string(40, '1') + "\n", {{"A", 1, 0}}},
+      {"spaces around numbers", "A\t 2 \t 30 \n", {{"A", 2, 30}}},
+      {"blank lines are lines", "\nA\t1\t5\n\r\n", {{"", 0, 0}, {"A", 1, 5}, {"", 0, 0}}},
+      {"NUL in name dropped, in number unreadable", std::string("A\0B\t1\t5\nC\t1\0\t6\n", 15),
+       {{"AB", 1, 5}, {"C", 0, 6}}},
+      {"extra fields ignored", "A\t1\t5\textra\tmore\nB\t1\t6\n", {{"A", 1, 5}, {"B", 1, 6}}},
+      {"CR inside a name is kept", "A\rB\t1\t5\n", {{"A\rB", 1, 5}}},
+      {"empty file", "", {}},
+  };
+  for (const LineCase &c : cases) EXPECT_EQ(read_lines(c.bytes), c.rows) << c.what;
+}
+
+// A hostile line never writes outside the entry being filled, and the line
+// after it is read as usual.
+TEST(ScoreLineReader, HostileLinesStayInsideTheEntry) {
+  std::mt19937 rng(7);
+  std::string garbage(64 * 1024, '\0');
+  for (char &ch : garbage) ch = static_cast<char>(rng());
+  const std::string megabyte_name(1 << 20, 'x');
+  const std::string megabyte_number = "A\t1\t" + std::string(1 << 20, '9');
+  const std::string inputs[] = {megabyte_name + "\nNEXT\t1\t5\n", megabyte_number + "\nNEXT\t1\t5\n",
+                                megabyte_name + "\t1\t2\nNEXT\t1\t5\n", garbage + "\nNEXT\t1\t5\n"};
+  for (const std::string &bytes : inputs) {
+    struct {
+      unsigned char before[64];
+      score e;
+      unsigned char after[64];
+    } guarded;
+    std::memset(&guarded, 0xA5, sizeof guarded);
+    FILE *in = fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
+    ASSERT_NE(in, nullptr);
+    int read = 0;
+    Row last{};
+    while (read_score_line(in, guarded.e)) {
+      ++read;
+      ASSERT_LT(strnlen(guarded.e.player, sizeof guarded.e.player), sizeof guarded.e.player);
+      last = {guarded.e.player, guarded.e.pegs, guarded.e.time};
+    }
+    fclose(in);
+    for (unsigned char c : guarded.before) ASSERT_EQ(c, 0xA5);
+    for (unsigned char c : guarded.after) ASSERT_EQ(c, 0xA5);
+    EXPECT_EQ(last, (Row{"NEXT", 1, 5}));
+    EXPECT_GE(read, 2);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// fileread and filewrite on disk.
+
+class ScoreFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testenv::enter_fresh_folder();
+    score_rename = std::rename;
+  }
+  void TearDown() override { score_rename = std::rename; }
+  std::string dir_;
+};
+
+TEST_F(ScoreFiles, MissingFileIsCreatedEmpty) {
+  for (score &e : show1) e = {"OLD", 1, 9};  // left over from another board
+  fileread(0);
+  EXPECT_TRUE(file_exists(kFile0));
+  EXPECT_EQ(slurp(kFile0), "");
+  EXPECT_EQ(table(), std::vector<Row>(an, Row{"", 0, 0}));
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), "");
+}
+
+TEST_F(ScoreFiles, WrittenFileReadsBackLineForLine) {
+  const std::string file = "ACE\t1\t83\nRED FOX\t1\t140\n LEAD\t1\t141\n\t1\t150\n";
+  spit(kFile0, file);
+  fileread(0);
+  EXPECT_EQ(filled_rows(), (std::vector<Row>{{"ACE", 1, 83}, {"RED FOX", 1, 140}, {" LEAD", 1, 141}, {"", 1, 150}}));
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), file);
+}
+
+TEST_F(ScoreFiles, CrLfAndMissingLastLineEndAreWrittenBackPlain) {
+  spit(kFile0, "ACE\t1\t83\r\nBOB\t1\t99");
+  fileread(0);
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), "ACE\t1\t83\nBOB\t1\t99\n");
+}
+
+TEST_F(ScoreFiles, EmptyEntriesLeaveNoLine) {
+  spit(kFile0, "");
+  fileread(0);
+  show1[0] = {"A", 1, 10};
+  show1[1] = {"ZERO", 1, 0};  // time 0: empty, whatever its pegs
+  show1[5] = {"B", 1, 20};
+  show1[19] = {"C", 1, 30};
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), "A\t1\t10\nB\t1\t20\nC\t1\t30\n");
+}
+
+TEST_F(ScoreFiles, OnlyTheFirstTwentyLinesCount) {
+  spit(kFile0, lines(25));
+  fileread(0);
+  ASSERT_EQ(filled_rows().size(), 20u);
+  EXPECT_EQ(filled_rows().back(), (Row{"P19", 1, 20}));
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), lines(20));
+}
+
+// A blank or unreadable line is one of the twenty lines but holds no result:
+// the results around it stand together from index 0.
+TEST_F(ScoreFiles, BlankAndUnreadableLinesCountButFillNothing) {
+  spit(kFile0, "A\t1\t5\n\nNO TAB\n" + lines(18, 100));
+  fileread(0);
+  std::vector<Row> expected{{"A", 1, 5}};
+  for (int i = 0; i < 17; ++i) expected.push_back({"P" + std::to_string(i), 1, 100 + i});
+  EXPECT_EQ(filled_rows(), expected);
+  for (int i = 0; i < 18; ++i) EXPECT_NE(show1[i].time, 0) << i;  // no gaps
+  filewrite(0);
+  fileread(0);
+  EXPECT_EQ(filled_rows(), expected);
+}
+
+TEST_F(ScoreFiles, MillionLinesAndBinaryGarbageLoadTwentyAtMost) {
+  std::string million;
+  million.reserve(11'000'000);
+  for (int i = 0; i < 1'000'000; ++i) million += "Z\t1\t" + std::to_string(1000 + i) + "\n";
+  spit(kFile0, million);
+  fileread(0);
+  EXPECT_EQ(filled_rows().size(), 20u);
+  EXPECT_EQ(show1[19].time, 1019);
+  filewrite(0);
+  const std::string written = slurp(kFile0);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 20);
+
+  std::mt19937 rng(11);
+  std::string garbage(256 * 1024, '\0');
+  for (char &ch : garbage) ch = static_cast<char>(rng());
+  spit(kFile0, garbage);
+  fileread(0);
+  for (const score &e : show1) ASSERT_LT(strnlen(e.player, sizeof e.player), sizeof e.player);
+  const std::vector<Row> once = filled_rows();
+  filewrite(0);
+  fileread(0);
+  EXPECT_EQ(filled_rows(), once);  // what was kept survives the round trip
+}
+
+TEST_F(ScoreFiles, MissingFolderGivesEmptyTableAndNoCrash) {
+  ASSERT_EQ(rmdir("txtfiles"), 0);
+  for (score &e : show1) e = {"OLD", 1, 9};
+  fileread(0);
+  EXPECT_EQ(table(), std::vector<Row>(an, Row{"", 0, 0}));
+  show1[0] = {"A", 1, 10};
+  filewrite(0);
+  EXPECT_FALSE(file_exists("txtfiles"));
+  EXPECT_EQ(folder("."), (std::vector<std::string>{"images", "sounds"})) << "nothing written outside";
+}
+
+// A file that exists but cannot be read is never emptied by the reader.
+TEST_F(ScoreFiles, UnreadableFileIsNotTruncated) {
+  ASSERT_EQ(mkdir(kFile0, 0755), 0);  // stands for any path fopen cannot read
+  fileread(0);
+  EXPECT_EQ(filled_rows().size(), 0u);
+  struct stat st;
+  ASSERT_EQ(stat(kFile0, &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+namespace {
+int failing_rename(const char *, const char *) {
+  errno = EIO;
+  return -1;
+}
+int crash_before_rename(const char *, const char *) { _exit(3); }
+}  // namespace
+
+TEST_F(ScoreFiles, FailedRenameKeepsOldFileAndTable) {
+  spit(kFile0, "OLD\t1\t50\n");
+  fileread(0);
+  show1[1] = {"NEW", 1, 60};
+  score_rename = failing_rename;
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\n");
+  EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"}) << "temporary file removed";
+  EXPECT_EQ(filled_rows(), (std::vector<Row>{{"OLD", 1, 50}, {"NEW", 1, 60}})) << "table still usable";
+  score_rename = std::rename;
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\nNEW\t1\t60\n");
+}
+
+// A write that fails for want of room (here a file-size limit, which holds
+// for root too) leaves the old file whole.
+TEST_F(ScoreFiles, FullDiskKeepsOldFile) {
+  const std::string old = lines(3);
+  spit(kFile0, old);
+  fileread(0);
+  for (int i = 0; i < an; ++i) show1[i] = {"LONGER NAME HERE", 1, 1000 + i};
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = saved;
+  tight.rlim_cur = 40;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  filewrite(0);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(slurp(kFile0), old);
+  EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
+}
+
+// The game killed between writing the new list and renaming it: the old
+// list is intact, and the next write still succeeds despite the stale file.
+TEST_F(ScoreFiles, CrashBeforeRenameLeavesOldFileWhole) {
+  const std::string old = lines(5);
+  spit(kFile0, old);
+  auto write_and_crash = [] {
+    fileread(0);
+    show1[5] = score{"LOST", 1, 2};
+    score_rename = crash_before_rename;
+    filewrite(0);
+  };
+  EXPECT_EXIT(write_and_crash(), ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(slurp(kFile0), old);
+  EXPECT_EQ(folder("txtfiles").size(), 2u) << "the stale new file stays behind";
+  fileread(0);
+  EXPECT_EQ(filled_rows().size(), 5u);
+  show1[5] = {"LATER", 1, 99};
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), old + "LATER\t1\t99\n");
+}
