@@ -1,0 +1,22 @@
+#!/bin/bash
+# Runs the score-file fuzzer for a minute on a fresh copy of the seed corpus.
+# Usage: run_fuzz.sh FUZZER CORPUS WORKDIR [SECONDS]
+set -u
+fuzzer=$1 corpus=$2 work=$3 seconds=${4:-60}
+if [ ! -x "$fuzzer" ]; then
+  echo "FAIL: fuzzer $fuzzer is not built (needs clang++-14 and libfuzzer-14-dev)" >&2
+  exit 1
+fi
+rm -rf "$work"
+mkdir -p "$work/corpus" "$work/artifacts"
+cp "$corpus"/* "$work/corpus/"
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$work/artifacts/" "$work/corpus" > "$work/fuzz.log" 2>&1
+status=$?
+tail -n 20 "$work/fuzz.log"
+if [ $status -ne 0 ] || [ -n "$(ls -A "$work/artifacts")" ]; then
+  grep -m 5 -E "ERROR|SUMMARY|deadly signal" "$work/fuzz.log" >&2
+  echo "FAIL: the fuzzer found a crashing input (status $status): $(ls "$work/artifacts")" >&2
+  exit 1
+fi
+echo "PASS: no crash in ${seconds}s"

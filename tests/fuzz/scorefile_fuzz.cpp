@@ -1,0 +1,71 @@
+// libFuzzer entry for the score-file reader: any bytes as a score file.
+// Checks that every entry stays inside its bounds (ASan sees the heap table
+// of exactly an entries) and that what was read survives a write and a
+// second read unchanged.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "scores/scorefile.h"
+
+namespace {
+
+// Reads at most an lines, keeping the entries with a time, as the game does.
+int read_table(FILE *in, score *table) {
+  int filled = 0;
+  for (int line = 0; line < an; ++line) {
+    if (!read_score_line(in, table[filled])) break;
+    if (table[filled].time != 0) ++filled;
+  }
+  return filled;
+}
+
+std::vector<char> write_table(const score *table, int n) {
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *out = open_memstream(&buf, &len);
+  if (!out) abort();
+  for (int i = 0; i < n; ++i) write_score_line(out, table[i]);
+  fclose(out);
+  std::vector<char> bytes(buf, buf + len);
+  free(buf);
+  return bytes;
+}
+
+void check_terminated(const score &e) {
+  if (strnlen(e.player, sizeof e.player) >= sizeof e.player) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size == 0) return 0;
+  std::vector<char> bytes(data, data + size);
+  FILE *in = fmemopen(bytes.data(), bytes.size(), "r");
+  if (!in) return 0;
+  std::unique_ptr<score[]> table(new score[an]);
+  const int filled = read_table(in, table.get());
+  // The rest of the file, line by line, into one entry.
+  std::unique_ptr<score> one(new score);
+  while (read_score_line(in, *one)) check_terminated(*one);
+  fclose(in);
+  for (int i = 0; i < filled; ++i) check_terminated(table[i]);
+
+  std::vector<char> written = write_table(table.get(), filled);
+  if (written.empty()) return 0;
+  FILE *again = fmemopen(written.data(), written.size(), "r");
+  if (!again) abort();
+  std::unique_ptr<score[]> reread(new score[an]);
+  const int refilled = read_table(again, reread.get());
+  fclose(again);
+  if (refilled != filled) abort();
+  for (int i = 0; i < filled; ++i)
+    if (strcmp(table[i].player, reread[i].player) != 0 || table[i].pegs != reread[i].pegs ||
+        table[i].time != reread[i].time)
+      abort();
+  if (write_table(reread.get(), refilled) != written) abort();
+  return 0;
+}
