@@ -21,7 +21,8 @@ int alfont_get_font_size(const ALFONT_FONT *f);
 
 // printf-style text with its top-left corner at (x, y). colour comes from
 // makecol; background -1 blends onto what is already drawn, anything else
-// fills the text's box first. Text longer than the kit's buffer is cut.
+// fills the text's box (text length x line height) first. The formatted text
+// is cut at 1023 bytes; each byte is one Latin-1 character.
 // A null font or bitmap draws nothing.
 void alfont_textprintf_aa_ex(BITMAP *bmp, ALFONT_FONT *f, int x, int y, int color, int background,
                              const char *format, ...) __attribute__((format(printf, 7, 8)));

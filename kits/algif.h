@@ -7,6 +7,9 @@
 // current colour depth, of the GIF's logical screen size. Pixels of the
 // transparent index become the mask colour (magenta at 15/16/24/32 bits).
 // pal may be nullptr; when given, it receives the first image's colours.
-// Returns nullptr for a missing, truncated or non-GIF file; never returns a
-// partly decoded picture.
+// Pixels of the screen outside the image take the mask colour when the image
+// has a transparent index, else the GIF's background colour.
+// Returns nullptr for a missing, truncated or non-GIF file, a file without an
+// image, or a picture wider or taller than 8192 pixels; never returns a partly
+// decoded picture.
 BITMAP *load_gif(const char *filename, RGB *pal);

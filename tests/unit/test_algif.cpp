@@ -272,7 +272,13 @@ TEST_F(GifLoader, UnreadableFilesGiveNull) {
   GifSpec no_image;
   no_image.width = 4, no_image.height = 4, no_image.global = kFour;
 
-  const std::string half = file("half.gif"), tail = file("tail.gif"), text = file("text.gif"),
+  GifSpec huge;  // a screen too large to allocate for, around a one-pixel image
+  huge.width = 9000, huge.height = 9000, huge.global = kFour;
+  Frame dot;
+  dot.width = dot.height = 1, dot.pixels = {1};
+  huge.frames = {dot};
+
+  const std::string half = file("half.gif"), giant = file("giant.gif"), tail = file("tail.gif"), text = file("text.gif"),
                     empty = file("empty.gif"), header = file("header.gif"), bare = file("bare.gif");
   write_all(half, bytes.substr(0, bytes.size() / 2));
   write_all(tail, bytes.substr(0, bytes.size() - 3));  // cut inside the last data block
@@ -280,7 +286,8 @@ TEST_F(GifLoader, UnreadableFilesGiveNull) {
   write_all(empty, "");
   write_all(header, bytes.substr(0, 13));  // screen descriptor and nothing more
   write_gif(bare, no_image);               // a complete file without any image
-  for (const std::string &path : {half, tail, text, empty, header, bare, dir + "/missing.gif", dir}) {
+  write_gif(giant, huge);
+  for (const std::string &path : {half, tail, text, empty, header, bare, giant, dir + "/missing.gif", dir}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(load(path), nullptr);
   }
