@@ -19,12 +19,29 @@ float sd_seg(float px, float py, float ax, float ay, float bx, float by) {
 
 // Height of the hills' silhouette at x (two ranges, the nearer darker).
 float far_hills(float x) { return 440 - 34 * fbm(x / 260.0f, 0.5f, 201u, 4) - 10 * std::sin(x / 90.0f); }
-float near_hills(float x) {
-  float h = 505 - 46 * fbm(x / 180.0f, 3.5f, 202u, 4);
-  // a few trees on the ridge
-  float tree = std::pow(std::max(0.0f, vnoise(x / 7.0f, 9.0f, 203u) - 0.55f) * 2.2f, 1.5f) * 38;
-  float band = smooth(0.35f, 0.65f, vnoise(x / 120.0f, 1.0f, 204u));
-  return h - tree * band;
+float near_ground(float x) { return 505 - 46 * fbm(x / 180.0f, 3.5f, 202u, 4); }
+
+// Trees on the near ridge, in groves: a trunk under a crown of three lobes.
+bool in_tree(float x, float y) {
+  const float cell = 15.0f;
+  int c0 = static_cast<int>(std::floor(x / cell));
+  for (int c = c0 - 1; c <= c0 + 1; ++c) {
+    uint32_t cu = static_cast<uint32_t>(c + 1000);
+    float grove = vnoise(c * cell / 140.0f, 1.0f, 204u);
+    if (hash01(cu, 1u) > grove * 1.3f - 0.15f) continue;
+    float xc = (c + 0.5f) * cell + (hash01(cu, 2u) - 0.5f) * 6;
+    float r = 5.0f + 6.0f * hash01(cu, 3u);
+    float base = near_ground(xc);
+    float trunk = 4.0f + 5.0f * hash01(cu, 4u);
+    float cy = base - trunk - r;
+    if (std::fabs(x - xc) < 1.1f && y > cy && y < base + 2) return true;
+    const float lobes[3][3] = {{0, 0, 1.0f}, {-0.55f, 0.35f, 0.7f}, {0.55f, 0.3f, 0.72f}};
+    for (auto &l : lobes) {
+      float dx = x - (xc + l[0] * r), dy = y - (cy + l[1] * r);
+      if (dx * dx + dy * dy < (l[2] * r) * (l[2] * r)) return true;
+    }
+  }
+  return false;
 }
 
 // Cloud density 0..1 at a point: flattened layered noise, thicker in bands.
@@ -110,16 +127,16 @@ Img sky(float storm, float flash, float bolt_glow, const std::vector<Bolt> &bolt
       c = mix(c, rgb(250, 250, 255), bolt_glow * smooth(2.2f, 0.6f, bd));
     }
     // hills
-    float fh = far_hills(x), nh = near_hills(x);
+    float fh = far_hills(x), nh = near_ground(x);
     if (y > fh) {
       Col hill = mix(rgb(58, 38, 72), rgb(34, 30, 46), storm);
       hill = add(hill, rgb(120, 130, 190), 0.25f * flash);
       c = mix(c, hill, smooth(fh, fh + 1.0f, y));
     }
-    if (y > nh) {
+    if (y > nh || in_tree(x, y)) {
       Col hill = mix(rgb(22, 16, 30), rgb(14, 14, 20), storm);
       hill = add(hill, rgb(80, 90, 140), 0.15f * flash);
-      c = mix(c, hill, smooth(nh, nh + 1.0f, y));
+      c = hill;
     }
     c.r = clamp01(c.r);
     c.g = clamp01(c.g);

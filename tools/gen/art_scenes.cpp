@@ -50,6 +50,12 @@ Col card_paint(float x, float y, float d) {
   return c;
 }
 
+// The same card without the printed rule, where text runs close to its edge.
+Col plain_card_paint(float x, float y, float d) {
+  Col c = card_at(x, y);
+  return scale(c, 1.0f - 0.15f * smooth(-2.5f, 0.0f, d));
+}
+
 TextStyle brass_style(float y0, float y1) {
   TextStyle st;
   st.fill = [y0, y1](float x, float y) {
@@ -96,14 +102,14 @@ Img common_background(const Fonts &f) {
   // The card that carries the instructions, the score lists and the board:
   // it steps back at the lower left, leaving the baize for the board list.
   auto card_sd = [](float x, float y) {
-    float a = sd_round_rect(x, y, 143, 86, 770, 400, 10);
-    float b = sd_round_rect(x, y, 205, 86, 770, 524, 10);
+    float a = sd_round_rect(x, y, 146, 78, 770, 400, 10);
+    float b = sd_round_rect(x, y, 205, 78, 770, 524, 10);
     return smin(a, b, 10.0f);
   };
-  paint_shape(bg, 2, card_sd, card_paint, 3.0f, 4.0f, 5.0f, 0.55f);
-  // The game's name in brass at the top.
+  paint_shape(bg, 2, card_sd, plain_card_paint, 3.0f, 4.0f, 5.0f, 0.55f);
+  // The game's name in brass at the top, clear of the credits pictures.
   TextMask title = text_mask(f.main, 44, "Hoplar");
-  draw_text_centred(bg, title, 456, 44, brass_style(24, 64));
+  draw_text_centred(bg, title, 285, 54, brass_style(34, 74));
   web_link(bg, f, 17, 17, 170, 30);
   return bg;
 }
@@ -117,12 +123,12 @@ Img menu_background(const Fonts &f, const std::vector<NameSpot> &spots) {
 
   // Title, column headings, web link.
   TextMask title = text_mask(f.main, 62, "Hoplar");
-  draw_text_centred(bg, title, 452, 40, brass_style(14, 68));
+  draw_text_centred(bg, title, 452, 36, brass_style(10, 64));
   TextMask tag = text_mask(f.hand, 22, "peg solitaire");
   TextStyle tagst;
   tagst.fill = solid(rgb(240, 226, 190));
   tagst.shadow = rgb(0, 0, 0, 0.7f);
-  draw_text_centred(bg, tag, 452, 74, tagst);
+  draw_text_centred(bg, tag, 452, 76, tagst);
   TextStyle head;
   head.fill = solid(rgb(120, 30, 20));
   TextMask puzzle = text_mask(f.main, 19, "PUZZLE");
@@ -201,7 +207,7 @@ Img results_panel(const Fonts &f) {
     float bevel = smooth(-4.0f, -0.5f, sd);
     w = y < 30 ? mix(w, rgb(210, 150, 96), 0.45f * bevel) : mix(w, rgb(30, 12, 4), 0.3f * bevel);
     // recessed cream card for the result text
-    float cd = sd_round_rect(x, y, 12, 44, W - 13, 216, 6);
+    float cd = sd_round_rect(x, y, 12, 44, W - 13, 219, 6);
     Col card = card_at(x + 173, y + 158);
     float inset = smooth(0.0f, -4.0f, cd);  // inner shadow at the upper left of the card
     card = scale(card, 1.0f - 0.18f * (1 - inset) * (x + y < 400 ? 1.0f : 0.4f));
@@ -234,21 +240,18 @@ Img time_plaque(const Fonts &f) {
 
 namespace {
 // A framed card: walnut frame and cream centre, transparent outside the corners.
-Img framed_card(int w, int h, uint32_t seed, Col matte) {
+Img framed_card(int w, int h, uint32_t seed) {
   return render(w, h, 2, [=](float x, float y) {
-    Col c = with_alpha(matte, 1.0f);
-    float shsd = sd_round_rect(x, y, 3, 4, w - 0.5f, h - 0.5f, 10);
-    c = scale(c, 1.0f - 0.5f * smooth(3.0f, -2.0f, shsd));
-    float sd = sd_round_rect(x, y, 0.5f, 0.5f, w - 4.0f, h - 4.0f, 10);
-    if (sd > 0.7f) return c;
+    float sd = sd_round_rect(x, y, 0.5f, 0.5f, w - 0.5f, h - 0.5f, 10);
+    if (sd > 0.7f) return Col{};
     Col wd = walnut_at(x, y, seed);
     float bevel = smooth(-4.0f, -0.5f, sd);
     wd = (x + y) < (w + h) * 0.35f ? mix(wd, rgb(210, 150, 96), 0.45f * bevel) : mix(wd, rgb(20, 8, 2), 0.4f * bevel);
-    float cd = sd_round_rect(x, y, 10, 10, w - 14, h - 14, 5);
+    float cd = sd_round_rect(x, y, 10, 10, w - 11, h - 11, 5);
     Col card = card_at(x * 1.3f, y * 1.3f);
     Col out = cd < 0 ? card : wd;
     if (cd >= 0 && cd < 1.5f) out = mix(rgb(150, 110, 50), wd, cd / 1.5f);
-    return over(with_alpha(out, clamp01(0.5f - sd / 0.8f)), c);
+    return with_alpha(out, clamp01(0.5f - sd / 0.8f));
   });
 }
 
@@ -262,7 +265,7 @@ void line(Img &dst, ALFONT_FONT *font, int size, const char *s, float cx, float 
 
 Img credits_title(const Fonts &f) {
   const int W = 370, H = 200;
-  Img p = framed_card(W, H, 111u, pal::card());
+  Img p = framed_card(W, H, 111u);
   // a row of pegs as an ornament
   Img peg = cell_peg(22, false), hole = cell_hole(22), sel = cell_peg(22, true);
   for (int k = 0; k < 7; ++k) {
@@ -272,15 +275,15 @@ Img credits_title(const Fonts &f) {
   TextMask t = text_mask(f.main, 54, "Hoplar");
   TextStyle st = brass_style(22, 80);
   st.outline = rgb(70, 40, 12, 0.9f);
-  draw_text_centred(p, t, W / 2.0f - 2, 58, st);
-  line(p, f.hand, 24, "a game of peg solitaire", W / 2.0f - 2, 108, rgb(90, 40, 20));
+  draw_text_centred(p, t, W / 2.0f, 58, st);
+  line(p, f.hand, 24, "a game of peg solitaire", W / 2.0f, 108, rgb(90, 40, 20));
   return p;
 }
 
 Img credits_people(const Fonts &f) {
   const int W = 300, H = 252;
-  Img p = framed_card(W, H, 121u, pal::card());
-  float cx = W / 2.0f - 2;
+  Img p = framed_card(W, H, 121u);
+  float cx = W / 2.0f;
   line(p, f.main, 22, "CREDITS", cx, 34, rgb(120, 30, 20));
   line(p, f.hand, 20, "Game design and code", cx, 72, rgb(90, 40, 20));
   line(p, f.main, 16, "The Hoplar team", cx, 96, pal::ink());
@@ -293,8 +296,8 @@ Img credits_people(const Fonts &f) {
 
 Img credits_fonts(const Fonts &f) {
   const int W = 290, H = 136;
-  Img p = framed_card(W, H, 131u, pal::card());
-  float cx = W / 2.0f - 2;
+  Img p = framed_card(W, H, 131u);
+  float cx = W / 2.0f;
   line(p, f.main, 17, "TYPEFACES", cx, 28, rgb(120, 30, 20));
   line(p, f.main, 14, "Lato by Lukasz Dziedzic", cx, 54, pal::ink());
   line(p, f.hand, 18, "Dancing Script by Pablo Impallari", cx, 78, pal::ink());
@@ -303,29 +306,28 @@ Img credits_fonts(const Fonts &f) {
 }
 
 Img instructions_picture(const Fonts &f) {
-  const int W = 372, H = 96;
-  Img p = framed_card(W, H, 141u, pal::card());
+  const int W = 376, H = 96;
+  Img p = framed_card(W, H, 141u);
   static const char *const before[] = {"o*."};
   static const char *const after[] = {"..*"};
-  const int cell = 28;
+  const int cell = 24;
   Img b = board_picture(before, 1, cell), a = board_picture(after, 1, cell);
-  // wooden strips under the cells
-  blit_over(p, b, 22, 20);
-  blit_over(p, a, 150, 20);
+  blit_over(p, b, 20, 22);
+  blit_over(p, a, 132, 22);
   // a brass arrow between them
-  Img arrow = render(36, 20, 4, [](float x, float y) {
-    float shaft = sd_round_rect(x, y, 2, 7.5f, 24, 12.5f, 2);
-    float head = std::max(std::fabs(y - 10) * 1.1f + (x - 33), 22 - x);
+  Img arrow = render(30, 20, 4, [](float x, float y) {
+    float shaft = sd_round_rect(x, y, 1, 8, 20, 12, 2);
+    float head = std::max(std::fabs(y - 10) * 1.1f + (x - 28), 18 - x);
     float sd = std::min(shaft, head);
     Col c = mix(rgb(250, 214, 120), rgb(150, 104, 40), clamp01(y / 20));
     return with_alpha(c, clamp01(0.5f - sd / 0.8f));
   });
-  blit_over(p, arrow, 110, 24);
-  line(p, f.hand, 17, "before", 22 + 42, 67, rgb(90, 40, 20));
-  line(p, f.hand, 17, "after", 150 + 42, 67, rgb(90, 40, 20));
-  line(p, f.main, 13, "Jump over a peg", 296, 30, pal::ink());
-  line(p, f.main, 13, "into the hole behind:", 296, 48, pal::ink());
-  line(p, f.main, 13, "the jumped peg is taken.", 296, 66, pal::ink());
+  blit_over(p, arrow, 96, 24);
+  line(p, f.hand, 17, "before", 20 + 36, 64, rgb(90, 40, 20));
+  line(p, f.hand, 17, "after", 132 + 36, 64, rgb(90, 40, 20));
+  line(p, f.main, 12, "Click a peg, then the hole", 290, 29, pal::ink());
+  line(p, f.main, 12, "two steps away: it jumps", 290, 47, pal::ink());
+  line(p, f.main, 12, "and the peg between goes.", 290, 65, pal::ink());
   return p;
 }
 

@@ -150,19 +150,20 @@ Img clock_digit(int d) {
 }
 
 Img clock_separator() {
-  const int W = 8, H = 28;
-  return render(W, H, 4, [](float x, float y) {
-    Col c = tile_bg(x, y, W, H);
-    float glow = 0;
-    for (float cy : {10.0f, 18.0f}) {
-      float sd = std::sqrt((x - 4.0f) * (x - 4.0f) + (y - cy) * (y - cy)) - 1.5f;
-      c = over(lit_colour(sd, true), c);
-      glow = std::max(glow, std::exp(-std::max(0.0f, sd) / 1.6f));
+  // Two brass studs between the digit tiles, on a transparent surround.
+  return render(8, 28, 4, [](float x, float y) {
+    Col c{};
+    for (float cy : {10.5f, 18.5f}) {
+      float dx = x - 4.0f, dy = y - cy;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float sh = std::sqrt((dx - 0.7f) * (dx - 0.7f) + (dy - 0.8f) * (dy - 0.8f));
+      c = over(with_alpha(rgb(60, 40, 20), 0.6f * clamp01(2.6f - sh)), c);
+      if (d < 2.6f) {
+        float lit = clamp01(0.5f - (dx + dy) / 4.0f);
+        Col stud = mix(rgb(120, 70, 24), rgb(255, 214, 120), lit);
+        c = over(with_alpha(stud, clamp01(2.4f - d)), c);
+      }
     }
-    c = add(c, rgb(255, 140, 40), 0.22f * glow);
-    c.r = clamp01(c.r);
-    c.g = clamp01(c.g);
-    c.b = clamp01(c.b);
     return c;
   });
 }

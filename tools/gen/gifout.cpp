@@ -89,22 +89,49 @@ Indexed quantise(const Img &img, const GifOptions &opt) {
         G.push_back(static_cast<GifByteType>(to8(g[k] / 255)));
         B.push_back(static_cast<GifByteType>(to8(b[k] / 255)));
       }
-    int size = max_colours;
+    // Median cut for the bulk of the colours; the last few entries go to the
+    // colours it serves worst (small bright details such as highlights).
+    const int extremes = max_colours >= 64 ? 16 : 0;
+    int size = max_colours - extremes;
     std::vector<GifByteType> tmp(R.size());
     std::vector<GifColorType> map(256);
     if (GifQuantizeBuffer(static_cast<unsigned>(R.size()), 1, &size, R.data(), G.data(), B.data(), tmp.data(),
                           map.data()) != GIF_OK)
       throw std::runtime_error("GifQuantizeBuffer failed");
-    map.resize(std::min(size, max_colours));
+    map.resize(std::min(size, max_colours - extremes));
+    {
+      std::vector<size_t> sample;
+      for (size_t k = 0; k < R.size(); k += 5) sample.push_back(k);
+      auto dist = [&](size_t k, const GifColorType &c) {
+        int dr = R[k] - c.Red, dg = G[k] - c.Green, db = B[k] - c.Blue;
+        return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+      };
+      std::vector<int> best(sample.size(), 1 << 30);
+      for (size_t i = 0; i < sample.size(); ++i)
+        for (const GifColorType &c : map) best[i] = std::min(best[i], dist(sample[i], c));
+      for (int e = 0; e < extremes && !sample.empty(); ++e) {
+        size_t worst = 0;
+        for (size_t i = 1; i < sample.size(); ++i)
+          if (best[i] > best[worst]) worst = i;
+        if (best[worst] < 48) break;  // everything is served well enough
+        size_t k = sample[worst];
+        GifColorType c = {R[k], G[k], B[k]};
+        map.push_back(c);
+        for (size_t i = 0; i < sample.size(); ++i) best[i] = std::min(best[i], dist(sample[i], c));
+      }
+    }
     out.palette = map;
     Nearest nearest(out.palette);
     for (int y = 0; y < img.h; ++y)
       for (int x = 0; x < img.w; ++x) {
         size_t k = static_cast<size_t>(y) * img.w + x;
         if (!opaque[k]) continue;
-        int qi = nearest(std::clamp(static_cast<int>(std::lround(r[k])), 0, 255),
-                         std::clamp(static_cast<int>(std::lround(g[k])), 0, 255),
-                         std::clamp(static_cast<int>(std::lround(b[k])), 0, 255));
+        // clamp what the error diffusion carried in, so no error piles up
+        r[k] = std::clamp(r[k], 0.0f, 255.0f);
+        g[k] = std::clamp(g[k], 0.0f, 255.0f);
+        b[k] = std::clamp(b[k], 0.0f, 255.0f);
+        int qi = nearest(static_cast<int>(std::lround(r[k])), static_cast<int>(std::lround(g[k])),
+                         static_cast<int>(std::lround(b[k])));
         out.idx[k] = qi;
         if (!opt.dither) continue;
         float er = r[k] - out.palette[qi].Red, eg = g[k] - out.palette[qi].Green, eb = b[k] - out.palette[qi].Blue;

@@ -183,18 +183,22 @@ void generate(const std::string &root, const std::string &preview_dir) {
                             {"restart.gif", "PLAY AGAIN", 121},  {"highscore.gif", "HIGH SCORES", 115}};
   uint32_t seed = 1;
   for (const Button &b : buttons) {
-    TextMask m = text_mask(fonts.main, 15, b.label);
+    TextMask m;
+    for (int size = 16; size >= 10; --size) {  // the label keeps clear of the rim
+      m = text_mask(fonts.main, size, b.label);
+      if (m.ink_x1 - m.ink_x0 + 1 <= b.w - 18) break;
+    }
     sprite(images, b.file, button_face(b.w, 33, &m, pal::baize_dark(), seed++), opaque(pal::baize_dark()));
   }
 
   sprite(images, "cy.gif", cursor_arrow(), cutout(rgb(28, 16, 6)));
   for (int d = 0; d < 10; ++d) sprite(images, "n" + std::to_string(d) + ".gif", clock_digit(d), opaque(rgb(20, 14, 10)));
-  sprite(images, "red1.gif", clock_separator(), opaque(rgb(20, 14, 10)));
+  sprite(images, "red1.gif", clock_separator(), cutout(pal::card()));
   sprite(images, "star.gif", star_bullet(), cutout(pal::baize()));
   sprite(images, "ippad.gif", name_pad(400, 80), opaque(pal::card()));
   sprite(images, "blink.gif", caret(true), opaque(rgb(252, 249, 238)));
   sprite(images, "blink1.gif", caret(false), opaque(rgb(252, 249, 238)));
-  sprite(images, "instrn1.gif", instructions_picture(fonts), opaque(pal::card()));
+  sprite(images, "instrn1.gif", instructions_picture(fonts), cutout(pal::walnut()));
 
   // The intro.
   Img calm = intro_calm();
