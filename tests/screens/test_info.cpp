@@ -1,0 +1,194 @@
+// The instructions and credits screens' real loop, driven by a scripted player.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kits/weblink.h"
+
+#include "shell/globals.h"
+#include "shell/screens.h"
+#include "tests/support/game_env.h"
+#include "tests/support/script_seam.h"
+
+namespace {
+
+constexpr int BROWN = 0x291600;    // makecol(41, 22, 0)
+constexpr int RED_INK = 0x290700;  // makecol(41, 7, 0)
+
+struct Line {
+  int y;
+  int ink;
+  const char *text;
+};
+const Line lines[] = {
+    {100, BROWN, "This is a free downloadable PC game. Hoplar game has derived"},
+    {130, BROWN, "its concept from Peg Solitaire, a board game involving"},
+    {160, BROWN, "movement of pegs on board with holes called Brainvita."},
+    {210, BROWN, "There are two levels of play:"},
+    {240, RED_INK, "Puzzle Level (remove all the pegs but one)"},
+    {270, BROWN, "Strategy Level (remove as many pegs as possible)"},
+    {320, BROWN, "Strategy: To remove a peg click a peg and click the empty"},
+    {350, BROWN, "space nearby in the same row. "},
+};
+constexpr int ROW_H = 20;  // a line of text at size 17, with its descenders
+
+// The screens run with a recording xdg-open first on PATH, so the web link
+// opens no browser and each call leaves a line in calls_.
+class InfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testenv::start_game();
+    untouched_ = makecol(0x12, 0x34, 0x56);
+    clear_to_color(screen, untouched_);
+
+    char dir[] = "/tmp/hoplar-stub-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    calls_ = std::string(dir) + "/calls";
+    {
+      std::ofstream stub(std::string(dir) + "/xdg-open");
+      stub << "#!/bin/sh\necho \"$@\" >> " << calls_ << "\n";
+    }
+    chmod((std::string(dir) + "/xdg-open").c_str(), 0755);
+    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string(dir) + ":" + old_path_).c_str(), 1);
+  }
+  void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
+
+  bool screen_untouched() { return testenv::count_colour(screen, 0, 0, 799, 599, 0x123456) == 800 * 600; }
+  // The web link's calls so far, after waiting up to 5 s for `want` of them.
+  std::string weblink_calls(int want) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in(calls_);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+      if (std::count(text.begin(), text.end(), '\n') >= want) break;
+      usleep(10000);
+    }
+    return text;
+  }
+
+  int untouched_ = 0;
+  std::string calls_, old_path_;
+};
+
+// Leftmost and rightmost column in which the row band holds the ink.
+std::pair<int, int> ink_columns(BITMAP *bmp, int y, int ink) {
+  int left = -1, right = -1;
+  for (int x = 0; x < 800; ++x)
+    if (testenv::count_colour(bmp, x, y, x, y + ROW_H - 1, ink) > 0) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  return {left, right};
+}
+
+TEST_F(InfoTest, InstructionsDrawTheirEightLinesAndPictureAndLeaveSize17) {
+  for (const Line &l : lines)
+    ASSERT_EQ(testenv::count_colour(item(ITEM_COMMON_BG), 0, l.y, 799, l.y + ROW_H - 1, l.ink), 0)
+        << "the background already holds the ink of row " << l.y;
+  ScriptedSeam player;
+  player.move(700, 450).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+  EXPECT_EQ(show_ins(1), Next::menu());
+  EXPECT_EQ(player.pauses(), 1);
+  EXPECT_EQ(player.pause_ms(), std::vector<int>{16});
+  EXPECT_EQ(alfont_get_font_size(myfont), 17);
+
+  for (const Line &l : lines) {
+    SCOPED_TRACE(std::string("line \"") + l.text + "\"");
+    const int other = l.ink == BROWN ? RED_INK : BROWN;
+    EXPECT_GT(testenv::count_colour(screen, 0, l.y, 799, l.y + ROW_H - 1, l.ink), 20);
+    EXPECT_EQ(testenv::count_colour(screen, 0, l.y, 799, l.y + ROW_H - 1, other), 0);
+    // The line starts at x 150 and is as wide as its text at size 17.
+    const auto cols = ink_columns(screen, l.y, l.ink);
+    EXPECT_NEAR(cols.first, 150, 3);
+    EXPECT_NEAR(cols.second, 150 + alfont_text_length(myfont, l.text), 12);
+  }
+  // Nothing between the third and the fourth line.
+  EXPECT_EQ(testenv::count_colour(screen, 0, 185, 799, 205, BROWN), 0);
+  EXPECT_TRUE(testenv::sprite_at(screen, instrn1, 150, 420));
+  EXPECT_TRUE(testenv::sprite_at(screen, menub, 550, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 700, 450));
+}
+
+TEST_F(InfoTest, AnyModeButOneShowsTheCreditsWithoutChangingTheSize) {
+  for (int mode : {2, 0, 3, -1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    alfont_set_font_size(myfont, 25);
+    clear_to_color(screen, untouched_);
+    ScriptedSeam player;
+    player.move(5, 590).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+    EXPECT_EQ(show_ins(mode), Next::menu());
+    EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_A), 390, 50));
+    EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_B), 64, 100));
+    EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_C), 470, 380));
+    EXPECT_TRUE(testenv::sprite_at(screen, menub, 550, 530));
+    EXPECT_FALSE(testenv::sprite_at(screen, instrn1, 150, 420));
+    EXPECT_EQ(alfont_get_font_size(myfont), 25);
+  }
+}
+
+TEST_F(InfoTest, MenuButtonReturnsAtOnceFromWhereThePressBegan) {
+  struct Click {
+    int px, py, rx, ry;
+    bool returns;
+  };
+  const Click clicks[] = {
+      {550, 530, 550, 530, true},  {670, 562, 670, 562, true},  {610, 545, 300, 300, true},
+      {549, 545, 549, 545, false}, {671, 545, 671, 545, false}, {610, 529, 610, 529, false},
+      {610, 563, 610, 563, false}, {300, 300, 610, 545, false}, {17, 17, 17, 17, false},
+      {170, 30, 170, 30, false},
+  };
+  for (int mode : {1, 2})
+    for (const Click &c : clicks) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", press at " << c.px << "," << c.py
+                                        << ", release at " << c.rx << "," << c.ry);
+      clear_to_color(screen, untouched_);
+      ScriptedSeam player;
+      player.press(c.px, c.py).release_at(c.rx, c.ry).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+      EXPECT_EQ(show_ins(mode), Next::menu());
+      if (c.returns) {
+        EXPECT_EQ(player.pauses(), 0);
+        EXPECT_TRUE(screen_untouched()) << "the frame of the click was shown";
+        EXPECT_EQ(player.step(), 1) << "returned before the Esc";
+      } else {
+        // The frame goes on: shown with the cursor where the press began.
+        EXPECT_EQ(player.pauses(), 1);
+        EXPECT_TRUE(testenv::sprite_at(screen, cursor, c.px, c.py));
+      }
+    }
+}
+
+TEST_F(InfoTest, WebLinkOpensTheSiteFromItsCornersAndTheScreenGoesOn) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    unlink(calls_.c_str());
+    ScriptedSeam player;
+    // Just outside the link first, then its two corners.
+    player.click(16, 20).idle().click(171, 20).idle().click(100, 31).idle().click(100, 16).idle();
+    player.click(17, 17).idle().click(170, 30).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+    EXPECT_EQ(show_ins(mode), Next::menu());
+    EXPECT_EQ(player.pauses(), 12) << "a frame for every step but the last";
+    const std::string once = std::string(web_address) + "\n";
+    EXPECT_EQ(weblink_calls(2), once + once);
+  }
+}
+
+TEST_F(InfoTest, EscWaitsForItsReleaseThenOpensTheMenu) {
+  ScriptedSeam player;
+  player.move(400, 400).idle(2).key_down(KEY_ESC, true).idle(3).key_down(KEY_ESC, false);
+  EXPECT_EQ(show_ins(1), Next::menu());
+  EXPECT_EQ(player.pauses(), 3) << "frames before the Esc";
+  EXPECT_EQ(player.polls(), 4) << "polls while Esc was held";
+  EXPECT_EQ(player.step(), 7);
+  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 400, 400));
+}
+
+}  // namespace
