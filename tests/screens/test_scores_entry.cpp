@@ -15,17 +15,13 @@
 #include "shell/globals.h"
 #include "shell/screens.h"
 #include "tests/support/game_env.h"
+#include "tests/support/text_file.h"
 #include "tests/support/script_seam.h"
 
 namespace {
 
-std::string slurp(const char *path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-void spit(const char *path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testenv::slurp;
+using testenv::spit;
 
 int code(int scancode, int ascii) { return scancode << 8 | (ascii & 0xff); }
 

@@ -10,8 +10,12 @@
 #include "scores/scores.h"
 #include "shell/catalogue.h"
 #include "tests/support/game_env.h"
+#include "tests/support/text_file.h"
 
 namespace {
+
+using testenv::slurp;
+using testenv::spit;
 
 struct Row {
   std::string player;
@@ -40,15 +44,6 @@ std::vector<Row> slice(const std::vector<Row> &a, size_t from, size_t to) {
   return std::vector<Row>(a.begin() + from, a.begin() + to);
 }
 std::vector<Row> first(const std::vector<Row> &a, size_t n) { return slice(a, 0, n); }
-
-std::string slurp(const char *path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const char *path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 void put(int i, const char *who, int pegs, int time) {
   show1[i] = score{};

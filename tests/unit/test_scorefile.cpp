@@ -17,8 +17,12 @@
 
 #include "scores/scores.h"
 #include "tests/support/game_env.h"
+#include "tests/support/text_file.h"
 
 namespace {
+
+using testenv::slurp;
+using testenv::spit;
 
 struct Row {
   std::string player;
@@ -38,18 +42,6 @@ std::vector<Row> read_lines(const std::string &bytes) {
   while (read_score_line(in, e)) rows.push_back({e.player, e.pegs, e.time});
   fclose(in);
   return rows;
-}
-
-std::string slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const std::string &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
 }
 
 bool file_exists(const std::string &path) {
