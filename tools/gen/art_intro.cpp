@@ -168,22 +168,23 @@ Img intro_storm(int frame) {
 }
 
 Img bird(int wings) {
-  // wings: 0 up, 1 level, 2 down
+  // wings: 0 raised, 1 spread in a gull's flat M, 2 lowered
   const int BW = 36, BH = 24;
   return render(BW, BH, 4, [wings](float x, float y) {
-    const float cx = 18, cy = 12;
-    // body: a slim ellipse along x, head to the right (flying left to right)
-    float ex = (x - cx) / 9.0f, ey = (y - cy) / 2.6f;
-    float body = (std::sqrt(ex * ex + ey * ey) - 1.0f) * 2.6f;
-    float head = std::sqrt((x - 27.5f) * (x - 27.5f) + (y - 11.2f) * (y - 11.2f)) - 2.4f;
-    float beak = sd_seg(x, y, 29.0f, 11.0f, 32.5f, 11.6f) - 0.7f;
-    float tail = sd_seg(x, y, 9.5f, 12.2f, 4.0f, 11.0f) - 1.3f;
-    // wings: two bent strokes from the shoulder
-    float tipy = wings == 0 ? 1.5f : wings == 1 ? 9.0f : 21.0f;
-    float elby = wings == 0 ? 6.5f : wings == 1 ? 9.5f : 16.0f;
-    float w1 = sd_seg(x, y, 19.0f, 11.0f, 14.0f, elby) - 1.7f;
-    float w2 = sd_seg(x, y, 14.0f, elby, 7.0f + (wings == 1 ? -2.0f : 1.0f), tipy) - 1.0f;
-    float sd = std::min({body, head, beak, tail, w1, w2});
+    // a small body leaning into the flight, head to the right (flying left to right)
+    float ex = (x - 18.5f) / 5.5f, ey = (y - 12.5f) / 2.2f;
+    float body = (std::sqrt(ex * ex + ey * ey) - 1.0f) * 2.2f;
+    float head = std::sqrt((x - 24.0f) * (x - 24.0f) + (y - 11.4f) * (y - 11.4f)) - 1.9f;
+    float beak = sd_seg(x, y, 25.5f, 11.3f, 28.0f, 11.8f) - 0.55f;
+    float tail = sd_seg(x, y, 13.5f, 12.8f, 10.5f, 13.6f) - 1.0f;
+    const float elbow[3] = {5.0f, 8.0f, 15.5f}, tip[3] = {1.5f, 12.5f, 21.0f};
+    float ey_ = elbow[wings], ty = tip[wings];
+    // left and right wings: thick at the shoulder, thin at the tip
+    float l1 = sd_seg(x, y, 17.0f, 11.5f, 10.0f, ey_) - 1.6f;
+    float l2 = sd_seg(x, y, 10.0f, ey_, 2.0f, ty) - 0.9f;
+    float r1 = sd_seg(x, y, 20.0f, 11.5f, 26.0f, ey_) - 1.6f;
+    float r2 = sd_seg(x, y, 26.0f, ey_, 34.0f, ty) - 0.9f;
+    float sd = std::min({body, head, beak, tail, l1, l2, r1, r2});
     Col c = mix(rgb(34, 24, 40), rgb(18, 12, 22), clamp01((y - 6) / 12));
     return with_alpha(c, clamp01(0.5f - sd / 0.8f));
   });

@@ -128,7 +128,7 @@ Img menu_background(const Fonts &f, const std::vector<NameSpot> &spots) {
   TextStyle tagst;
   tagst.fill = solid(rgb(240, 226, 190));
   tagst.shadow = rgb(0, 0, 0, 0.7f);
-  draw_text_centred(bg, tag, 452, 76, tagst);
+  draw_text_centred(bg, tag, 612, 52, tagst);
   TextStyle head;
   head.fill = solid(rgb(120, 30, 20));
   TextMask puzzle = text_mask(f.main, 19, "PUZZLE");

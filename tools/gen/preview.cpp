@@ -48,6 +48,17 @@ struct Screen {
 void write_previews(const std::string &dir, const std::map<std::string, Img> &shown, const Fonts &f) {
   mkdir(dir.c_str(), 0755);
   Screen s{shown, {}};
+  // Each datafile item on its own, over a neutral grey.
+  for (int k = 0; k < 8; ++k) {
+    const Img &it = shown.at("item" + std::to_string(k));
+    BITMAP *one = create_bitmap_ex(32, it.w, it.h);
+    clear_to_color(one, makecol32(127, 127, 127));
+    BITMAP *spr = sprite_of(it);
+    draw_sprite(one, spr, 0, 0);
+    save_bitmap((dir + "/item" + std::to_string(k) + ".bmp").c_str(), one, nullptr);
+    destroy_bitmap(spr);
+    destroy_bitmap(one);
+  }
   const char *names[13] = {"Small Cross", "Plus",         "Fire Place",    "Arrow",        "Pyramid",
                            "Diamond",     "Full Cross",   "E Symbol",      "Small Square", "Medium Square",
                            "Large Square", "Small Round", "Big Round"};
