@@ -128,36 +128,42 @@ void write_storm(const std::string &path) {
   const size_t n = static_cast<size_t>(total * RATE);
   std::vector<double> s(n, 0.0);
   Noise white(1234u), crackle(99u);
-  // Rain: high-passed noise under a slowly breathing level, plus drops.
-  double lp = 0, prev = 0;
+  // Rain: band-passed noise (about 800 Hz to 6 kHz) at a slowly breathing level, plus drops.
+  double lp_hi = 0, lp_lo = 0;
   for (size_t k = 0; k < n; ++k) {
     double t = static_cast<double>(k) / RATE;
     double w = white();
-    lp += 0.35 * (w - lp);
-    double hiss = lp - prev;
-    prev = lp;
-    double level = 0.22 * (0.8 + 0.2 * std::sin(TAU * 0.37 * t) * std::sin(TAU * 0.11 * t + 1));
-    s[k] += level * (hiss + 0.35 * lp);
+    lp_hi += 0.82 * (w - lp_hi);        // cut above ~6 kHz
+    lp_lo += 0.21 * (lp_hi - lp_lo);    // what lies below ~800 Hz
+    double band = lp_hi - lp_lo;
+    double level = 0.42 * (0.85 + 0.15 * std::sin(TAU * 0.37 * t) * std::sin(TAU * 0.11 * t + 1));
+    s[k] += level * band;
   }
-  for (int d = 0; d < 260; ++d) {  // individual drops
+  for (int d = 0; d < 320; ++d) {  // single drops on leaves and roofs
     size_t at = static_cast<size_t>(hash01(d, 5u) * (n - 400));
-    double amp = 0.05 + 0.1 * hash01(d, 6u);
+    double amp = 0.03 + 0.07 * hash01(d, 6u);
     double f = 1800 + 2600 * hash01(d, 7u);
     for (int k = 0; k < 300; ++k) s[at + k] += amp * std::exp(-k / 40.0) * std::sin(TAU * f * k / RATE);
   }
-  // Thunder: a crack, then brown noise rumbling through a swell and fading rolls.
-  double brown = 0, rumble = 0, rumble2 = 0;
+  // Thunder: a bright crack, then a low rumble (about 25 to 150 Hz) that
+  // swells and rolls away.
+  std::vector<double> thunder(n, 0.0);
+  double r1 = 0, r2 = 0, dc = 0, c1 = 0;
   for (size_t k = 0; k < n; ++k) {
     double t = static_cast<double>(k) / RATE;
-    brown = 0.996 * brown + 0.04 * white();
-    rumble += 0.02 * (brown - rumble);
-    rumble2 += 0.008 * (rumble - rumble2);
-    double swell = std::exp(-std::pow((t - 1.5) / 0.9, 2)) + 0.6 * std::exp(-std::pow((t - 2.7) / 0.6, 2)) +
-                   0.35 * std::exp(-std::pow((t - 3.6) / 0.7, 2));
-    double crack = t > 0.55 ? std::exp(-(t - 0.55) / 0.09) * (t < 0.56 ? (t - 0.55) / 0.01 : 1.0) : 0;
-    double roll = 1.0 + 0.35 * std::sin(TAU * 3.1 * t + 2.0 * std::sin(TAU * 0.7 * t));
-    s[k] += 9.0 * rumble2 * swell * roll + 0.35 * crack * crackle() + 4.0 * rumble * crack;
+    double w = white();
+    r1 += 0.045 * (w - r1);  // two poles near 150 Hz
+    r2 += 0.045 * (r1 - r2);
+    dc += 0.007 * (r2 - dc);  // remove what lies below ~25 Hz
+    double rumble = r2 - dc;
+    c1 += 0.45 * (crackle() - c1);  // the crack: noise up to ~2 kHz
+    double swell = std::exp(-std::pow((t - 1.5) / 0.8, 2)) + 0.7 * std::exp(-std::pow((t - 2.6) / 0.55, 2)) +
+                   0.4 * std::exp(-std::pow((t - 3.5) / 0.7, 2));
+    double roll = 1.0 + 0.4 * std::sin(TAU * 2.3 * t + 2.0 * std::sin(TAU * 0.6 * t));
+    double crack = t > 0.6 ? std::exp(-(t - 0.6) / 0.12) * std::min(1.0, (t - 0.6) / 0.004) : 0;
+    thunder[k] = 14.0 * rumble * swell * roll + 0.6 * crack * c1 + 8.0 * rumble * crack;
   }
+  for (size_t k = 0; k < n; ++k) s[k] += thunder[k];
   // fade both ends
   const size_t fade_in = RATE / 4, fade_out = RATE;
   for (size_t k = 0; k < fade_in; ++k) s[k] *= 0.5 - 0.5 * std::cos(3.14159265 * k / fade_in);
