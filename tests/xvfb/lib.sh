@@ -20,7 +20,8 @@ mkdir -p "$OUT"
 WORK=$(mktemp -d /tmp/hoplar-xvfb-XXXXXX)
 PLAY=$WORK/play          # the game's working folder
 REF=$WORK/ref            # datafile items as BMP files: $REF/item<N>.bmp
-SHOT=$WORK/shot.png      # the latest screenshot
+SHOT=$WORK/shot.xwd      # the latest screenshot
+export PIXELS_CACHE=$WORK/cache
 GAME_PID=""
 XVFB_PID=""
 STATUS=""
@@ -65,7 +66,7 @@ start_xvfb() {
 
 # A fresh game folder: the generated images and sounds, an empty txtfiles/.
 make_folder() {
-  mkdir -p "$PLAY/txtfiles" "$WORK/home" "$REF"
+  mkdir -p "$PLAY/txtfiles" "$WORK/home" "$REF" "$PIXELS_CACHE"
   cp -r "$GAME/images" "$GAME/sounds" "$PLAY/"
   "$DUMP_ITEMS" "$GAME/images/test1.dat" "$REF" || fail "cannot dump the datafile items"
 }
@@ -108,8 +109,8 @@ expect_exit() {
 
 # shot [NAME]: screenshot into $SHOT (and $OUT/NAME.png when named).
 shot() {
-  xwd -root -silent | convert xwd:- png:"$SHOT" || return 1
-  [ $# -gt 0 ] && cp "$SHOT" "$OUT/$1.png"
+  xwd -root -silent >"$SHOT" || return 1
+  [ $# -gt 0 ] && convert xwd:"$SHOT" png:"$OUT/$1.png"
   return 0
 }
 
@@ -157,7 +158,14 @@ move() { xdotool mousemove "$1" "$2"; sleep 0.06; }
 press() { move "$1" "$2"; xdotool mousedown 1; sleep 0.06; }
 release() { xdotool mouseup 1; sleep 0.06; }
 click() { press "$1" "$2"; release; }
-key() { xdotool key "$@"; sleep 0.06; }
+# A key pressed and held for a tenth of a second, as a player's finger does
+# (screens that test whether a key is down look once a frame).
+key() {
+  local k
+  for k in "$@"; do
+    xdotool keydown "$k"; sleep 0.1; xdotool keyup "$k"; sleep 0.03
+  done
+}
 keydown() { xdotool keydown "$1"; sleep 0.06; }
 keyup() { xdotool keyup "$1"; sleep 0.06; }
 

@@ -8,16 +8,65 @@
   pixels.py diff SHOT_A SHOT_B X0 Y0 X1 Y1 prints how many pixels differ in the box
   pixels.py count SHOT X0 Y0 X1 Y1 RRGGBB [TOL]  prints how many pixels are within TOL
 """
+import os
+import struct
 import subprocess
 import sys
 
 
+def load_xwd(path):
+    """An XWD dump of a 24-bit screen (what `xwd -root` writes under Xvfb) as
+    RGBA. Pixels of 3 or 4 bytes; a DirectColor visual's colour map applied."""
+    data = open(path, "rb").read()
+    h = struct.unpack(">25I", data[:100])
+    header_size, width, height = h[0], h[4], h[5]
+    byte_order, bits_per_pixel, bytes_per_line, visual_class, ncolors = h[7], h[11], h[12], h[13], h[19]
+    step = bits_per_pixel // 8
+    if step not in (3, 4):
+        raise SystemExit(f"{path}: {step} bytes per pixel not handled")
+    start = header_size + 12 * ncolors
+    pixels = bytearray()
+    for y in range(height):
+        base = start + y * bytes_per_line
+        pixels += data[base:base + step * width]
+    if byte_order == 0:   # least significant byte first: B G R [X]
+        r, g, b = pixels[2::step], pixels[1::step], pixels[0::step]
+    else:                 # [X] R G B
+        o = step - 3
+        r, g, b = pixels[o::step], pixels[o + 1::step], pixels[o + 2::step]
+    if visual_class == 5 and ncolors >= 256:  # DirectColor: each channel through the map
+        cmap = [struct.unpack(">IHHHBB", data[header_size + 12 * i:header_size + 12 * i + 12])
+                for i in range(256)]
+        r = bytes(r).translate(bytes(c[1] >> 8 for c in cmap))
+        g = bytes(g).translate(bytes(c[2] >> 8 for c in cmap))
+        b = bytes(b).translate(bytes(c[3] >> 8 for c in cmap))
+    rgba = bytearray(4 * width * height)
+    rgba[0::4], rgba[1::4], rgba[2::4] = r, g, b
+    rgba[3::4] = b"\xff" * (width * height)
+    return width, height, bytes(rgba)
+
+
 def load(path):
-    """Returns (w, h, rgba bytes) through ImageMagick."""
+    """Returns (w, h, rgba bytes): XWD dumps directly, pictures through ImageMagick
+    (cached beside the picture's cache key in $PIXELS_CACHE when set)."""
+    if path.endswith(".xwd"):
+        return load_xwd(path)
+    cache = os.environ.get("PIXELS_CACHE")
+    key = None
+    if cache:
+        os.makedirs(cache, exist_ok=True)
+        key = os.path.join(cache, path.replace("/", "_"))
+        if os.path.exists(key):
+            with open(key, "rb") as f:
+                w, h = struct.unpack("<II", f.read(8))
+                return w, h, f.read()
     w, h = subprocess.run(["identify", "-format", "%w %h\n", path + "[0]"], check=True,
                           capture_output=True, text=True).stdout.split("\n")[0].split()
     raw = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgba:-"], check=True,
                          capture_output=True).stdout
+    if key:
+        with open(key, "wb") as f:
+            f.write(struct.pack("<II", int(w), int(h)) + raw)
     return int(w), int(h), raw
 
 
@@ -30,17 +79,27 @@ def px(img, x, y):
 def match(shot, picture, x0, y0, minimum=0.97):
     s = load(shot)
     p = load(picture)
+    sw, sh, sraw = s
+    pw, ph, praw = p
     total = same = 0
-    for yy in range(p[1]):
-        for xx in range(p[0]):
-            r, g, b, a = px(p, xx, yy)
+    for yy in range(ph):
+        sy = y0 + yy
+        if sy >= sh:
+            break
+        w = min(pw, sw - x0)
+        prow = praw[4 * pw * yy:4 * (pw * yy + w)]
+        srow = sraw[4 * (sw * sy + x0):4 * (sw * sy + x0 + w)]
+        opaque_row = b"\xff\x00\xff" not in prow and all(a >= 128 for a in prow[3::4])
+        if opaque_row and prow[0::4] == srow[0::4] and prow[1::4] == srow[1::4] and prow[2::4] == srow[2::4]:
+            total += w
+            same += w
+            continue
+        for xx in range(w):
+            r, g, b, a = prow[4 * xx:4 * xx + 4]
             if a < 128 or (r, g, b) == (255, 0, 255):
                 continue
-            sx, sy = x0 + xx, y0 + yy
-            if sx >= s[0] or sy >= s[1]:
-                continue
             total += 1
-            if px(s, sx, sy)[:3] == (r, g, b):
+            if srow[4 * xx:4 * xx + 3] == bytes((r, g, b)):
                 same += 1
     ratio = same / total if total else 0.0
     print(f"{same}/{total} = {ratio:.3f}")

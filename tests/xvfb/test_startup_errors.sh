@@ -17,7 +17,7 @@ grep -qF "images/star.gif" "$OUT/game.log" || fail "the missing file is not name
 
 # A datafile with 6 items.
 reset_folder
-names=$(dat -l "$PLAY/images/test1.dat" | awk '/^-/{next} NF>=2 {print $NF}' | tail -n 2)
+names=$(dat -l "$PLAY/images/test1.dat" | awk '$1=="-" && $3=="-" {print $4}' | tail -n 2)
 [ -n "$names" ] || fail "cannot list the datafile's items"
 # shellcheck disable=SC2086
 dat -d "$PLAY/images/test1.dat" $names >/dev/null
@@ -33,10 +33,11 @@ wait_message "images/Garrison Sans BOLD.ttf"
 expect_exit 1
 grep -qF "images/fly2.gif" "$OUT/game.log" || fail "the missing intro picture is not named"
 
-# Sound that cannot start: one message with the library's reason, then the
+# Sound that cannot start (ALSA asked for by name on a machine without a sound
+# card): one message with the library's reason, then the
 # game goes on silent to the menu.
 reset_folder
-printf '[sound]\ndigi_card = OSSD\n' >"$WORK/home/.allegrorc"
+printf '[sound]\ndigi_card = ALSA\n' >"$WORK/home/.allegrorc"
 start_game
 wait_message "Error initialising sound"
 wait_window >/dev/null
