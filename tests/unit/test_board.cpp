@@ -211,7 +211,7 @@ TEST(Chkresult, LeavesTheGridAlone) {
 
 // ------------------------------------------------------- layout pictures
 
-class Layout : public ::testing::Test {
+class LayoutPicture : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_allegro();
@@ -236,7 +236,7 @@ class Layout : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(Layout, ExactColoursOnly) {
+TEST_F(LayoutPicture, ExactColoursOnly) {
   const std::string path = write_bmp("colours.bmp", 15, 15, makecol(255, 255, 255), [](BITMAP *pic) {
     putpixel(pic, 3, 7, makecol(255, 0, 0));  // hole, row 7 column 3
     putpixel(pic, 0, 0, makecol(0, 0, 0));
@@ -257,7 +257,7 @@ TEST_F(Layout, ExactColoursOnly) {
   EXPECT_EQ(inputimg, nullptr);
 }
 
-TEST_F(Layout, SmallerPictureLeavesTheRestOffBoard) {
+TEST_F(LayoutPicture, SmallerPictureLeavesTheRestOffBoard) {
   const std::string path = write_bmp("small.bmp", 10, 10, makecol(0, 0, 0), [](BITMAP *pic) {
     putpixel(pic, 9, 0, makecol(255, 0, 0));
   });
@@ -271,7 +271,7 @@ TEST_F(Layout, SmallerPictureLeavesTheRestOffBoard) {
     }
 }
 
-TEST_F(Layout, LargerPictureCountsOnlyItsTopLeftCorner) {
+TEST_F(LayoutPicture, LargerPictureCountsOnlyItsTopLeftCorner) {
   const std::string path = write_bmp("large.bmp", 20, 20, makecol(0, 0, 0), [](BITMAP *pic) {
     rectfill(pic, 0, 0, 14, 14, makecol(255, 0, 0));
     putpixel(pic, 2, 5, makecol(0, 0, 0));
@@ -284,7 +284,7 @@ TEST_F(Layout, LargerPictureCountsOnlyItsTopLeftCorner) {
   EXPECT_EQ(format(g), format(want));
 }
 
-TEST_F(Layout, MissingPictureLeavesTheGridAlone) {
+TEST_F(LayoutPicture, MissingPictureLeavesTheGridAlone) {
   Grid g = parse({"xo@"});
   const Grid before = g;
   EXPECT_FALSE(load_layout((dir_ + "/nothere.bmp").c_str(), g));

@@ -15,7 +15,7 @@ constexpr int BACKGROUND = 0x203040;
 
 // Swaps the sprites that the drawing uses for solid squares, and puts the
 // real ones back afterwards.
-class Drawing : public ::testing::Test {
+class PlayDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_allegro();
@@ -51,7 +51,7 @@ class Drawing : public ::testing::Test {
   BITMAP *saved_buffer_, *saved_b_, *saved_r_, *saved_s_, *saved_pt_, *saved_tim_[10];
 };
 
-TEST_F(Drawing, CellsAtTheirScreenPositions) {
+TEST_F(PlayDrawing, CellsAtTheirScreenPositions) {
   Grid g = make_grid();
   cell(g, 0, 0) = HOLE;
   cell(g, 14, 14) = PEG;
@@ -65,7 +65,7 @@ TEST_F(Drawing, CellsAtTheirScreenPositions) {
   EXPECT_EQ(drawn_pixels(), 3 * 20 * 20);  // nothing else
 }
 
-TEST_F(Drawing, OffBoardGridDrawsNothing) {
+TEST_F(PlayDrawing, OffBoardGridDrawsNothing) {
   show(make_grid());
   EXPECT_EQ(drawn_pixels(), 0);
 }
@@ -75,7 +75,7 @@ struct ClockCase {
   const char *shows;  // H:MM:SS as drawn; '-' where nothing may be drawn
 };
 
-TEST_F(Drawing, ClockDigitsAndPlaces) {
+TEST_F(PlayDrawing, ClockDigitsAndPlaces) {
   const ClockCase cases[] = {
       {0, 0, "0:00:00"},       {5, 0, "0:00:05"},       {59, 0, "0:00:59"},     {60, 1, "0:01:00"},
       {3599, 59, "0:59:59"},   {3600, 60, "1:00:00"},   {5999, 99, "1:39:59"},  {3570, 60, "1:59:30"},
