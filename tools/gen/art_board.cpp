@@ -11,19 +11,23 @@ constexpr float PI = 3.14159265f;
 }
 
 Col wood_at(float x, float y) {
-  // Coordinates in tiles of 20 pixels; everything repeats per tile.
+  // Coordinates in tiles of 20 pixels; everything repeats per tile, so the
+  // cells join into one surface. Long streaks along x, gently waving rings.
   float u = x / 20.0f, v = y / 20.0f;
   float warp = fbm_tiled(u * 1.0f, v * 2.0f, 1, 2, 11u, 3);
-  float rings = 0.5f + 0.5f * std::sin((v * 3.0f + warp * 1.6f) * 2 * PI);
-  float fine = fbm_tiled(u * 2.0f, v * 14.0f, 2, 14, 12u, 3);
-  float fleck = vnoise_tiled(u * 8.0f, v * 40.0f, 8, 40, 13u);
-  float t = 0.55f * rings + 0.35f * fine + 0.10f * fleck;
-  Col light = rgb(214, 150, 86), dark = rgb(158, 96, 46);
-  Col c = mix(dark, light, smooth(0.15f, 0.9f, t));
+  float ring_phase = (v * 2.0f + warp * 1.3f) * 2 * PI;
+  float rings = 0.5f + 0.5f * std::sin(ring_phase);
+  float fine = fbm_tiled(u * 2.0f, v * 16.0f, 2, 16, 12u, 4);
+  float fleck = vnoise_tiled(u * 6.0f, v * 48.0f, 6, 48, 13u);
+  float t = 0.35f * rings + 0.5f * fine + 0.15f * fleck;
+  Col light = rgb(216, 154, 90), dark = rgb(164, 102, 52);
+  Col c = mix(dark, light, smooth(0.2f, 0.85f, t));
   // thin darker late-wood lines
-  float line = std::pow(0.5f + 0.5f * std::sin((v * 3.0f + warp * 1.6f) * 2 * PI + 1.2f), 14.0f);
-  c = mix(c, rgb(120, 68, 30), 0.35f * line);
-  return c;
+  float line = std::pow(0.5f + 0.5f * std::sin(ring_phase + 1.2f), 18.0f);
+  c = mix(c, rgb(128, 74, 34), 0.28f * line);
+  // a soft sheen of the varnish
+  float sheen = fbm_tiled(u * 1.0f, v * 1.0f, 1, 1, 14u, 2);
+  return scale(c, 0.96f + 0.08f * sheen);
 }
 
 Col walnut_at(float x, float y, uint32_t seed) {
@@ -121,10 +125,10 @@ Img cell_peg(int cell, bool selected) {
     float d = std::sqrt(dx * dx + dy * dy);
     if (selected) {
       // golden halo ring in the wood
-      float ring = smooth(1.4f * k, 0.2f * k, std::fabs(d - 8.9f * k));
-      float haze = smooth(10.5f * k, 7.0f * k, d);
-      c = mix(c, rgb(255, 214, 90), 0.35f * haze);
-      c = mix(c, rgb(255, 226, 120), 0.95f * ring);
+      float ring = smooth(1.6f * k, 0.3f * k, std::fabs(d - 8.7f * k));
+      float haze = smooth(11.0f * k, 7.0f * k, d);
+      c = mix(c, rgb(255, 220, 100), 0.55f * haze);
+      c = mix(c, rgb(255, 238, 150), ring);
     }
     // soft shadow to the lower right
     float sx = x - (cx + 1.7f * k), sy = y - (cy + 1.9f * k);
