@@ -1,10 +1,16 @@
 // The play screen's real loop with a scripted player: its ways out, the
 // clock's limit, a missing layout, moves as drawn and a game to its end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "kits/weblink.h"
 #include "play/board.h"
 #include "play/draw.h"
 #include "shell/catalogue.h"
@@ -98,6 +104,34 @@ TEST_F(PlayScreen, ClicksBesideTheButtonsLeaveTheScreenRunning) {
     seam.move(AWAY_X, AWAY_Y).click(m[0], m[1]).idle(2);
     EXPECT_THROW(play(boards[PLUS].layout, PLUS), ScriptEnded);  // still running
   }
+}
+
+TEST_F(PlayScreen, WebLinkOpensTheSiteAndTheScreenGoesOn) {
+  // An xdg-open stand-in first on PATH records each address it is given.
+  char tmpl[] = "/tmp/hoplar-play-link-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl, record = dir + "/calls";
+  std::ofstream(dir + "/xdg-open") << "#!/bin/sh\necho \"$@\" >> " << record << "\n";
+  chmod((dir + "/xdg-open").c_str(), 0755);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + old_path).c_str(), 1);
+
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).click(17, 17).idle().click(16, 17).idle().click(170, 31).idle().click(170, 30).idle();
+  seam.click(100, 545);
+  const Next next = play(boards[PLUS].layout, PLUS);
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(next, Next::menu());  // the screen went on after the links
+
+  const std::string want = std::string(web_address) + "\n" + web_address + "\n";
+  std::string calls;
+  for (int i = 0; i < 500 && calls != want; ++i) {  // the stand-in runs on its own; up to 5 s
+    usleep(10000);
+    std::stringstream in;
+    in << std::ifstream(record).rdbuf();
+    calls = in.str();
+  }
+  EXPECT_EQ(calls, want);  // (17,17) and (170,30) only
 }
 
 // Finds a jump on a fresh layout: a peg, a peg next to it and a hole beyond.
