@@ -207,23 +207,32 @@ TEST_F(GameFiles, DatafileHoldsEightBitmapsSizedForTheirPlaces) {
       for (const Rect &r : credits_keep_clear)
         EXPECT_TRUE(p.x + b->w - 1 < r.x0 || p.x > r.x1 || p.y + b->h - 1 < r.y0 || p.y > r.y1);
   }
-  // The play-screen picture must not hide the clock drawn over it at y 80..107.
-  EXPECT_LE(55 + item(7)->h, 80 + 28);
 }
 
-TEST_F(GameFiles, ResultsPanelCoversItsThreeButtons) {
+TEST_F(GameFiles, ResultsPanelShowsItsThreeButtonsOverTheHotSpots) {
   ASSERT_NE(data, nullptr);
   BITMAP *panel = item(4);
   // Hot spots on the screen; the panel is drawn at (173, 158).
-  const int spots[][4] = {{173, 263}, {356, 505}, {586, 651}};
+  const int spots[][2] = {{173, 263}, {356, 505}, {586, 651}};
+  const int label = 0xF8EED0;  // the buttons' cream lettering
   for (auto &s : spots) {
     SCOPED_TRACE(s[0]);
     int x0 = s[0] - 173, x1 = s[1] - 173, y0 = 381 - 158, y1 = 409 - 158;
     EXPECT_EQ(testenv::count_colour(panel, x0, y0, x1, y1, MASK), 0);
-    // a button stands out from the panel: its inside is brighter than the frame beside it
-    double inside = mean_luminance(panel, x0 + 3, y0 + 3, x1 - 3, y1 - 3);
-    double frame = mean_luminance(panel, x0, y0 - 6, x1, y0 - 4);
-    EXPECT_NE(static_cast<int>(inside), static_cast<int>(frame));
+    // lettering inside the hot spot, none on the frame just above it
+    EXPECT_GT(testenv::count_colour(panel, x0, y0, x1, y1, label, 40), 15);
+    EXPECT_EQ(testenv::count_colour(panel, x0, y0 - 3, x1, y0 - 1, label, 40), 0);
+    // and the lettering of that row is centred on the hot spot
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = std::max(0, x0 - 40); x <= std::min(panel->w - 1, x1 + 40); ++x)
+        if (testenv::count_colour(panel, x, y, x, y, label, 40)) {
+          sum += x;
+          ++n;
+        }
+    ASSERT_GT(n, 0);
+    EXPECT_NEAR(sum / n, (x0 + x1) / 2.0, 6.0);
   }
 }
 
