@@ -272,11 +272,11 @@ Img credits_title(const Fonts &f) {
     const Img &t = k == 3 ? sel : (k % 2 ? hole : peg);
     blit_over(p, t, W / 2 - 2 - 77 + k * 22, 136);
   }
-  TextMask t = text_mask(f.main, 54, "Hoplar");
-  TextStyle st = brass_style(22, 80);
+  TextMask t = text_mask(f.main, 44, "Thank you");
+  TextStyle st = brass_style(30, 76);
   st.outline = rgb(70, 40, 12, 0.9f);
-  draw_text_centred(p, t, W / 2.0f, 58, st);
-  line(p, f.hand, 24, "a game of peg solitaire", W / 2.0f, 108, rgb(90, 40, 20));
+  draw_text_centred(p, t, W / 2.0f, 56, st);
+  line(p, f.hand, 26, "for playing Hoplar", W / 2.0f, 106, rgb(90, 40, 20));
   return p;
 }
 
