@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A hand-edited, hostile score file is shown by the browser, then re-sorted
+# and rewritten by a click on the board's name; the game goes on. A game
+# folder without txtfiles/ does not crash the browser either.
+source "$(dirname "$0")/lib.sh" "$@"
+source "$HERE/scores_lib.sh"
+
+make_folder
+file=$PLAY/txtfiles/hoplar1.txt
+{
+  printf 'RED FOX\t1\t140\r\n'
+  printf 'ABCDEFGHIJKLMNOPQRSTUVWXYZ\t1\t90\n'
+  printf 'NO TAB HERE\n'
+  printf '\n'
+  printf 'BAD\tx\ty\n'
+  printf 'NUL\0NAME\t1\t70\n'
+  head -c 1048576 /dev/zero | tr '\0' 'x'
+  printf '\t1\t60\n'
+  printf '\001\002\377\376\t1\t50\n'
+  printf 'ACE\t1\t83'
+} >"$file"
+{
+  printf '\001\002\377\376\t1\t50\n'
+  printf 'xxxxxxxxxxxxxxxxxxx\t1\t60\n'
+  printf 'NULNAME\t1\t70\n'
+  printf 'ACE\t1\t83\n'
+  printf 'ABCDEFGHIJKLMNOPQRS\t1\t90\n'
+  printf 'RED FOX\t1\t140\n'
+} >"$WORK/sorted.txt"
+
+start_to_menu
+click 100 545  # the menu's high-score button: Plus, without replay
+wait_browser
+shows restart.gif 420 530 && fail "the replay button is shown from the menu"
+shot hostile-as-read
+log "browser shown"
+[ "$(browser_rows)" -eq 6 ] || fail "$(browser_rows) rows shown, expected the 6 with a time"
+
+log "rows counted"
+click 60 203  # "Plus"
+for i in $(seq 1 100); do
+  cmp -s "$file" "$WORK/sorted.txt" && break
+  sleep 0.1
+done
+cmp -s "$file" "$WORK/sorted.txt" || fail "rewritten file: $(od -c "$file" | head -20)"
+wait_browser
+shot hostile-sorted
+[ "$(browser_rows)" -eq 6 ] || fail "$(browser_rows) rows after the rewrite"
+game_running || fail "the game ended"
+hold_esc
+wait_menu
+hold_esc
+expect_exit 0
+
+# No txtfiles/ at all: the browser shows an empty list and a click on a
+# board's name changes nothing.
+rm -rf "$PLAY/txtfiles"
+start_to_menu
+click 100 545
+wait_browser
+[ "$(browser_rows)" -eq 0 ] || fail "rows shown without a score folder"
+click 60 203
+sleep 0.5
+wait_browser
+[ -e "$PLAY/txtfiles" ] && fail "the game made a score folder"
+hold_esc
+wait_menu
+hold_esc
+expect_exit 0
+pass
