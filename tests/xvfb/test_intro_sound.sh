@@ -34,7 +34,12 @@ while [ "$onset" -lt 0 ]; do
   onset=$($SOUND onset "$RAW")
 done
 wait_size $((onset + 4 * SECOND))
-shows i.gif 0 0 0.5 || fail "the intro is not on screen while its sound plays"
+intro_shown() {
+  local p
+  for p in i.gif i1.gif i2.gif i3.gif; do shows "$p" 0 0 0.5 && return 0; done
+  return 1
+}
+intro_shown || fail "the intro is not on screen while its sound plays"
 key_at=$(size)
 key space
 wait_menu
