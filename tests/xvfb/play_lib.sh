@@ -17,3 +17,18 @@ start_to_menu_by_key() {
   done
   fail "no main menu after keys in the intro"
 }
+
+# A click held long enough for a slow frame (a loaded machine) to see the
+# button down at the new position.
+firm_click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.25
+  xdotool mouseup 1
+  sleep 0.1
+}
+# firm_click_cell ROW COL
+firm_click_cell() { firm_click $((230 + 20 * $2 + 10)) $((130 + 20 * $1 + 10)); }
+# Opens board N from the main menu.
+firm_open_board() { firm_click "${MENU_BOARD_X[$1]}" "${MENU_BOARD_Y[$1]}"; wait_shows restart.gif 624 530; }

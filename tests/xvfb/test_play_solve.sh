@@ -11,19 +11,19 @@ mkdir -p "$WORK"
 [ -s "$MOVES" ] || fail "no moves from the solver"
 
 start_to_menu_by_key
-open_board 0
+firm_open_board 0
 shot small-cross
 
 away() { move 780 585; }
 n=0
 while read -r r1 c1 r2 c2; do
   n=$((n + 1))
-  click_cell "$r1" "$c1"
-  click_cell "$r2" "$c2"
+  firm_click_cell "$r1" "$c1"
+  firm_click_cell "$r2" "$c2"
   away
   if [ "$n" -lt "$(wc -l <"$MOVES")" ]; then
     # The peg lands selected; the cell it left and the one it jumped over are holes.
-    wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 5
+    wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 15
     shows blank.gif "$(cell_x "$c1")" "$(cell_y "$r1")" || fail "move $n: the peg's old cell is not a hole"
     shows blank.gif "$(cell_x $(((c1 + c2) / 2)))" "$(cell_y $(((r1 + r2) / 2)))" ||
       fail "move $n: the jumped peg was not removed"
@@ -32,7 +32,7 @@ done <"$MOVES"
 log "played $n moves"
 
 # The last jump ends the game: the name entry's pad and no play screen.
-wait_shows ippad.gif 200 300 10
+wait_shows ippad.gif 200 300 20
 shot name-entry
 shows restart.gif 624 530 && fail "the play screen's restart button is still shown"
 
