@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -130,15 +131,20 @@ BITMAP *load_gif(const char *filename, RGB *pal) {
                          gif->SColorMap->Colors[gif->SBackGroundColor].Blue);
   clear_to_color(bmp, background);
 
+  // At 32 bits the rows of the new memory bitmap are written directly (the
+  // start-up loads millions of pixels); other depths go through putpixel.
+  const bool direct32 = bitmap_color_depth(bmp) == 32;
   for (int row = 0; row < img.height; ++row) {
     const int y = img.top + row;
     if (y >= height) break;
     const GifPixelType *src = &img.pixels[static_cast<size_t>(row) * img.width];
-    for (int col = 0; col < img.width; ++col) {
-      const int x = img.left + col;
-      if (x >= width) break;
-      putpixel(bmp, x, y, colour[src[col]]);
+    const int cols = img.left + img.width > width ? width - img.left : img.width;
+    if (direct32) {
+      uint32_t *dst = reinterpret_cast<uint32_t *>(bmp->line[y]) + img.left;
+      for (int col = 0; col < cols; ++col) dst[col] = static_cast<uint32_t>(colour[src[col]]);
+      continue;
     }
+    for (int col = 0; col < cols; ++col) putpixel(bmp, img.left + col, y, colour[src[col]]);
   }
 
   if (pal) {
