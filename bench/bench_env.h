@@ -1,0 +1,15 @@
+// The game as the benchmarks find it: started once per process by main().
+#pragma once
+
+#include <string>
+
+namespace benchenv {
+
+// Board whose play screen and browser are measured: Full Cross, 33 holes.
+constexpr int PLAY_BOARD = 6;
+// A 20-line list, as the browser and the score-file benchmarks use it.
+void write_full_list(int board);
+// 40 characters, as drawn by the text benchmark.
+extern const char *const TEXT_40;
+
+}  // namespace benchenv

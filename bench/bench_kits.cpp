@@ -1,0 +1,57 @@
+// The text kit drawing from its glyph cache, and the score files.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bench/bench_env.h"
+#include "scores/scores.h"
+#include "shell/globals.h"
+
+namespace {
+
+// 40 characters at size 22, every glyph already in the cache.
+void BM_Text40(benchmark::State &state) {
+  if (std::strlen(benchenv::TEXT_40) != 40) {
+    state.SkipWithError("the text is not 40 characters long");
+    return;
+  }
+  alfont_set_font_size(myfont, 22);
+  const int ink = makecol(9, 54, 174);
+  alfont_textprintf_aa_ex(buffer, myfont, 40, 300, ink, -1, "%s", benchenv::TEXT_40);  // fills the cache
+  for (auto _ : state) {
+    alfont_textprintf_aa_ex(buffer, myfont, 40, 300, ink, -1, "%s", benchenv::TEXT_40);
+    benchmark::ClobberMemory();
+  }
+  state.counters["width_px"] = alfont_text_length(myfont, benchenv::TEXT_40);
+}
+BENCHMARK(BM_Text40)->Name("text/40_chars_size_22");
+
+bool list_full() {
+  for (int i = 0; i < an; ++i)
+    if (show1[i].time == 0) return false;
+  return true;
+}
+
+// Read and write back a 20-line list. The write replaces the file whole and
+// syncs it, so this one is timed by the wall clock.
+void BM_ScoreReadWrite(benchmark::State &state) {
+  benchenv::write_full_list(benchenv::PLAY_BOARD);
+  for (auto _ : state) {
+    fileread(benchenv::PLAY_BOARD);
+    filewrite(benchenv::PLAY_BOARD);
+  }
+  if (!list_full()) state.SkipWithError("the list did not come back with 20 entries");
+}
+BENCHMARK(BM_ScoreReadWrite)->Name("scores/fileread_filewrite_20")->UseRealTime();
+
+void BM_ScoreRead(benchmark::State &state) {
+  benchenv::write_full_list(benchenv::PLAY_BOARD);
+  for (auto _ : state) {
+    fileread(benchenv::PLAY_BOARD);
+    benchmark::ClobberMemory();
+  }
+  if (!list_full()) state.SkipWithError("the list did not come back with 20 entries");
+}
+BENCHMARK(BM_ScoreRead)->Name("scores/fileread_20")->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Start-up loading: the whole resource set (sprites, datafile, main font, the
+// intro's pictures and sounds), fresh every iteration: the globals are freed
+// and cleared, untimed, before each load. Wall-clock time.
+#include <benchmark/benchmark.h>
+
+#include "presentation/intro.h"
+#include "shell/globals.h"
+#include "shell/resources.h"
+
+namespace {
+
+BITMAP **const sprite_globals[] = {&buffer, &replay, &img2,  &cur2,   &cur3,   &b,      &r,      &s,
+                                   &star,   &instrn1, &menub, &exitb, &cursor, &ins,    &high,   &cred,
+                                   &tim[0], &tim[1], &tim[2], &tim[3], &tim[4], &tim[5], &tim[6], &tim[7],
+                                   &tim[8], &tim[9], &pt};
+BITMAP **const intro_globals[] = {&i1, &i2, &i3, &i4, &fly1, &fly2, &fly3, &buf};
+
+void free_bitmaps(BITMAP **const *list, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (*list[i]) destroy_bitmap(*list[i]);
+    *list[i] = nullptr;
+  }
+}
+
+void free_sprites() { free_bitmaps(sprite_globals, sizeof sprite_globals / sizeof *sprite_globals); }
+void free_datafile() {
+  if (datafile) unload_datafile(datafile);
+  datafile = nullptr;
+}
+void free_main_font() {
+  alfont_destroy_font(myfont);
+  myfont = nullptr;
+}
+void free_intro() {
+  free_bitmaps(intro_globals, sizeof intro_globals / sizeof *intro_globals);
+  for (SAMPLE **sample : {&bgsound, &bgsound2}) {
+    if (*sample) destroy_sample(*sample);
+    *sample = nullptr;
+  }
+}
+
+void load_main_font() {
+  myfont = alfont_load_font(MAIN_FONT_FILE);
+  alfont_set_font_size(myfont, 25);
+}
+
+bool all_loaded() { return missing_resources().empty() && load_intro().empty() && bgsound && bgsound2; }
+
+// Frees with `unload`, then times `reload`, every iteration.
+template <typename Free, typename Load>
+void measure(benchmark::State &state, Free unload, Load reload) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    unload();
+    state.ResumeTiming();
+    reload();
+  }
+  if (!all_loaded()) state.SkipWithError("the resource set did not load whole");
+}
+
+void BM_LoadAll(benchmark::State &state) {
+  measure(
+      state,
+      [] {
+        free_main_font();
+        free_sprites();
+        free_datafile();
+        free_intro();
+      },
+      [] {
+        load_main_font();
+        load();
+        load_data();
+        load_intro();
+      });
+}
+BENCHMARK(BM_LoadAll)->Name("load/resource_set")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The parts, to see where the time goes.
+void BM_LoadSprites(benchmark::State &state) { measure(state, free_sprites, load); }
+BENCHMARK(BM_LoadSprites)->Name("load/part_sprites")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadDatafile(benchmark::State &state) { measure(state, free_datafile, load_data); }
+BENCHMARK(BM_LoadDatafile)->Name("load/part_datafile")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadFont(benchmark::State &state) { measure(state, free_main_font, load_main_font); }
+BENCHMARK(BM_LoadFont)->Name("load/part_main_font")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadIntro(benchmark::State &state) { measure(state, free_intro, [] { load_intro(); }); }
+BENCHMARK(BM_LoadIntro)->Name("load/part_intro")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

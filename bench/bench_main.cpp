@@ -1,0 +1,47 @@
+// Starts the game environment (Allegro without display, 32-bit memory
+// screen, the generated game files, the resource set and main font), then
+// runs the benchmarks given on the command line.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "bench/bench_env.h"
+#include "scores/scores.h"
+#include "shell/catalogue.h"
+#include "tests/support/game_env.h"
+
+namespace benchenv {
+
+const char *const TEXT_40 = "HIGH SCORE FOR MEDIUM SQUARE 12:34:56 ok";
+
+void write_full_list(int board) {
+  static const char *const players[] = {"ANNA", "BEN", "CLARA", "DAVID", "EVA", "FINN", "GRETA", "HUGO",
+                                        "IDA", "JONAS", "KARL", "LENA", "MAX", "NINA", "OTTO", "PAULA",
+                                        "QUENTIN", "ROSA", "SAM", "TILDA"};
+  for (int i = 0; i < an; ++i) {
+    score &e = show1[i];
+    e = score{};
+    std::snprintf(e.player, sizeof e.player, "%s", players[i]);
+    e.pegs = 1 + i / 5;
+    e.time = 3000 + 37 * i;  // up to an hour: every clock field has digits
+  }
+  filewrite(board);
+}
+
+}  // namespace benchenv
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    testenv::start_game();
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "hoplar_bench: cannot start the game environment: %s\n", e.what());
+    return 1;
+  }
+  benchenv::write_full_list(benchenv::PLAY_BOARD);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,30 @@
+#!/bin/bash
+# CPU time the game uses while its main menu stands idle: the game's user and
+# system time from /proc/<pid>/stat over SECONDS (default 10) of wall time,
+# under Xvfb, the mouse resting on the menu.
+# Usage: bash bench/idle_cpu.sh HOPLAR_BINARY GAME_DIR OUT_DIR [SECONDS]
+# Writes OUT_DIR/idle_cpu/percent (percent of one core) and prints it.
+IDLE_SECONDS=${4:-10}
+source "$(dirname "$0")/../tests/xvfb/lib.sh" "$1" "$2" "$3"
+source "$(dirname "$0")/../tests/xvfb/play_lib.sh"
+
+# utime + stime of a process, in clock ticks.
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+start_to_menu_by_key
+move 700 450   # on the background, away from every button
+sleep 2        # let start-up and the intro's last frame settle
+
+hz=$(getconf CLK_TCK)
+t0=$(date +%s.%N); g0=$(cpu_ticks "$GAME_PID"); x0=$(cpu_ticks "$XVFB_PID")
+sleep "$IDLE_SECONDS"
+t1=$(date +%s.%N); g1=$(cpu_ticks "$GAME_PID"); x1=$(cpu_ticks "$XVFB_PID")
+shows instructions.gif 230 530 || fail "the menu was not on screen at the end of the idle time"
+
+read -r game xvfb < <(awk -v t0="$t0" -v t1="$t1" -v g="$((g1 - g0))" -v x="$((x1 - x0))" -v hz="$hz" \
+  'BEGIN { w = t1 - t0; printf "%.2f %.2f\n", 100 * g / hz / w, 100 * x / hz / w }')
+echo "$game" >"$OUT/percent"
+log "idle main menu over ${IDLE_SECONDS}s: game $game % of one core (Xvfb $xvfb %)"
+hold_esc
+expect_exit 0 20
+echo "$game"

@@ -1,0 +1,33 @@
+#!/bin/bash
+# Peak resident memory of the real game, measured by /usr/bin/time -v over a
+# scripted run under Xvfb: start, leave the intro, open Full Cross, two moves,
+# back to the menu, the high-score browser, Esc to the menu, Esc to leave.
+# Usage: bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR
+# Writes OUT_DIR/memory/peak_kb (kilobytes) and prints it.
+source "$(dirname "$0")/../tests/xvfb/lib.sh" "$@"
+source "$(dirname "$0")/../tests/xvfb/play_lib.sh"
+
+[ -x /usr/bin/time ] || fail "/usr/bin/time is missing (Debian package: time)"
+GAME_BINARY=$BIN
+BIN=/usr/bin/time   # start_game runs "$BIN" ARGS...
+start_to_menu_by_key -- -v -o "$OUT/time.txt" "$GAME_BINARY"
+
+open_board 6                 # Full Cross
+click_cell 7 5; click_cell 7 7   # a jump into the centre
+click_cell 7 8; click_cell 7 6   # and one back over it
+sleep 0.3
+hold_esc
+wait_menu
+click 100 545                # High Scores
+wait_shows star.gif 33 166 10
+sleep 1                      # the browser reads its file every frame meanwhile
+hold_esc
+wait_menu
+hold_esc
+expect_exit 0 20
+
+peak=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$OUT/time.txt")
+[ -n "$peak" ] || fail "no peak in $OUT/time.txt"
+echo "$peak" >"$OUT/peak_kb"
+log "peak resident memory: $peak kB"
+echo "$peak"
