@@ -58,6 +58,8 @@ const Glyph &glyph_for(ALFONT_FONT *f, SizeCache *cache, unsigned char c) {
   Glyph &g = cache->glyphs[c];
   if (g.ready) return g;
   g.ready = true;  // a glyph that fails to render stays empty rather than being retried every frame
+  // Control codes (a line end closing a formatted text, a tab) draw nothing.
+  if (c < 0x20 || c == 0x7f) return g;
   if (!set_face_size(f, cache->size)) return g;
   FT_UInt index = FT_Get_Char_Index(f->face, c);
   if (FT_Load_Glyph(f->face, index, FT_LOAD_DEFAULT) != 0) return g;

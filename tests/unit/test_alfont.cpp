@@ -300,3 +300,13 @@ TEST(TextKitFailures, MissingOrBrokenFontsGiveNullAndNullIsHarmless) {
 }
 
 }  // namespace
+
+TEST_F(TextKit, ControlCodesDrawNothingAndTakeNoRoom) {
+  // The results screen's greeting is formatted with a closing line end.
+  alfont_set_font_size(font, 25);
+  BITMAP *bare = canvas(300, 60, 0xffffff), *with_codes = canvas(300, 60, 0xffffff);
+  alfont_textprintf_aa_ex(bare, font, 5, 5, makecol(0, 0, 0), -1, "Hi  %s", "ACE");
+  alfont_textprintf_aa_ex(with_codes, font, 5, 5, makecol(0, 0, 0), -1, "Hi  %s\n\t\r", "ACE");
+  EXPECT_EQ(testenv::diff_pixels(bare, with_codes, 0, 0, 299, 59), 0);
+  EXPECT_EQ(alfont_text_length(font, "ACE\n"), alfont_text_length(font, "ACE"));
+}
