@@ -128,11 +128,12 @@ shows() {
   shot && $PIXELS match "$SHOT" "$(picture "$1")" "$2" "$3" "${4:-0.97}" >/dev/null
 }
 
-# wait_shows PICTURE X Y [SECONDS]: waits until the screen shows it.
+# wait_shows PICTURE X Y [SECONDS] [MIN]: waits until the screen shows it
+# (MIN: the share of its pixels that must match, 0.97 unless given).
 wait_shows() {
   local limit=${4:-20} start=$SECONDS
   while ((SECONDS - start < limit)); do
-    shows "$1" "$2" "$3" && return 0
+    shows "$1" "$2" "$3" "${5:-0.97}" && return 0
     game_running || fail "the game ended (waiting for $1 at $2,$3)"
     sleep 0.1
   done
@@ -153,10 +154,11 @@ wait_gone() {
 rgb() { $PIXELS rgb "$SHOT" "$1" "$2"; }
 
 # The player's hand. The game samples the mouse once a frame, so give it a
-# couple of frames between moving and pressing.
-move() { xdotool mousemove "$1" "$2"; sleep 0.06; }
-press() { move "$1" "$2"; xdotool mousedown 1; sleep 0.06; }
-release() { xdotool mouseup 1; sleep 0.06; }
+# few frames between moving and pressing, and hold the button as a finger
+# does (a frame can be slow on a busy machine).
+move() { xdotool mousemove "$1" "$2"; sleep 0.08; }
+press() { move "$1" "$2"; xdotool mousedown 1; sleep 0.2; }
+release() { xdotool mouseup 1; sleep 0.08; }
 click() { press "$1" "$2"; release; }
 # A key pressed and held for a tenth of a second, as a player's finger does
 # (screens that test whether a key is down look once a frame).
@@ -188,13 +190,28 @@ wait_menu() {
 }
 
 # Starts the game, leaves the intro with a key and waits for the main menu.
+# (A key before the intro's first frame ends it too, so no need to wait for
+# the sky; the key is pressed again if the menu does not come.)
 start_to_menu() {
   start_game "$@"
   wait_window >/dev/null
-  # the intro shows its sky first
-  wait_shows i.gif 0 0 20 0.5 2>/dev/null || true
-  key space
-  wait_menu
+  local tries
+  for tries in 1 2 3 4 5; do
+    key space
+    menu_shown 5 && return 0
+  done
+  fail "no main menu after the intro"
+}
+
+# menu_shown [SECONDS]: true once the main menu is on screen.
+menu_shown() {
+  local limit=${1:-5} start=$SECONDS
+  while ((SECONDS - start < limit)); do
+    shows instructions.gif 230 530 && shows credits.gif 420 530 && return 0
+    game_running || fail "the game ended (waiting for the main menu)"
+    sleep 0.1
+  done
+  return 1
 }
 
 # Opens board N from the main menu (a point inside its name's hot spot).
