@@ -203,9 +203,11 @@ TEST_F(GameFiles, DatafileHoldsEightBitmapsSizedForTheirPlaces) {
     BITMAP *b = item(p.n);
     EXPECT_LE(p.x + b->w, 800);
     EXPECT_LE(p.y + b->h, 600);
-    if (p.n == 0 || p.n == 5 || p.n == 6)
-      for (const Rect &r : credits_keep_clear)
+    if (p.n == 0 || p.n == 5 || p.n == 6) {
+      for (const Rect &r : credits_keep_clear) {
         EXPECT_TRUE(p.x + b->w - 1 < r.x0 || p.x > r.x1 || p.y + b->h - 1 < r.y0 || p.y > r.y1);
+      }
+    }
   }
 }
 
@@ -465,7 +467,7 @@ TEST_F(GameFiles, SamplesLoadAndAreCleanAtTheirEnds) {
     EXPECT_TRUE(s->freq == 22050 || s->freq == 44100);
     const int channels = s->stereo ? 2 : 1;
     const unsigned long n = s->len * channels;
-    EXPECT_GT(s->len, static_cast<unsigned long>(s->freq));  // longer than a second
+    EXPECT_GT(static_cast<unsigned long>(s->len), static_cast<unsigned long>(s->freq));  // longer than a second
     // Allegro keeps 16-bit samples unsigned, centred on 0x8000.
     const unsigned short *d = static_cast<const unsigned short *>(s->data);
     int peak = 0;
