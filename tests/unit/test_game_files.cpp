@@ -475,7 +475,7 @@ TEST_F(GameFiles, SamplesLoadAndAreCleanAtTheirEnds) {
     EXPECT_LT(peak, 32767);  // no clipping
     EXPECT_GT(peak, 32768 / 3);  // not near silence
     // Both ends close to silence: no click at the start, the end or the loop point.
-    for (unsigned long k = 0; k < 8 * channels; ++k) {
+    for (unsigned long k = 0; k < 8UL * channels; ++k) {
       EXPECT_LT(std::abs(static_cast<int>(d[k]) - 0x8000), 600);
       EXPECT_LT(std::abs(static_cast<int>(d[n - 1 - k]) - 0x8000), 600);
     }
