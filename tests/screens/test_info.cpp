@@ -39,44 +39,19 @@ const Line lines[] = {
 constexpr int ROW_H = 20;  // a line of text at size 17, with its descenders
 
 // The screens run with a recording xdg-open first on PATH, so the web link
-// opens no browser and each call leaves a line in calls_.
+// opens no browser and each call leaves a line.
 class InfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_game();
     untouched_ = makecol(0x12, 0x34, 0x56);
     clear_to_color(screen, untouched_);
-
-    char dir[] = "/tmp/hoplar-stub-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    calls_ = std::string(dir) + "/calls";
-    {
-      std::ofstream stub(std::string(dir) + "/xdg-open");
-      stub << "#!/bin/sh\necho \"$@\" >> " << calls_ << "\n";
-    }
-    chmod((std::string(dir) + "/xdg-open").c_str(), 0755);
-    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string(dir) + ":" + old_path_).c_str(), 1);
   }
-  void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
 
   bool screen_untouched() { return testenv::count_colour(screen, 0, 0, 799, 599, 0x123456) == 800 * 600; }
-  // The web link's calls so far, after waiting up to 5 s for `want` of them.
-  std::string weblink_calls(int want) {
-    std::string text;
-    for (int i = 0; i < 500; ++i) {
-      std::ifstream in(calls_);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
-      if (std::count(text.begin(), text.end(), '\n') >= want) break;
-      usleep(10000);
-    }
-    return text;
-  }
 
   int untouched_ = 0;
-  std::string calls_, old_path_;
+  testenv::BrowserStub browser_;
 };
 
 // Leftmost and rightmost column in which the row band holds the ink.
@@ -169,7 +144,7 @@ TEST_F(InfoTest, MenuButtonReturnsAtOnceFromWhereThePressBegan) {
 TEST_F(InfoTest, WebLinkOpensTheSiteFromItsCornersAndTheScreenGoesOn) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
-    unlink(calls_.c_str());
+    browser_.clear();
     ScriptedSeam player;
     // Just outside the link first, then its two corners.
     player.click(16, 20).idle().click(171, 20).idle().click(100, 31).idle().click(100, 16).idle();
@@ -177,7 +152,7 @@ TEST_F(InfoTest, WebLinkOpensTheSiteFromItsCornersAndTheScreenGoesOn) {
     EXPECT_EQ(show_ins(mode), Next::menu());
     EXPECT_EQ(player.pauses(), 12) << "a frame for every step but the last";
     const std::string once = std::string(web_address) + "\n";
-    EXPECT_EQ(weblink_calls(2), once + once);
+    EXPECT_EQ(browser_.calls(2), once + once);
   }
 }
 

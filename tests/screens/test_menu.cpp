@@ -1,11 +1,6 @@
 // The main menu's real loop, driven by a scripted player.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kits/weblink.h"
@@ -134,33 +129,12 @@ TEST_F(MenuTest, NothingIsRedrawnWhileTheButtonIsHeld) {
 }
 
 TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
-  char dir_tmpl[] = "/tmp/hoplar-stub-XXXXXX";
-  ASSERT_NE(mkdtemp(dir_tmpl), nullptr);
-  const std::string dir = dir_tmpl;
-  const std::string record = dir + "/calls";
-  {
-    std::ofstream stub(dir + "/xdg-open");
-    stub << "#!/bin/sh\necho \"$@\" >> " << record << "\n";
-  }
-  chmod((dir + "/xdg-open").c_str(), 0755);
-  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (dir + ":" + old_path).c_str(), 1);
-
+  testenv::BrowserStub browser;
   ScriptedSeam player;
   player.click(38, 17).idle(2).click(153, 35).idle(3).click(140, 166);
   EXPECT_EQ(intro1(), Next::play(1));  // the next click after the links works as usual
-  setenv("PATH", old_path.c_str(), 1);
-
-  std::string lines;
-  for (int i = 0; i < 500; ++i) {  // the stub runs on its own; give it up to 5 s
-    std::ifstream in(record);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    lines = ss.str();
-    if (lines == std::string(web_address) + "\n" + web_address + "\n") break;
-    usleep(10000);
-  }
-  EXPECT_EQ(lines, std::string(web_address) + "\n" + web_address + "\n");
+  const std::string once = std::string(web_address) + "\n";
+  EXPECT_EQ(browser.calls(2), once + once);
   EXPECT_GE(player.pauses(), 5);  // the menu kept drawing frames between the clicks
 }
 

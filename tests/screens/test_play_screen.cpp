@@ -107,31 +107,13 @@ TEST_F(PlayScreen, ClicksBesideTheButtonsLeaveTheScreenRunning) {
 }
 
 TEST_F(PlayScreen, WebLinkOpensTheSiteAndTheScreenGoesOn) {
-  // An xdg-open stand-in first on PATH records each address it is given.
-  char tmpl[] = "/tmp/hoplar-play-link-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl, record = dir + "/calls";
-  std::ofstream(dir + "/xdg-open") << "#!/bin/sh\necho \"$@\" >> " << record << "\n";
-  chmod((dir + "/xdg-open").c_str(), 0755);
-  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (dir + ":" + old_path).c_str(), 1);
-
+  testenv::BrowserStub browser;
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).click(17, 17).idle().click(16, 17).idle().click(170, 31).idle().click(170, 30).idle();
   seam.click(100, 545);
-  const Next next = play(boards[PLUS].layout, PLUS);
-  setenv("PATH", old_path.c_str(), 1);
-  EXPECT_EQ(next, Next::menu());  // the screen went on after the links
-
+  EXPECT_EQ(play(boards[PLUS].layout, PLUS), Next::menu());  // the screen went on after the links
   const std::string want = std::string(web_address) + "\n" + web_address + "\n";
-  std::string calls;
-  for (int i = 0; i < 500 && calls != want; ++i) {  // the stand-in runs on its own; up to 5 s
-    usleep(10000);
-    std::stringstream in;
-    in << std::ifstream(record).rdbuf();
-    calls = in.str();
-  }
-  EXPECT_EQ(calls, want);  // (17,17) and (170,30) only
+  EXPECT_EQ(browser.calls(2), want);  // (17,17) and (170,30) only
 }
 
 // Finds a jump on a fresh layout: a peg, a peg next to it and a hole beyond.

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "kits/alfont.h"
@@ -88,5 +91,32 @@ int diff_pixels(BITMAP *a, BITMAP *b, int x0, int y0, int x1, int y1) {
 }
 
 void save_shot(BITMAP *bmp, const std::string &name) { save_bitmap(name.c_str(), bmp, nullptr); }
+
+BrowserStub::BrowserStub() {
+  char tmpl[] = "/tmp/hoplar-browser-XXXXXX";
+  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+  dir_ = tmpl;
+  const std::string stub = dir_ + "/xdg-open";
+  std::ofstream(stub) << "#!/bin/sh\necho \"$@\" >> " << dir_ << "/calls\n";
+  chmod(stub.c_str(), 0755);
+  old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir_ + ":" + old_path_).c_str(), 1);
+}
+
+BrowserStub::~BrowserStub() { setenv("PATH", old_path_.c_str(), 1); }
+
+std::string BrowserStub::calls(int want) const {
+  std::string text;
+  for (int i = 0; i < 500; ++i) {
+    std::stringstream in;
+    in << std::ifstream(dir_ + "/calls").rdbuf();
+    text = in.str();
+    if (std::count(text.begin(), text.end(), '\n') >= want) break;
+    usleep(10000);
+  }
+  return text;
+}
+
+void BrowserStub::clear() const { unlink((dir_ + "/calls").c_str()); }
 
 }  // namespace testenv

@@ -33,4 +33,23 @@ int diff_pixels(BITMAP *a, BITMAP *b, int x0, int y0, int x1, int y1);
 // Writes a bitmap to a PNG-viewable BMP for a failing test to look at.
 void save_shot(BITMAP *bmp, const std::string &name);
 
+// A recording stand-in for xdg-open, first on PATH while it lives: the web
+// link opens no browser, and each address it is given becomes a line.
+class BrowserStub {
+ public:
+  BrowserStub();
+  ~BrowserStub();
+  BrowserStub(const BrowserStub &) = delete;
+  BrowserStub &operator=(const BrowserStub &) = delete;
+
+  // The addresses opened so far, one a line, after waiting up to 5 s for
+  // `want` of them (the stand-in runs on its own).
+  std::string calls(int want) const;
+  // Forgets the calls so far.
+  void clear() const;
+
+ private:
+  std::string dir_, old_path_;
+};
+
 }  // namespace testenv
