@@ -42,6 +42,9 @@ void fileread(int board) {
 
 void filewrite(int board) {
   const char *path = boards[board].scorefile;
+  // A list that exists but cannot be read was never loaded: keep it rather
+  // than replace it with what the table holds.
+  if (access(path, F_OK) == 0 && access(path, R_OK) != 0) return;
   std::string tmp;
   fp = open_replacement(path, tmp);
   if (!fp) return;  // e.g. no txtfiles folder: the old file stays

@@ -273,6 +273,27 @@ TEST_F(ScoreFiles, UnreadableFileIsNotTruncated) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
+// For a player who may not read the file (run here as an unprivileged user),
+// the list is neither loaded nor replaced.
+TEST_F(ScoreFiles, ListThePlayerCannotReadIsKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  spit(kFile0, "OLD\t1\t50\n");
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod("txtfiles", 0777), 0);
+  ASSERT_EQ(chmod(kFile0, 0200), 0);
+  auto as_nobody = [] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    fileread(0);
+    if (show1[0].time != 0) _exit(3);
+    show1[0] = score{"NEW", 1, 9};
+    filewrite(0);
+    _exit(0);
+  };
+  EXPECT_EXIT(as_nobody(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\n");
+  EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
+}
+
 namespace {
 int failing_rename(const char *, const char *) {
   errno = EIO;
