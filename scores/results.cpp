@@ -1,8 +1,5 @@
 // The results screen: greeting, the game's time and, on strategy boards, the
 // pegs left. The click is handled after the frame is shown and the pause.
-#include <cstdio>
-#include <cstring>
-
 #include "kits/weblink.h"
 #include "scores/scores.h"
 #include "shell/catalogue.h"
@@ -27,18 +24,13 @@ Next show_success(int board) {
   const int minutes = smin % 60;
   const int seconds = ssec % 60;
   const int ink = makecol(100, 10, 20);
-  // The greeting ends in a line end, which is not a glyph: the text stops
-  // before it rather than showing the font's missing-glyph box.
-  char greeting[sizeof name + 8];
-  snprintf(greeting, sizeof greeting, "Hi  %s\n", name);
-  greeting[strcspn(greeting, "\r\n")] = '\0';
 
   while (!io().key_down(KEY_ESC)) {
     const int mx = io().mouse_x();
     const int my = io().mouse_y();
     draw_sprite(buffer, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(buffer, item(ITEM_RESULTS_PANEL), 173, 158);
-    alfont_textprintf_aa_ex(buffer, myfont, 200, 260, ink, -1, "%s", greeting);
+    alfont_textprintf_aa_ex(buffer, myfont, 200, 260, ink, -1, "Hi  %s\n", name);
     alfont_textprintf_aa_ex(buffer, myfont, 200, 305, ink, -1, "Your Time: %d : %d : %d", hours, minutes, seconds);
     if (is_strategy(selected)) alfont_textprintf_aa_ex(buffer, myfont, 200, 350, ink, -1, "Pegs Remained: %d", prem);
     draw_sprite(buffer, cursor, mx, my);

@@ -128,7 +128,9 @@ TEST(IntroSchedule, FlockWrapsFromTheRightEdgeToZero) {
   int pos = 100;  // where frame 0 draws the flock
   for (int frame = 1; frame <= 350; ++frame) {
     pos = advance_flock(pos);
-    if (frame == 349) EXPECT_EQ(pos, 798);
+    if (frame == 349) {
+      EXPECT_EQ(pos, 798);
+    }
     ASSERT_GE(pos, 0);
     ASSERT_LE(pos, 798) << "frame " << frame;
   }
