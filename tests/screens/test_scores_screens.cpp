@@ -74,34 +74,6 @@ bool text_drawn(BITMAP *shown, BITMAP *bare, int tx, int ty, int colour, const c
   return differ == 0 && inked > 0;
 }
 
-// A web-link stand-in on PATH that records each call.
-class WebLinkRecorder {
- public:
-  WebLinkRecorder() {
-    char tmpl[] = "/tmp/hoplar-link-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::ofstream(dir_ + "/xdg-open") << "#!/bin/sh\necho \"$@\" >> " << dir_ << "/calls\n";
-    chmod((dir_ + "/xdg-open").c_str(), 0755);
-    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (dir_ + ":" + old_path_).c_str(), 1);
-  }
-  ~WebLinkRecorder() { setenv("PATH", old_path_.c_str(), 1); }
-  // Waits up to 5 s for n calls; returns the calls seen.
-  int calls(int n) {
-    int seen = 0;
-    for (int i = 0; i < 500; ++i) {
-      std::string all = slurp((dir_ + "/calls").c_str());
-      seen = static_cast<int>(std::count(all.begin(), all.end(), '\n'));
-      if (seen >= n) break;
-      usleep(10000);
-    }
-    return seen;
-  }
-
- private:
-  std::string dir_, old_path_;
-};
-
 class ScoreScreens : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -232,16 +204,20 @@ TEST_F(ScoreScreens, EscHeldAtOpenLeavesBeforeTheFirstFrame) {
 }
 
 TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
-  WebLinkRecorder recorder;
+  testenv::BrowserStub browser;
+  const auto count = [&](int want) {
+    const std::string calls = browser.calls(want);
+    return static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
+  };
   EXPECT_FALSE(click_outcome([] { return show_success(1); }, 17, 17).has_value());
   EXPECT_FALSE(click_outcome([] { return show_success(1); }, 170, 30).has_value());
   EXPECT_FALSE(click_outcome([] { return show_highscoredetails(1, 0); }, 17, 17).has_value());
   EXPECT_FALSE(click_outcome([] { return show_highscoredetails(1, 0); }, 170, 30).has_value());
   EXPECT_FALSE(click_outcome([] { return show_success(1); }, 171, 30).has_value());
   EXPECT_FALSE(click_outcome([] { return show_highscoredetails(1, 0); }, 100, 31).has_value());
-  EXPECT_EQ(recorder.calls(4), 4);
+  EXPECT_EQ(count(4), 4);
   usleep(200000);
-  EXPECT_EQ(recorder.calls(0), 4) << "a click outside the link opened it";
+  EXPECT_EQ(count(0), 4) << "a click outside the link opened it";
 }
 
 // ---------------------------------------------------------------------------
