@@ -10,7 +10,8 @@ away() { move 790 595; }
 tap() { click "$1" "$2"; away; }
 
 # One look at the screen for several pictures, in one process:
-# screen_is PIC X Y [PIC X Y ...]: every picture shown; one written !PIC must not be.
+# screen_is PIC X Y [PIC X Y ...]: every picture shown; one written !PIC must not be;
+# one written PIC|PIC... is shown when any of them is.
 cat >"$WORK/screen_is.py" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])
@@ -34,14 +35,19 @@ for k in range(0, len(args), 3):
     path, want = args[k], True
     if path.startswith("!"):
         path, want = path[1:], False
-    if shown(path, int(args[k + 1]), int(args[k + 2])) != want:
+    if any(shown(alt, int(args[k + 1]), int(args[k + 2])) for alt in path.split("|")) != want:
         sys.exit(1)
 PY
 screen_is() {
   local a=() p
   while [ $# -ge 3 ]; do
     p=$1
-    if [ "${p:0:1}" = "!" ]; then a+=("!$(picture "${p:1}")"); else a+=("$(picture "$p")"); fi
+    local neg="" alts=() alt
+    [ "${p:0:1}" = "!" ] && { neg="!"; p=${p:1}; }
+    IFS='|' read -r -a alts <<<"$p"
+    p=""
+    for alt in "${alts[@]}"; do p+="${p:+|}$(picture "$alt")"; done
+    a+=("$neg$p")
     a+=("$2" "$3")
     shift 3
   done
@@ -149,17 +155,15 @@ if bad or cells == 0:
 PY
 }
 
-# The clock reads 0:00:0U with U one of the digits given (default 0).
-clock_zero() {
-  local u ok=1
-  shot || return 1
-  for x in 619 647 672 700; do
-    $PIXELS match "$SHOT" "$PLAY/images/n0.gif" "$x" 80 >/dev/null || return 1
+# wait_clock_start: within a few seconds, a screenshot shows the clock at
+# 0:00:00 to 0:00:04 (a clock left running past ten seconds never does).
+wait_clock_start() {
+  local start=$SECONDS
+  while ((SECONDS - start < 5)); do
+    screen_is n0.gif 619 80 n0.gif 647 80 n0.gif 672 80 n0.gif 700 80 \
+      "n0.gif|n1.gif|n2.gif|n3.gif|n4.gif" 725 80 && return 0
   done
-  for u in "${@:-0}"; do
-    $PIXELS match "$SHOT" "$PLAY/images/n$u.gif" 725 80 >/dev/null && ok=0
-  done
-  return $ok
+  return 1
 }
 
 # play_moves FILE: clicks each jump "r1 c1 r2 c2" of FILE; waits for every
