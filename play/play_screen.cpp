@@ -24,11 +24,6 @@ const PlaySpotArea play_spots[] = {
     {HotSpot::after(16, 16, 170, 30), PlaySpot::WebLink},
 };
 
-struct Placed {
-  BITMAP *const *sprite;
-  int x, y;
-};
-
 // The buttons, in drawing order.
 const Placed play_buttons[] = {
     {&exitb, 358, 530},
@@ -75,7 +70,7 @@ Next play(const char *layout, int board) {
     const int my = io().mouse_y();
     draw_sprite(buffer, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(buffer, item(ITEM_PLAY_PICTURE), PLAY_PICTURE_X, PLAY_PICTURE_Y);
-    for (const Placed &p : play_buttons) draw_sprite(buffer, *p.sprite, p.x, p.y);
+    draw_all(buffer, play_buttons);
 
     if (io().mouse_b() & 1) {
       wait_mouse_release();

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cstddef>
 
 #include "kits/alfont.h"
 
@@ -33,6 +34,17 @@ extern DATAFILE *datafile;
 // Main font and the name-entry font.
 extern ALFONT_FONT *myfont;
 extern ALFONT_FONT *myfont2;
+
+// A sprite of the set at its fixed place on a screen.
+struct Placed {
+  BITMAP *const *sprite;
+  int x, y;
+};
+// Draws each in turn into the target.
+template <size_t N>
+void draw_all(BITMAP *target, const Placed (&placed)[N]) {
+  for (const Placed &p : placed) draw_sprite(target, *p.sprite, p.x, p.y);
+}
 
 // Datafile item n as a bitmap.
 inline BITMAP *item(int n) { return static_cast<BITMAP *>(datafile[n].dat); }

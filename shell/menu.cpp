@@ -37,11 +37,6 @@ const MenuSpot menu_spots[] = {
     {HotSpot::after(37, 16, 153, 35), MenuAction::WebLink, 0},
 };
 
-struct Placed {
-  BITMAP *const *sprite;
-  int x, y;
-};
-
 // The buttons, in drawing order.
 const Placed menu_buttons[] = {
     {&exitb, 600, 530},
@@ -85,7 +80,7 @@ Next intro1() {
       }
     }
 
-    for (const Placed &p : menu_buttons) draw_sprite(buffer, *p.sprite, p.x, p.y);
+    draw_all(buffer, menu_buttons);
     draw_sprite(buffer, cursor, mx, my);
     draw_sprite(screen, buffer, 0, 0);
     io().pause(16);

@@ -17,16 +17,8 @@ namespace {
 using testenv::slurp;
 using testenv::spit;
 
-struct Row {
-  std::string player;
-  int pegs, time;
-};
-
-std::string file_of(const std::vector<Row> &rows) {
-  std::string s;
-  for (const Row &r : rows) s += r.player + "\t" + std::to_string(r.pegs) + "\t" + std::to_string(r.time) + "\n";
-  return s;
-}
+using Row = testenv::ScoreRow;
+const auto file_of = testenv::score_file_text;
 
 // n results with pegs p and times first, first + step, ... named P0, P1, ...
 std::vector<Row> list(int n, int first, int step = 10, int p = 1) {

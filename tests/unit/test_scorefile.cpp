@@ -24,14 +24,7 @@ namespace {
 using testenv::slurp;
 using testenv::spit;
 
-struct Row {
-  std::string player;
-  int pegs, time;
-  bool operator==(const Row &o) const { return player == o.player && pegs == o.pegs && time == o.time; }
-};
-std::ostream &operator<<(std::ostream &os, const Row &r) {
-  return os << "{\"" << r.player << "\"," << r.pegs << "," << r.time << "}";
-}
+using Row = testenv::ScoreRow;
 
 // Every line of `bytes` through read_score_line.
 std::vector<Row> read_lines(const std::string &bytes) {
