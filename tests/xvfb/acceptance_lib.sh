@@ -11,13 +11,15 @@ tap() { click "$1" "$2"; away; }
 
 # One look at the screen for several pictures, in one process:
 # screen_is PIC X Y [PIC X Y ...]: every picture shown; one written !PIC must not be;
-# one written PIC|PIC... is shown when any of them is.
+# one written PIC|PIC... is shown when any of them is; PIC@0.9 needs only 90 %
+# of its pixels (0.97 unless told).
 cat >"$WORK/screen_is.py" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])
 import pixels
 sw, sh, sraw = pixels.load(sys.argv[2])
 def shown(path, x0, y0):
+    path, _, minimum = path.partition("@")
     pw, ph, praw = pixels.load(path)
     total = same = 0
     for yy in range(min(ph, sh - y0)):
@@ -29,7 +31,7 @@ def shown(path, x0, y0):
             total += 1
             j = 4 * ((y0 + yy) * sw + x0 + xx)
             same += sraw[j:j + 3] == praw[i:i + 3]
-    return total > 0 and same >= 0.97 * total
+    return total > 0 and same >= float(minimum or 0.97) * total
 args = sys.argv[3:]
 for k in range(0, len(args), 3):
     path, want = args[k], True
@@ -46,7 +48,10 @@ screen_is() {
     [ "${p:0:1}" = "!" ] && { neg="!"; p=${p:1}; }
     IFS='|' read -r -a alts <<<"$p"
     p=""
-    for alt in "${alts[@]}"; do p+="${p:+|}$(picture "$alt")"; done
+    for alt in "${alts[@]}"; do
+      p+="${p:+|}$(picture "${alt%@*}")"
+      [ "$alt" != "${alt%@*}" ] && p+="@${alt##*@}"
+    done
     a+=("$neg$p")
     a+=("$2" "$3")
     shift 3
@@ -78,7 +83,8 @@ wait_browser() {
   [ "${2:-}" = replay ] && r=restart.gif
   wait_screen "high-score browser" "${1:-10}" star.gif 33 166 menuok.gif 255 530 "$r" 420 530
 }
-wait_results() { wait_screen "results screen" "${1:-10}" item4 173 158; }
+# (the panel's texts cover a few per cent of it)
+wait_results() { wait_screen "results screen" "${1:-10}" item4@0.9 173 158; }
 wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif 200 300; }
 
 # Hot spots, one point inside each.
@@ -112,6 +118,19 @@ def ink(y0):
                if all(abs(c - w) <= 8 for c, w in zip(pixels.px(shot, x, y)[:3], (238, 64, 57))))
 print(sum(1 for k in range(20) if ink(160 + 20 * k) > 10))
 PY
+}
+
+# results_lines N: the results screen shows its first N lines of text, and no
+# more, in its ink (100,10,20): the greeting, the time and, on strategy boards,
+# the pegs left.
+results_lines() {
+  local top seen="" want
+  shot || return 1
+  for top in 260 305 350; do
+    if [ "$($PIXELS count "$SHOT" 200 "$top" 520 $((top + 30)) 640a14 8)" -gt 20 ]; then seen+=y; else seen+=n; fi
+  done
+  want=$(printf 'yyy' | head -c "$1")$(printf 'nnn' | head -c $((3 - $1)))
+  [ "$seen" = "$want" ] || fail "the results screen's lines (greeting, time, pegs) shown: $seen, expected $want"
 }
 
 # board_fresh NAME: the board on screen is the layout images/NAME.bmp as it

@@ -38,9 +38,7 @@ shot name-entry
 key a b space 1 2 Return
 wait_results
 shot results
-[ "$(ink 200 260 420 295 640a14)" -gt 20 ] || fail "no greeting on the results screen"
-[ "$(ink 200 305 520 340 640a14)" -gt 20 ] || fail "no time on the results screen"
-[ "$(ink 200 350 520 380 640a14)" -eq 0 ] || fail "a puzzle's results show a pegs line"
+results_lines 2  # a puzzle: no pegs line
 file=$PLAY/txtfiles/hoplar0.txt
 grep -qP '^AB 12\t1\t[1-9][0-9]*$' "$file" && [ "$(wc -l <"$file")" -eq 1 ] ||
   fail "score file: $(cat -A "$file")"
