@@ -16,9 +16,12 @@ move 700 450   # on the background, away from every button
 sleep 2        # let start-up and the intro's last frame settle
 
 hz=$(getconf CLK_TCK)
-t0=$(date +%s.%N); g0=$(cpu_ticks "$GAME_PID"); x0=$(cpu_ticks "$XVFB_PID")
+# Per thread too (main loop, the library's X11 and timer threads), for the log.
+thread_ticks() { for t in /proc/"$GAME_PID"/task/*; do echo "${t##*/} $(cpu_ticks "$GAME_PID/task/${t##*/}")"; done; }
+t0=$(date +%s.%N); g0=$(cpu_ticks "$GAME_PID"); x0=$(cpu_ticks "$XVFB_PID"); th0=$(thread_ticks)
 sleep "$IDLE_SECONDS"
-t1=$(date +%s.%N); g1=$(cpu_ticks "$GAME_PID"); x1=$(cpu_ticks "$XVFB_PID")
+t1=$(date +%s.%N); g1=$(cpu_ticks "$GAME_PID"); x1=$(cpu_ticks "$XVFB_PID"); th1=$(thread_ticks)
+log "thread ticks (tid before after, $hz a second): $(join <(echo "$th0") <(echo "$th1") | tr '\n' ';')"
 shows instructions.gif 230 530 || fail "the menu was not on screen at the end of the idle time"
 
 read -r game xvfb < <(awk -v t0="$t0" -v t1="$t1" -v g="$((g1 - g0))" -v x="$((x1 - x0))" -v hz="$hz" \

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Peak resident memory of the real game, measured by /usr/bin/time -v over a
-# scripted run under Xvfb: start, leave the intro, open Full Cross, two moves,
+# scripted run under Xvfb: start, leave the intro, open Full Cross, two jumps,
 # back to the menu, the high-score browser, Esc to the menu, Esc to leave.
 # Usage: bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR
 # Writes OUT_DIR/memory/peak_kb (kilobytes) and prints it.
@@ -15,7 +15,10 @@ start_to_menu_by_key -- -v -o "$OUT/time.txt" "$GAME_BINARY"
 open_board 6                 # Full Cross
 click_cell 7 5; click_cell 7 7   # a jump into the centre
 click_cell 7 8; click_cell 7 6   # and one back over it
-sleep 0.3
+move 700 450
+for col in 5 7 8; do             # both jumps were made: these are holes now
+  wait_shows blank.gif "$(cell_x "$col")" "$(cell_y 7)" 5
+done
 hold_esc
 wait_menu
 click 100 545                # High Scores
