@@ -1,6 +1,8 @@
 // The game as the benchmarks find it: started once per process by main().
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 namespace benchenv {
@@ -11,5 +13,10 @@ constexpr int PLAY_BOARD = 6;
 void write_full_list(int board);
 // 40 characters, as drawn by the text benchmark.
 extern const char *const TEXT_40;
+
+// Applied to every benchmark: with HOPLAR_BENCH_ITERATIONS=N in the
+// environment each runs exactly N iterations once (for counting instructions
+// with callgrind, bench/instructions.sh); otherwise nothing changes.
+void fixed_iterations(benchmark::internal::Benchmark *b);
 
 }  // namespace benchenv

@@ -24,7 +24,7 @@ void BM_Text40(benchmark::State &state) {
   }
   state.counters["width_px"] = alfont_text_length(myfont, benchenv::TEXT_40);
 }
-BENCHMARK(BM_Text40)->Name("text/40_chars_size_22");
+BENCHMARK(BM_Text40)->Name("text/40_chars_size_22")->Apply(benchenv::fixed_iterations);
 
 bool list_full() {
   for (int i = 0; i < an; ++i)
@@ -42,7 +42,9 @@ void BM_ScoreReadWrite(benchmark::State &state) {
   }
   if (!list_full()) state.SkipWithError("the list did not come back with 20 entries");
 }
-BENCHMARK(BM_ScoreReadWrite)->Name("scores/fileread_filewrite_20")->UseRealTime();
+BENCHMARK(BM_ScoreReadWrite)->Name("scores/fileread_filewrite_20")
+    ->UseRealTime()
+    ->Apply(benchenv::fixed_iterations);
 
 void BM_ScoreRead(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
@@ -52,6 +54,8 @@ void BM_ScoreRead(benchmark::State &state) {
   }
   if (!list_full()) state.SkipWithError("the list did not come back with 20 entries");
 }
-BENCHMARK(BM_ScoreRead)->Name("scores/fileread_20")->UseRealTime();
+BENCHMARK(BM_ScoreRead)->Name("scores/fileread_20")
+    ->UseRealTime()
+    ->Apply(benchenv::fixed_iterations);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and cleared, untimed, before each load. Wall-clock time.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_env.h"
 #include "presentation/intro.h"
 #include "shell/globals.h"
 #include "shell/resources.h"
@@ -74,19 +75,34 @@ void BM_LoadAll(benchmark::State &state) {
         load_intro();
       });
 }
-BENCHMARK(BM_LoadAll)->Name("load/resource_set")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAll)->Name("load/resource_set")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(benchenv::fixed_iterations);
 
 // The parts, to see where the time goes.
 void BM_LoadSprites(benchmark::State &state) { measure(state, free_sprites, load); }
-BENCHMARK(BM_LoadSprites)->Name("load/part_sprites")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSprites)->Name("load/part_sprites")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(benchenv::fixed_iterations);
 
 void BM_LoadDatafile(benchmark::State &state) { measure(state, free_datafile, load_data); }
-BENCHMARK(BM_LoadDatafile)->Name("load/part_datafile")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDatafile)->Name("load/part_datafile")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(benchenv::fixed_iterations);
 
 void BM_LoadFont(benchmark::State &state) { measure(state, free_main_font, load_main_font); }
-BENCHMARK(BM_LoadFont)->Name("load/part_main_font")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFont)->Name("load/part_main_font")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(benchenv::fixed_iterations);
 
 void BM_LoadIntro(benchmark::State &state) { measure(state, free_intro, [] { load_intro(); }); }
-BENCHMARK(BM_LoadIntro)->Name("load/part_intro")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIntro)->Name("load/part_intro")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(benchenv::fixed_iterations);
 
 }  // namespace

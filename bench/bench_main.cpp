@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "bench/bench_env.h"
@@ -27,6 +28,11 @@ void write_full_list(int board) {
     e.time = 3000 + 37 * i;  // up to an hour: every clock field has digits
   }
   filewrite(board);
+}
+
+void fixed_iterations(benchmark::internal::Benchmark *b) {
+  const char *n = std::getenv("HOPLAR_BENCH_ITERATIONS");
+  if (n && std::atoi(n) > 0) b->Iterations(std::atoi(n));
 }
 
 }  // namespace benchenv

@@ -34,13 +34,13 @@ void BM_Floor(benchmark::State &state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Floor)->Name("floor/draw_sprite_800x600");
+BENCHMARK(BM_Floor)->Name("floor/draw_sprite_800x600")->Apply(benchenv::fixed_iterations);
 
 void BM_Menu(benchmark::State &state) {
   FrameSeam seam(state);
   seam.run([] { intro1(); });
 }
-BENCHMARK(BM_Menu)->Name("frame/menu");
+BENCHMARK(BM_Menu)->Name("frame/menu")->Apply(benchenv::fixed_iterations);
 
 // Full Cross: its 33 holes drawn every frame, all but the centre holding a
 // peg, one peg selected by a click before the clock starts; the clock too.
@@ -70,7 +70,7 @@ void BM_Play(benchmark::State &state) {
   state.counters["cells"] = cells;
   state.counters["pegs"] = pegs;
 }
-BENCHMARK(BM_Play)->Name("frame/play_full_cross");
+BENCHMARK(BM_Play)->Name("frame/play_full_cross")->Apply(benchenv::fixed_iterations);
 
 // The browser reads the board's 20-line file every frame and has no pause.
 void BM_Browser(benchmark::State &state) {
@@ -79,7 +79,7 @@ void BM_Browser(benchmark::State &state) {
   if (!seam.run([] { show_highscoredetails(benchenv::PLAY_BOARD, 1); })) return;
   if (ai != an || show1[an - 1].time == 0) state.SkipWithError("the browser did not read 20 rows");
 }
-BENCHMARK(BM_Browser)->Name("frame/browser_20_rows");
+BENCHMARK(BM_Browser)->Name("frame/browser_20_rows")->Apply(benchenv::fixed_iterations);
 
 void BM_Results(benchmark::State &state) {
   selected = 8;  // a strategy board: the pegs line is drawn too
@@ -90,7 +90,7 @@ void BM_Results(benchmark::State &state) {
   FrameSeam seam(state);
   seam.run([] { show_success(8); });
 }
-BENCHMARK(BM_Results)->Name("frame/results");
+BENCHMARK(BM_Results)->Name("frame/results")->Apply(benchenv::fixed_iterations);
 
 // The entry's waiting frames (pad, prompt, blinking caret); its font is
 // loaded once when the entry opens, before the clock starts.
@@ -99,7 +99,7 @@ void BM_NameEntry(benchmark::State &state) {
   seam.run([] { getname(); });
   if (!myfont2) state.SkipWithError("the name font did not load");
 }
-BENCHMARK(BM_NameEntry)->Name("frame/name_entry");
+BENCHMARK(BM_NameEntry)->Name("frame/name_entry")->Apply(benchenv::fixed_iterations);
 
 // A typing frame of the entry: the pad with ten letters in the name font.
 void BM_NameEntryTyping(benchmark::State &state) {
@@ -116,7 +116,7 @@ void BM_NameEntryTyping(benchmark::State &state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_NameEntryTyping)->Name("frame/name_entry_typing");
+BENCHMARK(BM_NameEntryTyping)->Name("frame/name_entry_typing")->Apply(benchenv::fixed_iterations);
 
 void no_play(const SAMPLE *, int, int, int, int) {}
 void no_stop(const SAMPLE *) {}
@@ -132,18 +132,18 @@ void BM_Intro(benchmark::State &state) {
   }
   intro_audio = saved;
 }
-BENCHMARK(BM_Intro)->Name("frame/intro");
+BENCHMARK(BM_Intro)->Name("frame/intro")->Apply(benchenv::fixed_iterations);
 
 void BM_Instructions(benchmark::State &state) {
   FrameSeam seam(state);
   seam.run([] { show_ins(1); });
 }
-BENCHMARK(BM_Instructions)->Name("frame/instructions");
+BENCHMARK(BM_Instructions)->Name("frame/instructions")->Apply(benchenv::fixed_iterations);
 
 void BM_Credits(benchmark::State &state) {
   FrameSeam seam(state);
   seam.run([] { show_ins(2); });
 }
-BENCHMARK(BM_Credits)->Name("frame/credits");
+BENCHMARK(BM_Credits)->Name("frame/credits")->Apply(benchenv::fixed_iterations);
 
 }  // namespace

@@ -5,7 +5,8 @@
 #   bench/run.sh [BUILD_DIR]          (default: build-bench in the repository)
 #
 # REPS (default 10) repetitions of each benchmark, MIN_TIME (default 0.2 s)
-# each; IDLE_RUNS (default 3) idle-menu runs of 10 s, their median counted.
+# each; IDLE_RUNS (default 3) idle-menu runs of 10 s, their median counted;
+# instruction counts of each benchmark under callgrind (bench/instructions.sh).
 # Results: BUILD_DIR/bench-results/ (bench.json, report.txt, logs).
 # Exit status 1 when a goal is missed.
 set -u
@@ -28,6 +29,9 @@ echo "== benchmarks: $REPS repetitions, medians"
 "$BUILD/bench/hoplar_bench" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
   --benchmark_enable_random_interleaving=true --benchmark_min_time="$MIN_TIME" \
   --benchmark_out="$OUT/bench.json" --benchmark_out_format=json | tee "$OUT/bench.txt" | grep -E "_median|^Run on|^Load"
+
+echo "== instructions per iteration (callgrind, repeatable)"
+bash "$REPO/bench/instructions.sh" "$BUILD" 20 || echo "instruction count failed"
 
 echo "== peak memory of the game (Xvfb, scripted run)"
 bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" >"$OUT/memory.log" 2>&1 ||
