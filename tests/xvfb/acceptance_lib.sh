@@ -146,8 +146,13 @@ import pixels
 shot = pixels.load(sys.argv[2])
 images, name = sys.argv[3], sys.argv[4]
 sprites = {v: pixels.load(f"{images}/{f}") for v, f in ((1, "blank.gif"), (2, "red.gif"))}
-txt = subprocess.run(["convert", f"{images}/{name}.bmp", "txt:-"], check=True,
-                     capture_output=True, text=True).stdout
+cached = f"{sys.argv[2]}.{name}.txt"  # the layout's pixels, read once per test
+try:
+    txt = open(cached).read()
+except OSError:
+    txt = subprocess.run(["convert", f"{images}/{name}.bmp", "txt:-"], check=True,
+                         capture_output=True, text=True).stdout
+    open(cached, "w").write(txt)
 bad, cells = [], 0
 for line in txt.splitlines()[1:]:
     pos, rest = line.split(":", 1)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Acceptance walk through the ranking: a result that does not enter a full
 # list goes straight to the results screen and leaves the file as it was, and
-# the results' exit button ends with status 1; Esc in the name entry leads to
-# the menu without storing the result; a strategy board played to its end asks
-# a name and shows the pegs left, and Esc on the results screen leads to the menu.
+# the results' exit button ends with status 1; Esc in the name entry, before
+# any key or held when Enter ends it, leads to the menu without storing the
+# result; a strategy board played to its end asks a name, which the key after
+# ten characters ends, and shows the pegs left; Esc on the results screen leads
+# to the menu.
 source "$(dirname "$0")/lib.sh" "$@"
 source "$HERE/acceptance_lib.sh"
 
@@ -34,6 +36,16 @@ hold_esc
 wait_menu
 cmp -s "$puzzle" "$WORK/slow.txt" || fail "Esc in the name entry stored the result: $(cat -A "$puzzle")"
 
+# Esc held down when Enter ends a started entry: the menu, and the result not stored.
+win_small_cross
+wait_name_entry
+key q
+keydown Escape
+key Return
+keyup Escape
+wait_menu
+cmp -s "$puzzle" "$WORK/slow.txt" || fail "Esc held at Enter stored the result: $(cat -A "$puzzle")"
+
 # A strategy board to its end: the name entry, the results with the pegs left.
 tap "${MENU_BOARD_X[8]}" "${MENU_BOARD_Y[8]}"
 wait_play
@@ -41,11 +53,11 @@ board_fresh smallsquare || fail "Small Square did not open with its layout"
 play_moves "$WORK/small-square.txt"
 wait_name_entry
 shot strategy-name-entry
-key z e d Return
+key a b c d e f g h i j k  # the key after ten characters ends the entry, unused
 wait_results
 shot strategy-results
 results_lines 3
-grep -qP "^ZED\t$pegs_left\t[1-9][0-9]*\$" "$strategy" && [ "$(wc -l <"$strategy")" -eq 1 ] ||
+grep -qP "^ABCDEFGHIJ\t$pegs_left\t[1-9][0-9]*\$" "$strategy" && [ "$(wc -l <"$strategy")" -eq 1 ] ||
   fail "Small Square's score file: $(cat -A "$strategy")"
 hold_esc
 wait_menu
