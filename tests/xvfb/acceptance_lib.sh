@@ -120,6 +120,30 @@ print(sum(1 for k in range(20) if ink(160 + 20 * k) > 10))
 PY
 }
 
+# open_from_menu N: board N's name on the main menu, then the play screen
+# with that board's fresh layout.
+open_from_menu() {
+  tap "${MENU_BOARD_X[$1]}" "${MENU_BOARD_Y[$1]}"
+  wait_play
+  board_fresh "${LAYOUTS[$1]}" || fail "board $1 did not open with its layout"
+}
+
+# walk_boards N...: each board opened from the menu twice, left once by the
+# play screen's menu button and once by Esc.
+walk_boards() {
+  local n
+  for n in "$@"; do
+    open_from_menu "$n"
+    shot "board$n"
+    tap "${PLAY_MENU[@]}"
+    wait_menu 10
+    open_from_menu "$n"
+    hold_esc
+    wait_menu 10
+    log "board $n: opened twice, left by the menu button and by Esc"
+  done
+}
+
 # results_lines N: the results screen shows its first N lines of text, and no
 # more, in its ink (100,10,20): the greeting, the time and, on strategy boards,
 # the pegs left.
