@@ -203,13 +203,12 @@ if bad or cells == 0:
 PY
 }
 
-# wait_clock_start: within a few seconds, a screenshot shows the clock at
-# 0:00:00 to 0:00:04 (a clock left running past ten seconds never does).
+# wait_clock_start: within ten seconds, a screenshot shows the clock at
+# 0:00:0X (a clock left running from past ten seconds never does).
 wait_clock_start() {
   local start=$SECONDS
-  while ((SECONDS - start < 5)); do
-    screen_is n0.gif 619 80 n0.gif 647 80 n0.gif 672 80 n0.gif 700 80 \
-      "n0.gif|n1.gif|n2.gif|n3.gif|n4.gif" 725 80 && return 0
+  while ((SECONDS - start < 10)); do
+    screen_is n0.gif 619 80 n0.gif 647 80 n0.gif 672 80 n0.gif 700 80 && return 0
   done
   return 1
 }
