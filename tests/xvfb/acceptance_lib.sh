@@ -1,91 +1,5 @@
 # Steps shared by the acceptance walks over every move between screens
-# (sourced after lib.sh). Each screen is recognised by pictures that only it draws.
-
-# Esc held for a few frames, so a screen's once-a-frame look finds it down.
-hold_esc() { keydown Escape; sleep 0.15; keyup Escape; }
-
-# The cursor parked in the bottom-right corner, clear of every picture checked.
-away() { move 790 595; }
-# tap X Y: a click there, then the cursor out of the way.
-tap() { click "$1" "$2"; away; }
-
-# One look at the screen for several pictures, in one process:
-# screen_is PIC X Y [PIC X Y ...]: every picture shown; one written !PIC must not be;
-# one written PIC|PIC... is shown when any of them is; PIC@0.9 needs only 90 %
-# of its pixels (0.97 unless told).
-cat >"$WORK/screen_is.py" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1])
-import pixels
-sw, sh, sraw = pixels.load(sys.argv[2])
-def shown(path, x0, y0):
-    path, _, minimum = path.partition("@")
-    pw, ph, praw = pixels.load(path)
-    total = same = 0
-    for yy in range(min(ph, sh - y0)):
-        for xx in range(min(pw, sw - x0)):
-            i = 4 * (yy * pw + xx)
-            r, g, b, a = praw[i:i + 4]
-            if a < 128 or (r, g, b) == (255, 0, 255):
-                continue
-            total += 1
-            j = 4 * ((y0 + yy) * sw + x0 + xx)
-            same += sraw[j:j + 3] == praw[i:i + 3]
-    return total > 0 and same >= float(minimum or 0.97) * total
-args = sys.argv[3:]
-for k in range(0, len(args), 3):
-    path, want = args[k], True
-    if path.startswith("!"):
-        path, want = path[1:], False
-    if any(shown(alt, int(args[k + 1]), int(args[k + 2])) for alt in path.split("|")) != want:
-        sys.exit(1)
-PY
-screen_is() {
-  local a=() p
-  while [ $# -ge 3 ]; do
-    p=$1
-    local neg="" alts=() alt
-    [ "${p:0:1}" = "!" ] && { neg="!"; p=${p:1}; }
-    IFS='|' read -r -a alts <<<"$p"
-    p=""
-    for alt in "${alts[@]}"; do
-      p+="${p:+|}$(picture "${alt%@*}")"
-      [ "$alt" != "${alt%@*}" ] && p+="@${alt##*@}"
-    done
-    a+=("$neg$p")
-    a+=("$2" "$3")
-    shift 3
-  done
-  shot && python3 "$WORK/screen_is.py" "$HERE" "$SHOT" "${a[@]}"
-}
-# wait_screen NAME SECONDS PIC X Y ...: waits until screen_is holds.
-wait_screen() {
-  local what=$1 limit=$2 start=$SECONDS
-  shift 2
-  while ((SECONDS - start < limit)); do
-    screen_is "$@" && return 0
-    game_running || fail "the game ended (waiting for the $what)"
-    sleep 0.05
-  done
-  fail "no $what within ${limit}s"
-}
-
-wait_intro() { wait_screen intro "${1:-20}" i.gif 0 0 !instructions.gif 230 530; }
-wait_menu() { wait_screen "main menu" "${1:-20}" instructions.gif 230 530 credits.gif 420 530; }
-wait_play() { wait_screen "play screen" "${1:-10}" restart.gif 624 530 exitb.gif 358 530; }
-wait_instructions() {
-  wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif 420 530
-}
-wait_credits() { wait_screen credits "${1:-10}" item0 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
-# wait_browser [SECONDS] [replay]: the browser, with the replay button or without.
-wait_browser() {
-  local r="!restart.gif"
-  [ "${2:-}" = replay ] && r=restart.gif
-  wait_screen "high-score browser" "${1:-10}" star.gif 33 166 menuok.gif 255 530 "$r" 420 530
-}
-# (the panel's texts cover a few per cent of it)
-wait_results() { wait_screen "results screen" "${1:-10}" item4@0.9 173 158; }
-wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif 200 300; }
+# (sourced after lib.sh).
 
 # Hot spots, one point inside each.
 MENU_INSTRUCTIONS=(290 545); MENU_CREDITS=(480 545); MENU_HIGH=(106 545); MENU_EXIT=(660 545)
@@ -101,24 +15,6 @@ browser_name() { tap 80 "${BROWSER_NAME_Y[$1]}"; }
 
 LAYOUTS=(asmallcross aplus afireplace aarrow apyramid adiamond afullcross e
          smallsquare mediumsquare largesquare smallround biground)
-
-# ink X0 Y0 X1 Y1 RRGGBB: pixels of about that colour in the box of a fresh screenshot.
-ink() { shot && $PIXELS count "$SHOT" "$1" "$2" "$3" "$4" "$5" 8; }
-
-# The browser's rows drawn: name ink (238,64,57) in each 20-pixel row from y 160.
-browser_rows() {
-  shot || return 1
-  python3 - "$HERE" "$SHOT" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1])
-import pixels
-shot = pixels.load(sys.argv[2])
-def ink(y0):
-    return sum(1 for y in range(y0, y0 + 16) for x in range(200, 401)
-               if all(abs(c - w) <= 8 for c, w in zip(pixels.px(shot, x, y)[:3], (238, 64, 57))))
-print(sum(1 for k in range(20) if ink(160 + 20 * k) > 10))
-PY
-}
 
 # open_from_menu N: board N's name on the main menu, then the play screen
 # with that board's fresh layout.
@@ -211,29 +107,6 @@ wait_clock_start() {
     screen_is n0.gif 619 80 n0.gif 647 80 n0.gif 672 80 n0.gif 700 80 && return 0
   done
   return 1
-}
-
-# play_moves FILE: clicks each jump "r1 c1 r2 c2" of FILE; waits for every
-# peg but the last to land selected.
-play_moves() {
-  local total n=0 r1 c1 r2 c2
-  total=$(wc -l <"$1")
-  while read -r r1 c1 r2 c2; do
-    n=$((n + 1))
-    click_cell "$r1" "$c1"
-    click_cell "$r2" "$c2"
-    away
-    [ "$n" -lt "$total" ] && wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 5
-  done <"$1"
-  log "played $n moves"
-}
-
-# From the main menu: opens Small Cross and wins it with the solver's moves.
-win_small_cross() {
-  local moves=$WORK/small-cross.txt
-  [ -s "$moves" ] || "$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" || fail "the solver found no solution"
-  open_board 0
-  play_moves "$moves"
 }
 
 # strategy_moves LAYOUT.bmp: prints jumps "r1 c1 r2 c2" after which no two

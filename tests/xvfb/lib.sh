@@ -170,6 +170,12 @@ key() {
 }
 keydown() { xdotool keydown "$1"; sleep 0.06; }
 keyup() { xdotool keyup "$1"; sleep 0.06; }
+# Esc held for a few frames, so a screen's once-a-frame look finds it down.
+hold_esc() { keydown Escape; sleep 0.15; keyup Escape; }
+# The cursor parked in the bottom-right corner, clear of every picture checked.
+away() { move 790 595; }
+# tap X Y: a click there, then the cursor out of the way.
+tap() { click "$1" "$2"; away; }
 
 # Waits for the game window; prints its id.
 wait_window() {
@@ -183,10 +189,72 @@ wait_window() {
   fail "no game window"
 }
 
-# The main menu is on screen (its own buttons are drawn only there).
-wait_menu() {
-  wait_shows instructions.gif 230 530 "${1:-20}"
-  wait_shows credits.gif 420 530 5
+# screen_is PIC X Y [PIC X Y ...]: one look at the screen for several pictures:
+# every picture shown; one written !PIC must not be; PIC|PIC... is shown when
+# any of them is; PIC@0.9 needs only 90 % of its pixels (0.97 unless told).
+screen_is() {
+  local a=() p alt
+  while [ $# -ge 3 ]; do
+    p=$1
+    local neg="" alts=()
+    [ "${p:0:1}" = "!" ] && { neg="!"; p=${p:1}; }
+    IFS='|' read -r -a alts <<<"$p"
+    p=""
+    for alt in "${alts[@]}"; do
+      p+="${p:+|}$(picture "${alt%@*}")"
+      [ "$alt" != "${alt%@*}" ] && p+="@${alt##*@}"
+    done
+    a+=("$neg$p" "$2" "$3")
+    shift 3
+  done
+  shot && $PIXELS screen "$SHOT" "${a[@]}"
+}
+# wait_screen NAME SECONDS PIC X Y ...: waits until screen_is holds.
+wait_screen() {
+  local what=$1 limit=$2 start=$SECONDS
+  shift 2
+  while ((SECONDS - start < limit)); do
+    screen_is "$@" && return 0
+    game_running || fail "the game ended (waiting for the $what)"
+    sleep 0.05
+  done
+  fail "no $what within ${limit}s"
+}
+
+# Each screen, recognised by pictures that only it draws.
+wait_intro() { wait_screen intro "${1:-20}" i.gif 0 0 !instructions.gif 230 530; }
+wait_menu() { wait_screen "main menu" "${1:-20}" instructions.gif 230 530 credits.gif 420 530; }
+wait_play() { wait_screen "play screen" "${1:-10}" restart.gif 624 530 exitb.gif 358 530; }
+wait_instructions() {
+  wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif 420 530
+}
+wait_credits() { wait_screen credits "${1:-10}" item0 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
+# wait_browser [SECONDS] [replay]: the browser, with the replay button or without.
+wait_browser() {
+  local r="!restart.gif"
+  [ "${2:-}" = replay ] && r=restart.gif
+  wait_screen "high-score browser" "${1:-10}" star.gif 33 166 menuok.gif 255 530 "$r" 420 530
+}
+# (the panel's texts cover a few per cent of it)
+wait_results() { wait_screen "results screen" "${1:-10}" item4@0.9 173 158; }
+wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif 200 300; }
+
+# ink X0 Y0 X1 Y1 RRGGBB: pixels of about that colour in the box of a fresh screenshot.
+ink() { shot && $PIXELS count "$SHOT" "$1" "$2" "$3" "$4" "$5" 8; }
+
+# The browser's rows drawn: name ink (238,64,57) in each 20-pixel row from y 160.
+browser_rows() {
+  shot || return 1
+  python3 - "$HERE" "$SHOT" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import pixels
+shot = pixels.load(sys.argv[2])
+def ink(y0):
+    return sum(1 for y in range(y0, y0 + 16) for x in range(200, 401)
+               if all(abs(c - w) <= 8 for c, w in zip(pixels.px(shot, x, y)[:3], (238, 64, 57))))
+print(sum(1 for k in range(20) if ink(160 + 20 * k) > 10))
+PY
 }
 
 # Starts the game, leaves the intro with a key and waits for the main menu.
@@ -224,6 +292,29 @@ cell_x() { echo $((230 + 20 * $1)); }
 cell_y() { echo $((130 + 20 * $1)); }
 # click_cell ROW COL
 click_cell() { click $((230 + 20 * $2 + 10)) $((130 + 20 * $1 + 10)); }
+
+# play_moves FILE: clicks each jump "r1 c1 r2 c2" of FILE; waits for every
+# peg but the last to land selected.
+play_moves() {
+  local total n=0 r1 c1 r2 c2
+  total=$(wc -l <"$1")
+  while read -r r1 c1 r2 c2; do
+    n=$((n + 1))
+    click_cell "$r1" "$c1"
+    click_cell "$r2" "$c2"
+    away
+    [ "$n" -lt "$total" ] && wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 5
+  done <"$1"
+  log "played $n moves"
+}
+
+# From the main menu: opens Small Cross and wins it with the solver's moves.
+win_small_cross() {
+  local moves=$WORK/small-cross.txt
+  [ -s "$moves" ] || "$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" || fail "the solver found no solution"
+  open_board 0
+  play_moves "$moves"
+}
 
 # The message box's text (xmessage started by the game), or nothing.
 message_text() {

@@ -7,6 +7,9 @@
   pixels.py rgb SHOT X Y                   prints the pixel as RRGGBB
   pixels.py diff SHOT_A SHOT_B X0 Y0 X1 Y1 prints how many pixels differ in the box
   pixels.py count SHOT X0 Y0 X1 Y1 RRGGBB [TOL]  prints how many pixels are within TOL
+  pixels.py screen SHOT PIC X Y [PIC X Y ...]     exit 0 when every PIC is shown at its
+                                           place; !PIC must not be; PIC|PIC is shown
+                                           when either is; PIC@0.9 needs 90 % (0.97)
 """
 import os
 import struct
@@ -76,8 +79,8 @@ def px(img, x, y):
     return raw[i], raw[i + 1], raw[i + 2], raw[i + 3]
 
 
-def match(shot, picture, x0, y0, minimum=0.97):
-    s = load(shot)
+def match(shot, picture, x0, y0, minimum=0.97, quiet=False):
+    s = shot if isinstance(shot, tuple) else load(shot)
     p = load(picture)
     sw, sh, sraw = s
     pw, ph, praw = p
@@ -102,8 +105,27 @@ def match(shot, picture, x0, y0, minimum=0.97):
             if srow[4 * xx:4 * xx + 3] == bytes((r, g, b)):
                 same += 1
     ratio = same / total if total else 0.0
-    print(f"{same}/{total} = {ratio:.3f}")
+    if not quiet:
+        print(f"{same}/{total} = {ratio:.3f}")
     return ratio >= minimum
+
+
+def screen(shot, args):
+    s = load(shot)
+    for k in range(0, len(args), 3):
+        spec, want = args[k], True
+        if spec.startswith("!"):
+            spec, want = spec[1:], False
+        x0, y0 = int(args[k + 1]), int(args[k + 2])
+        seen = False
+        for alt in spec.split("|"):
+            path, _, minimum = alt.partition("@")
+            if match(s, path, x0, y0, float(minimum or 0.97), quiet=True):
+                seen = True
+                break
+        if seen != want:
+            return False
+    return True
 
 
 def main(argv):
@@ -111,6 +133,8 @@ def main(argv):
     if cmd == "match":
         minimum = float(argv[6]) if len(argv) > 6 else 0.97
         return 0 if match(argv[2], argv[3], int(argv[4]), int(argv[5]), minimum) else 1
+    if cmd == "screen":
+        return 0 if screen(argv[2], argv[3:]) else 1
     if cmd == "rgb":
         r, g, b, _ = px(load(argv[2]), int(argv[3]), int(argv[4]))
         print(f"{r:02x}{g:02x}{b:02x}")

@@ -2,20 +2,19 @@
 # A player opens Plus, makes a move, restarts the board and sees its
 # initial layout again.
 source "$(dirname "$0")/lib.sh" "$@"
-source "$(dirname "$0")/play_lib.sh"
 
 read -r r1 c1 r2 c2 < <("$SOLVER" "$GAME/images/aplus.bmp") || fail "no move for Plus from the solver"
 
-start_to_menu_by_key
-firm_open_board 1
+start_to_menu
+open_board 1
 move 780 585
 wait_shows red.gif "$(cell_x "$c1")" "$(cell_y "$r1")" 15
 shot plus-fresh
 FRESH=$WORK/fresh.${SHOT##*.}  # same format as the screenshots
 cp "$SHOT" "$FRESH"
 
-firm_click_cell "$r1" "$c1"
-firm_click_cell "$r2" "$c2"
+click_cell "$r1" "$c1"
+click_cell "$r2" "$c2"
 move 780 585
 wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 15
 shot plus-moved
@@ -23,7 +22,7 @@ moved=$($PIXELS diff "$FRESH" "$SHOT" 230 130 529 429)
 [ "$moved" -gt 0 ] || fail "the move changed nothing on the board"
 
 # Restart, then the board as it was at the start, cell for cell.
-firm_click 684 545
+click 684 545
 move 780 585
 wait_shows red.gif "$(cell_x "$c1")" "$(cell_y "$r1")" 15
 shot plus-restarted
@@ -31,7 +30,7 @@ left=$($PIXELS diff "$FRESH" "$SHOT" 230 130 529 429)
 [ "$left" -eq 0 ] || fail "after the restart $left board pixels differ from the initial layout"
 
 # The menu button leads back to the menu; Esc there ends the game.
-firm_click 100 545
+click 100 545
 wait_menu
 hold_esc
 expect_exit 0

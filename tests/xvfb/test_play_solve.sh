@@ -2,7 +2,6 @@
 # A player opens Small Cross from the main menu and solves it by clicking;
 # the finished game leaves the play screen for the ranking's name entry.
 source "$(dirname "$0")/lib.sh" "$@"
-source "$(dirname "$0")/play_lib.sh"
 
 LAYOUT=$GAME/images/asmallcross.bmp
 MOVES=$WORK/moves.txt
@@ -10,16 +9,15 @@ mkdir -p "$WORK"
 "$SOLVER" "$LAYOUT" >"$MOVES" || fail "the solver found no solution for $LAYOUT"
 [ -s "$MOVES" ] || fail "no moves from the solver"
 
-start_to_menu_by_key
-firm_open_board 0
+start_to_menu
+open_board 0
 shot small-cross
 
-away() { move 780 585; }
 n=0
 while read -r r1 c1 r2 c2; do
   n=$((n + 1))
-  firm_click_cell "$r1" "$c1"
-  firm_click_cell "$r2" "$c2"
+  click_cell "$r1" "$c1"
+  click_cell "$r2" "$c2"
   away
   if [ "$n" -lt "$(wc -l <"$MOVES")" ]; then
     # The peg lands selected; the cell it left and the one it jumped over are holes.

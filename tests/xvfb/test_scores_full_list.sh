@@ -3,7 +3,6 @@
 # asking a name; against 20 slower results the new one enters at the top and
 # the last entry drops out.
 source "$(dirname "$0")/lib.sh" "$@"
-source "$HERE/scores_lib.sh"
 
 make_folder
 file=$PLAY/txtfiles/hoplar0.txt
@@ -11,7 +10,7 @@ for i in $(seq -w 0 19); do printf 'FAST%s\t1\t1\n' "$i"; done >"$file"
 cp "$file" "$WORK/fast.txt"
 
 start_to_menu
-solve_small_cross
+win_small_cross
 wait_results 15  # no name entry comes first: the list is full of faster results
 shot results-not-entered
 cmp -s "$file" "$WORK/fast.txt" || fail "the full list changed: $(diff "$WORK/fast.txt" "$file")"
@@ -19,7 +18,7 @@ cmp -s "$file" "$WORK/fast.txt" || fail "the full list changed: $(diff "$WORK/fa
 click 200 395
 wait_menu
 for i in $(seq -w 0 19); do printf 'SLOW%s\t1\t%d\n' "$i" $((5000 + 10#$i)); done >"$file"
-solve_small_cross
+win_small_cross
 wait_name_entry
 key z Return
 wait_results

@@ -3,7 +3,6 @@
 # and rewritten by a click on the board's name; the game goes on. A game
 # folder without txtfiles/ does not crash the browser either.
 source "$(dirname "$0")/lib.sh" "$@"
-source "$HERE/scores_lib.sh"
 
 make_folder
 file=$PLAY/txtfiles/hoplar1.txt

@@ -2,10 +2,9 @@
 # A player solves Small Cross, types a name, sees the results, opens the
 # high-score browser and finds the new row; the replay plays the board again.
 source "$(dirname "$0")/lib.sh" "$@"
-source "$HERE/scores_lib.sh"
 
 start_to_menu
-solve_small_cross
+win_small_cross
 wait_name_entry
 shot name-entry
 key a b space 1 2 Return
@@ -20,15 +19,13 @@ grep -qP '^AB 12\t1\t[1-9][0-9]*$' "$file" && [ "$(wc -l <"$file")" -eq 1 ] ||
   fail "score file: $(od -c "$file" | head)"
 
 click 430 395
-wait_browser
-wait_shows restart.gif 420 530 5
+wait_browser 10 replay
 shot browser
 [ "$(browser_rows)" -eq 1 ] || fail "the browser shows $(browser_rows) rows, expected 1"
 
 # Replay: Small Cross again, from the browser.
-click 480 545
-move 780 585
-wait_shows restart.gif 624 530 10
+tap 480 545
+wait_play
 shot replay
 hold_esc
 wait_menu
