@@ -6,12 +6,11 @@
 # Writes OUT_DIR/idle_cpu/percent (percent of one core) and prints it.
 IDLE_SECONDS=${4:-10}
 source "$(dirname "$0")/../tests/xvfb/lib.sh" "$1" "$2" "$3"
-source "$(dirname "$0")/../tests/xvfb/play_lib.sh"
 
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
-start_to_menu_by_key
+start_to_menu
 move 700 450   # on the background, away from every button
 sleep 2        # let start-up and the intro's last frame settle
 

@@ -5,12 +5,11 @@
 # Usage: bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR
 # Writes OUT_DIR/memory/peak_kb (kilobytes) and prints it.
 source "$(dirname "$0")/../tests/xvfb/lib.sh" "$@"
-source "$(dirname "$0")/../tests/xvfb/play_lib.sh"
 
 [ -x /usr/bin/time ] || fail "/usr/bin/time is missing (Debian package: time)"
 GAME_BINARY=$BIN
 BIN=/usr/bin/time   # start_game runs "$BIN" ARGS...
-start_to_menu_by_key -- -v -o "$OUT/time.txt" "$GAME_BINARY"
+start_to_menu -- -v -o "$OUT/time.txt" "$GAME_BINARY"
 
 open_board 6                 # Full Cross
 click_cell 7 5; click_cell 7 7   # a jump into the centre

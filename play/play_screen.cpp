@@ -5,6 +5,7 @@
 #include "play/board.h"
 #include "play/draw.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/hotspot.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
@@ -104,7 +105,7 @@ Next play(const char *layout, int board) {
     show(grid);
     if (print_time(CLOCK_X, CLOCK_Y)) return Next::menu();
     draw_sprite(buffer, cursor, mx, my);
-    draw_sprite(screen, buffer, 0, 0);
+    present(buffer);
     io().pause(16);
   }
 }

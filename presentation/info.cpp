@@ -1,6 +1,7 @@
 // The instructions screen (mode 1) and the credits screen (any other mode).
 #include "kits/weblink.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/hotspot.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
@@ -78,7 +79,7 @@ Next show_ins(int mode) {
     }
 
     draw_sprite(buffer, cursor, mx, my);
-    draw_sprite(screen, buffer, 0, 0);
+    present(buffer);
     io().pause(FRAME_MS);
   }
   wait_key_release(KEY_ESC);

@@ -1,6 +1,7 @@
 #include "presentation/intro.h"
 
 #include "kits/algif.h"
+#include "shell/present.h"
 #include "shell/seam.h"
 
 BITMAP *i1 = nullptr, *i2 = nullptr, *i3 = nullptr, *i4 = nullptr;
@@ -162,7 +163,7 @@ void show_intro() {
     if (step.restart_storm) start(storm);
     for (const Bird &f : birds) *f.counter = birdie(f.period, *f.counter, f.dx, f.dy);
     pos1 = advance_flock(pos1);
-    draw_sprite(screen, buf, 0, 0);
+    present(buf);
     counter = step.next_counter;
     io().pause(FRAME_MS);
     while (io().key_down(KEY_ENTER)) io().poll_wait();

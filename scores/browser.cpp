@@ -4,6 +4,7 @@
 #include "scores/scores.h"
 #include "shell/catalogue.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/hotspot.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
@@ -92,7 +93,7 @@ Next show_highscoredetails(int board, int replay_arg) {
     const int my = io().mouse_y();
     draw_frame(board, replay_arg);
     draw_sprite(buffer, cursor, io().mouse_x(), io().mouse_y());
-    draw_sprite(screen, buffer, 0, 0);
+    present(buffer);
     io().pause(0);
 
     if (!(io().mouse_b() & 1)) continue;

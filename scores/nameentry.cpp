@@ -2,6 +2,7 @@
 // Enter. First a blinking caret (Esc leaves), then typing, key by key.
 #include "scores/scores.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/seam.h"
 
 char name[80];
@@ -42,7 +43,7 @@ void show2(int caretx, const char *text) {
   draw_pad();
   alfont_textprintf_aa_ex(buffer, myfont2 ? myfont2 : myfont, TEXT_X, TEXT_Y, makecol(0, 0, 0), -1, "%s", text);
   draw_sprite(buffer, cur2, caretx, CARET_Y);
-  draw_sprite(screen, buffer, 0, 0);
+  present(buffer);
 }
 
 bool getname() {
@@ -66,7 +67,7 @@ bool getname() {
     } else {
       blink = 1000;
     }
-    draw_sprite(screen, buffer, 0, 0);
+    present(buffer);
     io().pause(16);
   }
 

@@ -4,6 +4,7 @@
 #include "scores/scores.h"
 #include "shell/catalogue.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/hotspot.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
@@ -34,7 +35,7 @@ Next show_success(int board) {
     alfont_textprintf_aa_ex(buffer, myfont, 200, 305, ink, -1, "Your Time: %d : %d : %d", hours, minutes, seconds);
     if (is_strategy(selected)) alfont_textprintf_aa_ex(buffer, myfont, 200, 350, ink, -1, "Pegs Remained: %d", prem);
     draw_sprite(buffer, cursor, mx, my);
-    draw_sprite(screen, buffer, 0, 0);
+    present(buffer);
     io().pause(16);
 
     if (!(io().mouse_b() & 1)) continue;

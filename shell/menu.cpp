@@ -1,6 +1,7 @@
 // The main menu: board names on the background, four buttons below.
 #include "kits/weblink.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/hotspot.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
@@ -82,7 +83,7 @@ Next intro1() {
 
     draw_all(buffer, menu_buttons);
     draw_sprite(buffer, cursor, mx, my);
-    draw_sprite(screen, buffer, 0, 0);
+    present(buffer);
     io().pause(16);
   }
 }
