@@ -12,7 +12,7 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
-  xvfb xdotool x11-apps libx11-dev imagemagick alsa-utils python3 time)
+  xvfb xdotool x11-apps libx11-dev imagemagick alsa-utils python3 time valgrind)
 
 packages=("${game_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}")
