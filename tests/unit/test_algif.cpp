@@ -46,18 +46,18 @@ ColorMapObject *make_map(const std::vector<Rgb> &colours) {
   return GifMakeMapObject(static_cast<int>(c.size()), c.data());  // size must be a power of two
 }
 
-void write_gif(const std::string &path, const GifSpec &spec) {
+void write_gif(const std::string &path, const GifSpec &shape) {
   int err = 0;
   GifFileType *gif = EGifOpenFileName(path.c_str(), false, &err);
   ASSERT_NE(gif, nullptr);
-  EGifSetGifVersion(gif, spec.gif89);
-  ColorMapObject *global = make_map(spec.global);
-  ASSERT_EQ(EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global), GIF_OK);
+  EGifSetGifVersion(gif, shape.gif89);
+  ColorMapObject *global = make_map(shape.global);
+  ASSERT_EQ(EGifPutScreenDesc(gif, shape.width, shape.height, 8, shape.background, global), GIF_OK);
   GifFreeMapObject(global);
-  if (spec.comment) {
+  if (shape.comment) {
     ASSERT_EQ(EGifPutComment(gif, "made by the Hoplar tests"), GIF_OK);
   }
-  for (const Frame &f : spec.frames) {
+  for (const Frame &f : shape.frames) {
     if (f.transparent >= 0) {
       GraphicsControlBlock gcb{};
       gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
@@ -135,13 +135,13 @@ class GifLoader : public ::testing::Test {
 };
 
 // Expected picture: the screen in `outside`, the frame's pixels at its place.
-std::vector<int> expected_picture(const GifSpec &spec, const std::vector<Rgb> &colours, int outside) {
-  const Frame &f = spec.frames[0];
-  std::vector<int> want(spec.width * spec.height, outside);
+std::vector<int> expected_picture(const GifSpec &shape, const std::vector<Rgb> &colours, int outside) {
+  const Frame &f = shape.frames[0];
+  std::vector<int> want(shape.width * shape.height, outside);
   for (int r = 0; r < f.height; ++r)
     for (int c = 0; c < f.width; ++c) {
       const int i = f.pixels[r * f.width + c];
-      want[(f.top + r) * spec.width + f.left + c] = i == f.transparent ? 0xff00ff : colours[i].packed();
+      want[(f.top + r) * shape.width + f.left + c] = i == f.transparent ? 0xff00ff : colours[i].packed();
     }
   return want;
 }
@@ -167,18 +167,18 @@ TEST_F(GifLoader, PlacesTheFirstImageOnItsScreenWithTransparencyAsMagenta) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    GifSpec spec;
-    spec.width = 6, spec.height = 4, spec.background = 2, spec.global = kFour, spec.comment = c.comment;
+    GifSpec shape;
+    shape.width = 6, shape.height = 4, shape.background = 2, shape.global = kFour, shape.comment = c.comment;
     first.transparent = c.transparent;
-    spec.frames = {first, second};
+    shape.frames = {first, second};
     const std::string path = file(std::string(c.name) + ".gif");
-    write_gif(path, spec);
+    write_gif(path, shape);
     BITMAP *bmp = load(path);
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(bitmap_color_depth(bmp), 32);
     ASSERT_EQ(bmp->w, 6);
     ASSERT_EQ(bmp->h, 4);
-    EXPECT_EQ(rows_of(bmp), expected_picture(spec, kFour, c.outside));
+    EXPECT_EQ(rows_of(bmp), expected_picture(shape, kFour, c.outside));
   }
 }
 
@@ -188,61 +188,61 @@ TEST_F(GifLoader, InterlacedRowsComeBackInOrder) {
   for (int i = 0; i < 16; ++i) colours.push_back({i * 16, 255 - i * 16, i * 7});
   for (int height : {1, 5, 11, 16}) {
     SCOPED_TRACE(height);
-    GifSpec spec;
-    spec.width = 3, spec.height = height, spec.global = colours;
+    GifSpec shape;
+    shape.width = 3, shape.height = height, shape.global = colours;
     Frame f;
     f.width = 3, f.height = height, f.interlace = true;
     for (int r = 0; r < height; ++r) f.pixels.insert(f.pixels.end(), {r, r, r});
-    spec.frames = {f};
+    shape.frames = {f};
     const std::string path = file("interlaced" + std::to_string(height) + ".gif");
-    write_gif(path, spec);
+    write_gif(path, shape);
     BITMAP *bmp = load(path);
     ASSERT_NE(bmp, nullptr);
-    EXPECT_EQ(rows_of(bmp), expected_picture(spec, colours, 0));
+    EXPECT_EQ(rows_of(bmp), expected_picture(shape, colours, 0));
   }
 }
 
 TEST_F(GifLoader, LocalColourTableOverridesTheGlobalOneAndFillsThePalette) {
-  GifSpec spec;
-  spec.width = 2, spec.height = 2;
-  spec.global = {{255, 0, 0}, {255, 0, 0}};
+  GifSpec shape;
+  shape.width = 2, shape.height = 2;
+  shape.global = {{255, 0, 0}, {255, 0, 0}};
   Frame f;
   f.width = 2, f.height = 2, f.local = kFour, f.pixels = {0, 1, 2, 3};
-  spec.frames = {f};
+  shape.frames = {f};
   const std::string path = file("local.gif");
-  write_gif(path, spec);
+  write_gif(path, shape);
   RGB pal[PAL_SIZE];
   BITMAP *bmp = load(path, pal);
   ASSERT_NE(bmp, nullptr);
-  EXPECT_EQ(rows_of(bmp), expected_picture(spec, kFour, 0));
+  EXPECT_EQ(rows_of(bmp), expected_picture(shape, kFour, 0));
   EXPECT_EQ(pal[1].r, 200 >> 2);
   EXPECT_EQ(pal[1].g, 100 >> 2);
   EXPECT_EQ(pal[1].b, 50 >> 2);
 }
 
 TEST_F(GifLoader, ReadsGif87aFiles) {
-  GifSpec spec;
-  spec.gif89 = false;
-  spec.width = 4, spec.height = 1, spec.global = kFour;
+  GifSpec shape;
+  shape.gif89 = false;
+  shape.width = 4, shape.height = 1, shape.global = kFour;
   Frame f;
   f.width = 4, f.height = 1, f.pixels = {3, 2, 1, 0};
-  spec.frames = {f};
+  shape.frames = {f};
   const std::string path = file("old.gif");
-  write_gif(path, spec);
+  write_gif(path, shape);
   ASSERT_EQ(read_all(path).substr(0, 6), "GIF87a");
   BITMAP *bmp = load(path);
   ASSERT_NE(bmp, nullptr);
-  EXPECT_EQ(rows_of(bmp), expected_picture(spec, kFour, 0));
+  EXPECT_EQ(rows_of(bmp), expected_picture(shape, kFour, 0));
 }
 
 TEST_F(GifLoader, PictureTakesTheCurrentColourDepth) {
-  GifSpec spec;
-  spec.width = 2, spec.height = 1, spec.global = kFour;
+  GifSpec shape;
+  shape.width = 2, shape.height = 1, shape.global = kFour;
   Frame f;
   f.width = 2, f.height = 1, f.transparent = 0, f.pixels = {0, 3};
-  spec.frames = {f};
+  shape.frames = {f};
   const std::string path = file("depth.gif");
-  write_gif(path, spec);
+  write_gif(path, shape);
   for (int depth : {16, 24}) {
     SCOPED_TRACE(depth);
     set_color_depth(depth);
@@ -257,15 +257,15 @@ TEST_F(GifLoader, PictureTakesTheCurrentColourDepth) {
 
 TEST_F(GifLoader, UnreadableFilesGiveNull) {
   // A noisy 64x64 picture, so that half the file ends inside the image data.
-  GifSpec spec;
-  spec.width = 64, spec.height = 64, spec.global = kFour;
+  GifSpec shape;
+  shape.width = 64, shape.height = 64, shape.global = kFour;
   Frame f;
   f.width = 64, f.height = 64;
   unsigned seed = 12345;
   for (int i = 0; i < 64 * 64; ++i) f.pixels.push_back((seed = seed * 1103515245u + 12345u) >> 30);
-  spec.frames = {f};
+  shape.frames = {f};
   const std::string good = file("good.gif");
-  write_gif(good, spec);
+  write_gif(good, shape);
   ASSERT_NE(load(good), nullptr);
   const std::string bytes = read_all(good);
 

@@ -113,12 +113,12 @@ def match(shot, picture, x0, y0, minimum=0.97, quiet=False):
 def screen(shot, args):
     s = load(shot)
     for k in range(0, len(args), 3):
-        spec, want = args[k], True
-        if spec.startswith("!"):
-            spec, want = spec[1:], False
+        wanted, want = args[k], True
+        if wanted.startswith("!"):
+            wanted, want = wanted[1:], False
         x0, y0 = int(args[k + 1]), int(args[k + 2])
         seen = False
-        for alt in spec.split("|"):
+        for alt in wanted.split("|"):
             path, _, minimum = alt.partition("@")
             if match(s, path, x0, y0, float(minimum or 0.97), quiet=True):
                 seen = True
