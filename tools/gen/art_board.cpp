@@ -93,7 +93,7 @@ Col marble(float dx, float dy, float R, Col body, Col deep, bool bright) {
   V3 n = {dx / R, dy / R, z};
   float lam = std::max(0.0f, dot(n, LIGHT));
   V3 h = norm({LIGHT.x, LIGHT.y, LIGHT.z + 1.0f});
-  float spec = std::pow(std::max(0.0f, dot(n, h)), 60.0f);
+  float specular = std::pow(std::max(0.0f, dot(n, h)), 60.0f);
   float broad = std::pow(std::max(0.0f, dot(n, h)), 8.0f);
   // light passing through the glass gathers on the far side
   float glow = smooth(0.2f, 0.95f, (dx + dy) / R * 0.7071f) * smooth(1.0f, 0.55f, std::sqrt(t2));
@@ -104,7 +104,7 @@ Col marble(float dx, float dy, float R, Col body, Col deep, bool bright) {
   float fres = std::pow(1 - z, 3.0f);
   c = mix(c, deep, 0.5f * fres);
   c = add(c, rgb(255, 235, 225), broad * (bright ? 0.30f : 0.22f));
-  c = mix(c, rgb(255, 255, 255), std::min(1.0f, spec * 1.6f));
+  c = mix(c, rgb(255, 255, 255), std::min(1.0f, specular * 1.6f));
   c.r = clamp01(c.r);
   c.g = clamp01(c.g);
   c.b = clamp01(c.b);
