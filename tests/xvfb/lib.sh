@@ -262,6 +262,11 @@ PY
 # the sky; the key is pressed again if the menu does not come.)
 start_to_menu() {
   start_game "$@"
+  leave_intro
+}
+
+# Once the game's window is open, keys past the intro until the menu shows.
+leave_intro() {
   wait_window >/dev/null
   local tries
   for tries in 1 2 3 4 5; do

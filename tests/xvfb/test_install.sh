@@ -24,13 +24,7 @@ launch() {
   [ -n "${DISPLAY:-}" ] || start_xvfb
   (cd / && exec env HOME="$WORK/home" "$prefix/bin/hoplar") >"$OUT/game.log" 2>&1 &
   GAME_PID=$!
-  wait_window >/dev/null
-  local tries
-  for tries in 1 2 3 4 5; do
-    key space
-    menu_shown 5 && return 0
-  done
-  fail "no main menu from the installed game"
+  leave_intro
 }
 
 launch
