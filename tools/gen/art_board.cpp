@@ -105,11 +105,8 @@ Col marble(float dx, float dy, float R, Col body, Col deep, bool bright) {
   c = mix(c, deep, 0.5f * fres);
   c = add(c, rgb(255, 235, 225), broad * (bright ? 0.30f : 0.22f));
   c = mix(c, rgb(255, 255, 255), std::min(1.0f, specular * 1.6f));
-  c.r = clamp01(c.r);
-  c.g = clamp01(c.g);
-  c.b = clamp01(c.b);
   c.a = 1;
-  return c;
+  return clamped(c);
 }
 }  // namespace
 

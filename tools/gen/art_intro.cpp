@@ -138,11 +138,8 @@ Img sky(float storm, float flash, float bolt_glow, const std::vector<Bolt> &bolt
       hill = add(hill, rgb(80, 90, 140), 0.15f * flash);
       c = hill;
     }
-    c.r = clamp01(c.r);
-    c.g = clamp01(c.g);
-    c.b = clamp01(c.b);
     c.a = 1;
-    return c;
+    return clamped(c);
   });
 }
 

@@ -142,10 +142,7 @@ Img clock_digit(int d) {
       if (lit) glow = std::max(glow, std::exp(-std::max(0.0f, sd) / 1.6f));
     }
     c = add(c, rgb(255, 140, 40), 0.22f * glow);
-    c.r = clamp01(c.r);
-    c.g = clamp01(c.g);
-    c.b = clamp01(c.b);
-    return c;
+    return clamped(c);
   });
 }
 

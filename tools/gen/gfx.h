@@ -24,6 +24,8 @@ inline Col add(Col c, Col d, float k = 1.0f) { return {c.r + d.r * k, c.g + d.g 
 Col over(Col top, Col bottom);
 
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// The colour with each channel clamped to 0..1 (alpha kept).
+inline Col clamped(Col c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), c.a}; }
 inline float smooth(float e0, float e1, float v) {
   float t = clamp01((v - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
