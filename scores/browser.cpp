@@ -46,7 +46,7 @@ const HotSpot web_spot{17, 17, 170, 30};
 
 // The rows of the board's file as it is now, one per line with a result.
 void draw_rows(int board) {
-  fp = std::fopen(boards[board].scorefile, "r");
+  fp = std::fopen(score_path(board).c_str(), "r");
   if (!fp) return;
   const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
   int rowy = FIRST_ROW_Y;

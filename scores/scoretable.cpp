@@ -14,7 +14,8 @@ FILE *fp;
 
 void fileread(int board) {
   for (ai = 0; ai < an; ++ai) show1[ai] = score{};
-  const char *path = boards[board].scorefile;
+  const std::string where = score_path(board);
+  const char *path = where.c_str();
   fp = std::fopen(path, "r");
   if (!fp) {
     // A board played for the first time gets an empty file. Only a missing
@@ -41,7 +42,8 @@ void fileread(int board) {
 }
 
 void filewrite(int board) {
-  const char *path = boards[board].scorefile;
+  const std::string where = score_path(board);
+  const char *path = where.c_str();
   // A list that exists but cannot be read was never loaded: keep it rather
   // than replace it with what the table holds.
   if (access(path, F_OK) == 0 && access(path, R_OK) != 0) return;

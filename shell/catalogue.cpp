@@ -15,3 +15,10 @@ const BoardInfo boards[BOARD_COUNT] = {
     {"Small Round", "images/smallround.bmp", "txtfiles/hoplar11.txt"},
     {"Big Round", "images/biground.bmp", "txtfiles/hoplar12.txt"},
 };
+
+std::string score_folder = "txtfiles/";
+
+std::string score_path(int board) {
+  const std::string name = boards[board].scorefile;
+  return score_folder + name.substr(name.rfind('/') + 1);
+}

@@ -1,6 +1,8 @@
 // The 13 boards, by index.
 #pragma once
 
+#include <string>
+
 struct BoardInfo {
   const char *name;       // as the high-score browser shows it
   const char *layout;     // 15x15 layout bitmap
@@ -13,3 +15,9 @@ extern const BoardInfo boards[BOARD_COUNT];
 // Boards above this index are strategy boards; the rest are puzzles.
 constexpr int LAST_PUZZLE_BOARD = 7;
 inline bool is_strategy(int board) { return board > LAST_PUZZLE_BOARD; }
+
+// Folder of the high-score lists, ending in '/': "txtfiles/" in the working
+// directory unless start-up chose the player's own folder.
+extern std::string score_folder;
+// Where the board's high-score list lives: its file name in score_folder.
+std::string score_path(int board);

@@ -8,6 +8,7 @@
 #include "kits/alfont.h"
 #include "presentation/intro.h"
 #include "shell/globals.h"
+#include "shell/options.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
@@ -46,7 +47,9 @@ void report_missing(const std::vector<std::string> &missing) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  const Options options = parse_options(argc, argv);
+  (void)options;
   if (allegro_init() != 0) return 1;
   alfont_init();
 

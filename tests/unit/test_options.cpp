@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/catalogue.h"
+#include "shell/options.h"
+
+namespace {
+
+struct OptionCase {
+  std::vector<const char *> args;
+  bool help, version;
+  int scale;
+  bool bad_scale;
+};
+
+TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
+  const OptionCase cases[] = {
+      {{}, false, false, 0, false},
+      {{"--help"}, true, false, 0, false},
+      {{"-h"}, true, false, 0, false},
+      {{"--version"}, false, true, 0, false},
+      {{"--scale", "3"}, false, false, 3, false},
+      {{"--scale=2"}, false, false, 2, false},
+      {{"--scale", "1", "extra"}, false, false, 1, false},
+      {{"--scale", "0"}, false, false, 0, true},
+      {{"--scale", "5"}, false, false, 0, true},
+      {{"--scale", "33"}, false, false, 0, true},
+      {{"--scale"}, false, false, 0, true},
+      {{"--scale="}, false, false, 0, true},
+      {{"anything", "-x", "--fullscreen"}, false, false, 0, false},
+  };
+  for (const OptionCase &c : cases) {
+    std::vector<const char *> argv{"hoplar"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    bool bad = false;
+    const Options o = parse_options(static_cast<int>(argv.size()), argv.data(), &bad);
+    const std::string shown = argv.size() > 1 ? argv[1] : "(none)";
+    EXPECT_EQ(o.help, c.help) << shown;
+    EXPECT_EQ(o.version, c.version) << shown;
+    EXPECT_EQ(o.scale, c.scale) << shown;
+    EXPECT_EQ(bad, c.bad_scale) << shown;
+  }
+}
+
+TEST(ScorePath, ListsLiveInTheScoreFolder) {
+  const std::string saved = score_folder;
+  EXPECT_EQ(score_path(0), "txtfiles/hoplar0.txt");
+  EXPECT_EQ(score_path(12), "txtfiles/hoplar12.txt");
+  score_folder = "/home/p/.local/share/hoplar/txtfiles/";
+  EXPECT_EQ(score_path(7), "/home/p/.local/share/hoplar/txtfiles/hoplar7.txt");
+  score_folder = saved;
+}
+
+}  // namespace
