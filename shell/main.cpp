@@ -9,6 +9,7 @@
 #include "presentation/intro.h"
 #include "shell/globals.h"
 #include "shell/options.h"
+#include "shell/paths.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
@@ -50,6 +51,7 @@ void report_missing(const std::vector<std::string> &missing) {
 int main(int argc, char **argv) {
   const Options options = parse_options(argc, argv);
   (void)options;
+  settle_game_files();
   if (allegro_init() != 0) return 1;
   alfont_init();
 
