@@ -12,7 +12,8 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
-  xvfb xdotool x11-apps libx11-dev imagemagick alsa-utils python3 time valgrind)
+  xvfb xdotool x11-apps libx11-dev imagemagick alsa-utils python3 time valgrind
+  appstream desktop-file-utils)
 
 packages=("${game_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}")
@@ -21,12 +22,31 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+# Names what is missing and how to install it, then stops.
+explain_missing() {
+  echo "Hoplar needs these packages, which are not installed: ${missing[*]}" >&2
+  echo "$1 Install them with:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  echo "(as root, or with sudo), then run $0 ${mode} again." >&2
+  exit 1
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    # sudo that can ask for a password needs a terminal to ask on.
+    if ! command -v sudo >/dev/null 2>&1; then
+      explain_missing "This set-up is not running as root and there is no sudo."
+    elif ! sudo -n true 2>/dev/null && ! [ -t 0 ]; then
+      explain_missing "This set-up is not running as root and sudo cannot ask for a password here."
+    fi
+    as_root=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -qq || explain_missing "The package lists could not be updated."
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" || explain_missing "apt-get could not install them."
 fi
 
 jobs=$(nproc)
