@@ -110,6 +110,10 @@ if [ -d "$BUILD/icons/hicolor" ]; then
   done
 fi
 as_player test -w "$SYS/share/hoplar/images/test1.dat" && fail "the player may write the installed game files"
+# The about page is the build's, and needs nothing from a network.
+about=$SYS/share/hoplar/about.html
+cmp -s "$about" "$GAME/about.html" || fail "the about page differs from the build's game folder"
+grep -qiE '<(link|script|img|iframe)|url\(|@import' "$about" && fail "the about page loads other files"
 
 entry=$SYS/share/applications/hoplar.desktop
 grep -qx "Exec=$SYS/bin/hoplar" "$entry" || fail "the menu entry does not run the installed game"
