@@ -2,7 +2,8 @@
 # Runs a fuzzer for a while (a minute unless told) on a fresh copy of its
 # seed corpus; any further arguments go to the fuzzer.
 # Usage: run_fuzz.sh FUZZER CORPUS WORKDIR [SECONDS [FUZZER OPTIONS...]]
-# By hand, for longer: run_fuzz.sh build/tests/fuzz/font_fuzzer SEEDS /tmp/f 1800
+# By hand, for longer (font seeds are made by the font test, or font_seeds.sh):
+#   run_fuzz.sh build/tests/fuzz/font_fuzzer build/tests/fuzz/font-seeds /tmp/f 1800 -max_len=65536
 set -u
 fuzzer=$1 corpus=$2 work=$3 seconds=${4:-60}
 shift $(($# < 4 ? $# : 4))
