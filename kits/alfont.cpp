@@ -19,6 +19,12 @@ FT_Library library = nullptr;
 // Longest formatted text drawn in one call; longer text is cut.
 constexpr int kTextBuffer = 1024;
 
+// Bounds on what a font file can claim, in pixels: a damaged font may give
+// any metrics, and positions computed from them must stay within int.
+constexpr long kMaxMetric = 1L << 20;
+
+long clamp_metric(long v, long limit = kMaxMetric) { return v < -limit ? -limit : v > limit ? limit : v; }
+
 struct Glyph {
   bool ready = false;
   int width = 0, rows = 0;   // coverage size in pixels
@@ -65,13 +71,16 @@ const Glyph &glyph_for(ALFONT_FONT *f, SizeCache *cache, unsigned char c) {
   if (FT_Load_Glyph(f->face, index, FT_LOAD_DEFAULT) != 0) return g;
   FT_GlyphSlot slot = f->face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
-  g.advance = slot->advance.x;
+  g.advance = clamp_metric(slot->advance.x, kMaxMetric * 64);
   const FT_Bitmap &bm = slot->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) return g;
+  // A glyph without pixels (a space, or a damaged font's empty outline)
+  // only advances the pen.
+  if (bm.width == 0 || bm.rows == 0 || !bm.buffer) return g;
   g.width = static_cast<int>(bm.width);
   g.rows = static_cast<int>(bm.rows);
-  g.left = slot->bitmap_left;
-  g.top = slot->bitmap_top;
+  g.left = static_cast<int>(clamp_metric(slot->bitmap_left));
+  g.top = static_cast<int>(clamp_metric(slot->bitmap_top));
   g.coverage.assign(static_cast<size_t>(g.width) * g.rows, 0);
   const int levels = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? (bm.num_grays > 1 ? bm.num_grays - 1 : 255) : 1;
   for (int row = 0; row < g.rows; ++row) {
@@ -176,8 +185,8 @@ int alfont_set_font_size(ALFONT_FONT *f, int h) {
     cache->size = h;
     const FT_Size_Metrics &m = f->face->size->metrics;
     // Whole pixels, rounded outwards so the line box holds every glyph.
-    cache->ascender = static_cast<int>((m.ascender + 63) >> 6);
-    cache->descender = static_cast<int>(m.descender >> 6);
+    cache->ascender = static_cast<int>(clamp_metric((m.ascender + 63) >> 6));
+    cache->descender = static_cast<int>(clamp_metric(m.descender >> 6));
     it = f->caches.emplace(h, std::move(cache)).first;
   }
   f->current = it->second.get();
@@ -197,7 +206,7 @@ int alfont_text_length(ALFONT_FONT *f, const char *s) {
   FT_Pos pen = 0;
   for (const unsigned char *p = reinterpret_cast<const unsigned char *>(s); *p; ++p)
     pen += glyph_for(f, f->current, *p).advance;
-  return static_cast<int>((pen + 32) >> 6);
+  return static_cast<int>(clamp_metric((pen + 32) >> 6));
 }
 
 void alfont_textout_aa_ex(BITMAP *bmp, ALFONT_FONT *f, const char *s, int x, int y, int color, int background) {
@@ -206,23 +215,28 @@ void alfont_textout_aa_ex(BITMAP *bmp, ALFONT_FONT *f, const char *s, int x, int
   if (background != -1) {
     const int w = alfont_text_length(f, s);
     const int h = cache->ascender - cache->descender;
-    if (w > 0 && h > 0) rectfill(bmp, x, y, x + w - 1, y + h - 1, background);
+    if (w > 0 && h > 0)
+      rectfill(bmp, x, y, static_cast<int>(clamp_metric(long(x) + w - 1)), static_cast<int>(clamp_metric(long(y) + h - 1)),
+               background);
   }
   const int depth = bitmap_color_depth(bmp);
   const int cr = getr_depth(depth, color), cg = getg_depth(depth, color), cb = getb_depth(depth, color);
   const bool direct = depth == 32 && is_memory_bitmap(bmp);
   const Clip clip = clip_of(bmp);
-  const int baseline = y + cache->ascender;
+  const long baseline = long(y) + cache->ascender;
   FT_Pos pen = 0;  // 26.6, from x
   for (const unsigned char *p = reinterpret_cast<const unsigned char *>(s); *p; ++p) {
     const Glyph &g = glyph_for(f, cache, *p);
-    if (!g.coverage.empty()) {
-      const int gx = x + static_cast<int>((pen + 32) >> 6) + g.left;
-      const int gy = baseline - g.top;
+    // Positions in long: only a glyph that overlaps the clip, and so lies
+    // within int, is drawn.
+    const long gx = long(x) + ((pen + 32) >> 6) + g.left;
+    const long gy = baseline - g.top;
+    const bool visible = gx < clip.right && gx + g.width > clip.left && gy < clip.bottom && gy + g.rows > clip.top;
+    if (!g.coverage.empty() && visible) {
       if (direct)
-        draw_glyph32(bmp, clip, g, gx, gy, cr, cg, cb);
+        draw_glyph32(bmp, clip, g, static_cast<int>(gx), static_cast<int>(gy), cr, cg, cb);
       else
-        draw_glyph_any(bmp, clip, g, gx, gy, color, cr, cg, cb);
+        draw_glyph_any(bmp, clip, g, static_cast<int>(gx), static_cast<int>(gy), color, cr, cg, cb);
     }
     pen += g.advance;
   }

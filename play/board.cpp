@@ -1,6 +1,7 @@
 #include "play/board.h"
 
 #include "shell/catalogue.h"
+#include "shell/filecheck.h"
 #include "shell/globals.h"
 
 int size = 15;
@@ -28,6 +29,9 @@ void decode_layout(BITMAP *pic, Grid &grid) {
 }
 
 bool load_layout(const char *path, Grid &grid) {
+  // A damaged picture header can crash the library's reader or make it
+  // allocate gigabytes, so the header is checked against the file first.
+  if (!layout_file_sound(path)) return false;
   inputimg = load_bitmap(path, nullptr);
   if (!inputimg) return false;
   decode_layout(inputimg, grid);

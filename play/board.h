@@ -34,7 +34,9 @@ inline int cell(const Grid &g, int row, int col) { return g[row * size + col]; }
 void decode_layout(BITMAP *pic, Grid &grid);
 
 // Loads the picture at `path` into inputimg, decodes it into `grid` and frees
-// it again. False (grid untouched) when the picture cannot be loaded.
+// it again. False (grid untouched) when the picture cannot be loaded: missing,
+// not a regular file, or a BMP whose header is damaged or out of bounds
+// (see layout_file_sound).
 bool load_layout(const char *path, Grid &grid);
 
 // The peg the player has picked. Once something is selected, the selection

@@ -1,7 +1,10 @@
 #include "shell/resources.h"
 
 #include "kits/algif.h"
+#include "shell/filecheck.h"
 #include "shell/globals.h"
+
+#include <iterator>
 
 namespace {
 
@@ -43,6 +46,30 @@ const SpriteFile sprite_files[] = {
 // Items the screens draw as bitmaps (item 1 is never drawn).
 const int drawn_items[] = {0, 2, 3, 4, 5, 6, 7};
 
+// Characters that must each leave ink for the main font to count as able to
+// draw: a damaged font file can load and still render nothing.
+const char FONT_PROBE_TEXT[] = "Hoplar0123456789";
+// Room for one character at any size the screens use.
+constexpr int FONT_PROBE_SIDE = 64;
+
+bool font_leaves_ink(ALFONT_FONT *font) {
+  BITMAP *probe = create_bitmap_ex(32, FONT_PROBE_SIDE, FONT_PROBE_SIDE);
+  if (!probe) return false;
+  const int ink = makecol32(255, 255, 255);
+  bool every = true;
+  for (const char *p = FONT_PROBE_TEXT; *p && every; ++p) {
+    clear_to_color(probe, makecol32(0, 0, 0));
+    const char one[2] = {*p, 0};
+    alfont_textout_aa_ex(probe, font, one, 0, 0, ink, -1);
+    bool inked = false;
+    for (int py = 0; py < probe->h && !inked; ++py)
+      for (int px = 0; px < probe->w && !inked; ++px) inked = getpixel(probe, px, py) != 0;
+    every = inked;
+  }
+  destroy_bitmap(probe);
+  return every;
+}
+
 bool datafile_usable() {
   if (!datafile) return false;
   int count = 0;
@@ -68,13 +95,18 @@ void destroy() {
   }
 }
 
-void load_data() { datafile = load_datafile(DATAFILE_FILE); }
+void load_data() {
+  // The library's reader trusts every size in the file, so it only gets a
+  // datafile whose structure has been walked first.
+  const DatafileNeeds needs{DATA_ITEMS, std::vector<int>(std::begin(drawn_items), std::end(drawn_items))};
+  datafile = datafile_file_sound(DATAFILE_FILE, needs) ? load_datafile(DATAFILE_FILE) : nullptr;
+}
 
 std::vector<std::string> missing_resources() {
   std::vector<std::string> missing;
   for (const SpriteFile &f : sprite_files)
     if (!*f.global) missing.push_back(f.file);
   if (!datafile_usable()) missing.push_back(DATAFILE_FILE);
-  if (!myfont) missing.push_back(MAIN_FONT_FILE);
+  if (!myfont || !font_leaves_ink(myfont)) missing.push_back(MAIN_FONT_FILE);
   return missing;
 }

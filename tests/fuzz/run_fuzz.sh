@@ -1,8 +1,12 @@
 #!/bin/bash
-# Runs the score-file fuzzer for a minute on a fresh copy of the seed corpus.
-# Usage: run_fuzz.sh FUZZER CORPUS WORKDIR [SECONDS]
+# Runs a fuzzer for a while (a minute unless told) on a fresh copy of its
+# seed corpus; any further arguments go to the fuzzer.
+# Usage: run_fuzz.sh FUZZER CORPUS WORKDIR [SECONDS [FUZZER OPTIONS...]]
+# By hand, for longer (font seeds are made by the font test, or font_seeds.sh):
+#   run_fuzz.sh build/tests/fuzz/font_fuzzer build/tests/fuzz/font-seeds /tmp/f 1800 -max_len=65536
 set -u
 fuzzer=$1 corpus=$2 work=$3 seconds=${4:-60}
+shift $(($# < 4 ? $# : 4))
 if [ ! -x "$fuzzer" ]; then
   echo "FAIL: fuzzer $fuzzer is not built (needs clang++-14 and libfuzzer-14-dev)" >&2
   exit 1
@@ -11,7 +15,7 @@ rm -rf "$work"
 mkdir -p "$work/corpus" "$work/artifacts"
 cp "$corpus"/* "$work/corpus/"
 "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$work/artifacts/" "$work/corpus" > "$work/fuzz.log" 2>&1
+  -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" > "$work/fuzz.log" 2>&1
 status=$?
 tail -n 20 "$work/fuzz.log"
 if [ $status -ne 0 ] || [ -n "$(ls -A "$work/artifacts")" ]; then

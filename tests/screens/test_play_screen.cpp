@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +200,38 @@ TEST_F(PlayScreen, MissingLayoutShowsTheMessageAndGoesBackToTheMenu) {
   EXPECT_NE(said.find("Couldn't load image.pcx!"), std::string::npos);
   EXPECT_EQ(seam.pauses(), 0);  // no frame of a game on an empty board
   EXPECT_EQ(x, 42);
+}
+
+TEST_F(PlayScreen, DamagedLayoutShowsTheMessageAndGoesBackToTheMenu) {
+  // The board's own picture with its size changed in the header: negative,
+  // zero and huge sizes once crashed the picture reader or ate gigabytes.
+  std::ifstream in(testenv::game_dir() + "/" + boards[PLUS].layout, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 26u);
+  struct Size {
+    const char *what;
+    uint32_t width, height;
+  };
+  const Size sizes[] = {{"negative width", 0xFFFFFFF1, 15}, {"negative height", 15, 0xFFFFFFF1},
+                        {"zero width", 0, 15},              {"zero height", 15, 0},
+                        {"huge width", 0x7FFFFFFF, 15},     {"huge both", 0x40000000, 0x40000000}};
+  for (const Size &sz : sizes) {
+    SCOPED_TRACE(sz.what);
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) {
+      bytes[18 + i] = char((sz.width >> (8 * i)) & 0xff);
+      bytes[22 + i] = char((sz.height >> (8 * i)) & 0xff);
+    }
+    std::ofstream("damaged.bmp", std::ios::binary | std::ios::trunc) << bytes;
+    ScriptedSeam seam;
+    seam.idle(3);
+    testing::internal::CaptureStdout();
+    const Next next = play("damaged.bmp", PLUS);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(next, Next::menu());
+    EXPECT_NE(said.find("Couldn't load image.pcx!"), std::string::npos);
+    EXPECT_EQ(seam.pauses(), 0);
+  }
 }
 
 // Swaps the cursor for an invisible one so every cell can be checked in the

@@ -96,13 +96,15 @@ GifOptions cutout(Col matte) {
 }
 
 // Datafile items 0..7 as 32-bit bitmaps, in that order, made with Allegro's
-// own `dat` tool. The files are named so that any sorting keeps the order.
+// own `dat` tool, unpacked (-c0) so that start-up can walk its structure
+// before the library reads it. The files are named so that any sorting keeps
+// the order.
 void write_datafile(const std::string &images, const std::vector<Img> &items) {
   std::string work = images + "/.datafile-work";
   make_dir(work);
   std::string dat = images + "/test1.dat";
   std::remove(dat.c_str());
-  std::vector<std::string> argv = {"dat", "-n0", "-s1", "-bpp", "32", "-t", "BMP", "-a", dat};
+  std::vector<std::string> argv = {"dat", "-c0", "-n0", "-s1", "-bpp", "32", "-t", "BMP", "-a", dat};
   std::vector<std::string> files;
   for (size_t k = 0; k < items.size(); ++k) {
     std::string f = work + "/item" + std::to_string(k) + ".bmp";
