@@ -1,48 +1,121 @@
-// The web link: the desktop's own opener (xdg-open) shows the address in the
-// player's browser. No shell is involved and the game never waits for it.
+// The desktop's own opener (xdg-open) shows the about page in the player's
+// browser. No shell is involved and the game never waits for it: a child
+// starts the opener as a grandchild and ends at once, so the opener belongs
+// to the system, not to the game.
 #include "kits/weblink.h"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
-#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
-#include <thread>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 extern char **environ;
 
-const char *const web_address = "https://hoplar.example.net/";
+namespace {
+
+const char *const OPENER = "xdg-open";
+constexpr int OPENER_NOT_STARTED = 127;
+// How far descriptors are closed one by one where the kernel cannot close a range.
+constexpr long FALLBACK_FD_LIMIT = 65536;
+
+bool unreserved(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("-._~/", c);
+}
+
+// The opener's full path, as a shell would find it on PATH; "" when none.
+std::string find_opener() {
+  const char *path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+    const std::string candidate = dir + "/" + OPENER;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+// In the grandchild, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void become_opener(const char *file, char *const argv[], int devnull) {
+  setsid();
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);  // fails harmlessly where it cannot
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (devnull >= 0) dup2(devnull, STDIN_FILENO);
+  // No descriptor of the game's but the standard ones goes with it.
+  if (close_range(STDERR_FILENO + 1, ~0U, 0) != 0) {
+    const long max_fd = sysconf(_SC_OPEN_MAX);
+    for (int fd = STDERR_FILENO + 1; fd < (max_fd > 0 && max_fd < FALLBACK_FD_LIMIT ? max_fd : FALLBACK_FD_LIMIT); ++fd)
+      close(fd);
+  }
+  execve(file, argv, environ);
+  _exit(OPENER_NOT_STARTED);
+}
+
+}  // namespace
+
+std::string web_address() {
+  std::string path;
+  char real[PATH_MAX];
+  if (realpath(ABOUT_PAGE, real)) {
+    path = real;
+  } else if (getcwd(real, sizeof real)) {
+    path = std::string(real) + "/" + ABOUT_PAGE;  // the browser will say it is missing
+  } else {
+    path = std::string("/") + ABOUT_PAGE;
+  }
+  std::string address = "file://";
+  for (unsigned char c : path) {
+    if (unreserved(c)) {
+      address += static_cast<char>(c);
+    } else {
+      char esc[4];
+      std::snprintf(esc, sizeof esc, "%%%02X", c);
+      address += esc;
+    }
+  }
+  return address;
+}
 
 bool open_weblink(void) {
-  char *argv[] = {const_cast<char *>("xdg-open"), const_cast<char *>(web_address), nullptr};
+  // Everything the grandchild needs is made before forking.
+  const std::string opener = find_opener();
+  if (opener.empty()) return false;  // no xdg-open here: the link does nothing
+  const std::string address = web_address();
+  std::vector<char> arg0(OPENER, OPENER + std::strlen(OPENER) + 1), arg1(address.begin(), address.end());
+  arg1.push_back('\0');
+  char *const argv[] = {arg0.data(), arg1.data(), nullptr};
+  const int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
 
-  // The opener starts with default signal handling and nothing blocked,
-  // whatever the game's threads have set for themselves.
-  posix_spawnattr_t attr;
-  if (posix_spawnattr_init(&attr) != 0) return false;
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], nullptr, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return false;  // no xdg-open here: the link does nothing
-
-  // Reap the opener whenever it ends, so that it leaves no zombie behind.
-  try {
-    std::thread([pid] {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-  } catch (const std::system_error &) {
-    // Without a thread the opener stays unreaped until the game ends; the link still worked.
+  const pid_t child = fork();
+  if (child == 0) {
+    const pid_t grandchild = fork();
+    if (grandchild == 0) become_opener(opener.c_str(), argv, devnull);
+    _exit(grandchild > 0 ? 0 : OPENER_NOT_STARTED);
   }
-  return true;
+  if (devnull >= 0) close(devnull);
+  if (child < 0) return false;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

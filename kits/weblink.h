@@ -1,10 +1,19 @@
-// The maker's web site, opened in the player's browser.
+// The web link: the game's own about page, opened in the player's browser.
 #pragma once
 
-// The address every screen's web link opens.
-extern const char *const web_address;
+#include <string>
+
+// The page every screen's web link opens.
+constexpr const char *ABOUT_PAGE = "about.html";
+
+// The about page's address: file:// and the real, absolute path of
+// ABOUT_PAGE in the working directory (the game's data folder), with every
+// byte but letters, digits, "-._~" and "/" percent-encoded.
+std::string web_address();
 
 // Starts `xdg-open <address>` without a shell and without waiting for it.
-// The child is reaped in the background; a missing xdg-open harms nothing.
-// Returns true when the child was started.
+// The opener runs detached, in a session of its own, with default signal
+// handling and no descriptor of the game's but its standard ones: the game
+// keeps no child process and no thread for it, whatever the opener does.
+// Returns true when the opener was started; false without xdg-open on PATH.
 bool open_weblink(void);

@@ -9,10 +9,11 @@ build=${HOPLAR_BUILD:-$root/build}
 
 # To build and play.
 game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev libgif-dev
+  libpng-dev libasound2-dev libx11-dev
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
-  xvfb xdotool x11-apps libx11-dev imagemagick alsa-utils python3 time valgrind
+  xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
   appstream desktop-file-utils)
 
 packages=("${game_packages[@]}")

@@ -7,6 +7,7 @@
 
 #include "kits/alfont.h"
 #include "presentation/intro.h"
+#include "shell/desktop.h"
 #include "shell/globals.h"
 #include "shell/options.h"
 #include "shell/paths.h"
@@ -50,14 +51,27 @@ void report_missing(const std::vector<std::string> &missing) {
 
 int main(int argc, char **argv) {
   const Options options = parse_options(argc, argv);
-  (void)options;
+  if (options.help || options.version) {
+    std::fputs(options.help ? usage_text() : version_text(), stdout);
+    return 0;
+  }
+  const std::string no_display = missing_display();
+  if (!no_display.empty()) {
+    std::fprintf(stderr, "%s\n", no_display.c_str());
+    return 1;
+  }
   settle_game_files();
-  if (allegro_init() != 0) return 1;
+  name_window();
+  if (allegro_init() != 0) {
+    std::fprintf(stderr, "Hoplar cannot start the Allegro library: %s\n", allegro_error);
+    return 1;
+  }
   alfont_init();
 
   install_keyboard();
   install_timer();
   install_mouse();
+  quiet_sound_library();
   if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
     allegro_message("Error initialising sound\n%s\n", allegro_error);
     install_sound(DIGI_NONE, MIDI_NONE, nullptr);
@@ -71,6 +85,8 @@ int main(int argc, char **argv) {
   }
   set_window_title(WINDOW_TITLE);
   set_close_button_callback(request_close);
+  dress_window();
+  end_on_signals();
 
   myfont = alfont_load_font(MAIN_FONT_FILE);
   alfont_set_font_size(myfont, 25);
@@ -92,7 +108,7 @@ int main(int argc, char **argv) {
     show_intro();
     return run_screens(Next::menu());
   } catch (const WindowClosed &) {
-    return 0;
+    return status_after_close();
   }
 }
 END_OF_MAIN()

@@ -30,3 +30,17 @@ Options parse_options(int argc, const char *const *argv, bool *bad_scale) {
   }
   return o;
 }
+
+const char *usage_text() {
+  return "Usage: hoplar [--scale N]\n"
+         "Hoplar, a peg-solitaire game: jump the pegs until one is left.\n"
+         "\n"
+         "  --scale N   window scale 1 to 4; by default the largest that fits the desktop\n"
+         "  --help      show this help and end\n"
+         "  --version   show the version and end\n"
+         "\n"
+         "Other arguments are ignored. The game is played with the mouse; Esc leads back\n"
+         "to the main menu, and from the main menu ends the game.\n";
+}
+
+const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

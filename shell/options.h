@@ -14,3 +14,8 @@ constexpr int MAX_SCALE = 4;
 // Reads argv[1..argc-1]. A --scale without a whole number from 1 to
 // MAX_SCALE after it leaves scale at 0 and sets bad_scale.
 Options parse_options(int argc, const char *const *argv, bool *bad_scale = nullptr);
+
+// What --help prints: how to start the game and what it understands.
+const char *usage_text();
+// What --version prints: "Hoplar <version>" and a new line.
+const char *version_text();

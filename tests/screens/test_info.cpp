@@ -151,7 +151,7 @@ TEST_F(InfoTest, WebLinkOpensTheSiteFromItsCornersAndTheScreenGoesOn) {
     player.click(17, 17).idle().click(170, 30).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
     EXPECT_EQ(show_ins(mode), Next::menu());
     EXPECT_EQ(player.pauses(), 12) << "a frame for every step but the last";
-    const std::string once = std::string(web_address) + "\n";
+    const std::string once = web_address() + "\n";
     EXPECT_EQ(browser_.calls(2), once + once);
   }
 }

@@ -133,7 +133,7 @@ TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
   ScriptedSeam player;
   player.click(38, 17).idle(2).click(153, 35).idle(3).click(140, 166);
   EXPECT_EQ(intro1(), Next::play(1));  // the next click after the links works as usual
-  const std::string once = std::string(web_address) + "\n";
+  const std::string once = web_address() + "\n";
   EXPECT_EQ(browser.calls(2), once + once);
   EXPECT_GE(player.pauses(), 5);  // the menu kept drawing frames between the clicks
 }

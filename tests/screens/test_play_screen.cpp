@@ -114,7 +114,7 @@ TEST_F(PlayScreen, WebLinkOpensTheSiteAndTheScreenGoesOn) {
   seam.move(AWAY_X, AWAY_Y).click(17, 17).idle().click(16, 17).idle().click(170, 31).idle().click(170, 30).idle();
   seam.click(100, 545);
   EXPECT_EQ(play(boards[PLUS].layout, PLUS), Next::menu());  // the screen went on after the links
-  const std::string want = std::string(web_address) + "\n" + web_address + "\n";
+  const std::string want = web_address() + "\n" + web_address() + "\n";
   EXPECT_EQ(browser.calls(2), want);  // (17,17) and (170,30) only
 }
 

@@ -171,5 +171,5 @@ web_link() {
     sleep 0.1
   done
   [ "$(cat "$WEBLOG" 2>/dev/null | wc -l)" -gt "$before" ] || fail "the web link at $1,$2 opened nothing"
-  tail -n1 "$WEBLOG" | grep -qE '^https?://[^ ]+$' || fail "the web link opened: $(tail -n1 "$WEBLOG")"
+  tail -n1 "$WEBLOG" | grep -qE '^file:///[^ ]*/about\.html$' || fail "the web link opened: $(tail -n1 "$WEBLOG")"
 }

@@ -30,8 +30,11 @@ SHOTS=0
 log() { echo "[$(date +%T)] $*"; }
 
 cleanup() {
+  # The game's own message boxes first: once the game is gone they are no
+  # longer known as its children.
+  local p
+  for p in $(game_messages); do kill -9 "$p" 2>/dev/null; done
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
-  pkill -9 -f "xmessage.*" -P "${GAME_PID:-0}" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
@@ -321,20 +324,25 @@ win_small_cross() {
   play_moves "$moves"
 }
 
+# The message boxes the game this test started has open (its own xmessage
+# children; nobody else's): their pids.
+game_messages() {
+  [ -n "$GAME_PID" ] && pgrep -P "$GAME_PID" -x xmessage
+}
 # The message box's text (xmessage started by the game), or nothing.
 message_text() {
   local p
-  for p in $(pgrep -x xmessage); do
-    tr '\0' ' ' <"/proc/$p/cmdline"
+  for p in $(game_messages); do
+    tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null
     echo
   done
 }
 # Waits for a message box containing TEXT, then closes it.
 wait_message() {
-  local limit=${2:-20} start=$SECONDS
+  local limit=${2:-20} start=$SECONDS p
   while ((SECONDS - start < limit)); do
     if message_text | grep -qF -- "$1"; then
-      pkill -x xmessage
+      for p in $(game_messages); do kill "$p" 2>/dev/null; done
       return 0
     fi
     sleep 0.1

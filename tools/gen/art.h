@@ -31,6 +31,10 @@ Col baize_at(float x, float y);
 // Cream card stock.
 Col card_at(float x, float y);
 
+// Glossy glass marble shaded at a point (dx, dy) from its centre, radius R;
+// transparent outside it. `bright` for the selected peg's livelier gloss.
+Col marble(float dx, float dy, float R, Col body, Col deep, bool bright);
+
 // Board cells, `cell` pixels square: hole, peg, selected peg (scaled by cell/20).
 Img cell_hole(int cell);
 Img cell_peg(int cell, bool selected);

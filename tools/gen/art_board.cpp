@@ -84,8 +84,6 @@ Img cell_hole(int cell) {
   });
 }
 
-namespace {
-// Glossy glass marble shaded at a point (dx, dy) from its centre, radius R.
 Col marble(float dx, float dy, float R, Col body, Col deep, bool bright) {
   float t2 = (dx * dx + dy * dy) / (R * R);
   if (t2 >= 1) return Col{};
@@ -108,7 +106,6 @@ Col marble(float dx, float dy, float R, Col body, Col deep, bool bright) {
   c.a = 1;
   return clamped(c);
 }
-}  // namespace
 
 Img cell_peg(int cell, bool selected) {
   const float k = cell / 20.0f;

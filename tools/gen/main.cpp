@@ -1,7 +1,9 @@
-// hoplar_gen <game dir> [--preview <dir>]: makes every picture, sound,
-// layout, font and the datafile of the game under <game dir>/images and
-// <game dir>/sounds. With --preview it also writes, as BMP files, each screen
-// composed from the new pictures with the texts the screens draw on them.
+// hoplar_gen <game dir> [--icons <dir>] [--preview <dir>]: makes every
+// picture, sound, layout, font and the datafile of the game under
+// <game dir>/images and <game dir>/sounds, with the window's icon pictures.
+// With --icons it also writes the desktop icons as <dir>/hicolor/NxN/apps/hoplar.png.
+// With --preview it also writes, as BMP files, each screen composed from the
+// new pictures with the texts the screens draw on them.
 #include <allegro.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,11 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "shell/icon.h"
 #include "tools/gen/art.h"
+#include "tools/gen/art_icon.h"
 #include "tools/gen/art_intro.h"
 #include "tools/gen/art_scenes.h"
 #include "tools/gen/art_ui.h"
 #include "tools/gen/gifout.h"
+#include "tools/gen/iconout.h"
 #include "tools/gen/layouts.h"
 #include "tools/gen/preview.h"
 #include "tools/gen/sound.h"
@@ -34,6 +39,31 @@ const char *const HAND_FONT_SOURCE = "/usr/share/fonts/opentype/dancingscript/Da
 
 void make_dir(const std::string &d) {
   if (mkdir(d.c_str(), 0755) != 0 && errno != EEXIST) throw std::runtime_error("cannot create " + d);
+}
+
+// Every folder on the way to d, as mkdir -p.
+void make_dirs(const std::string &d) {
+  for (size_t slash = d.find('/', 1); slash != std::string::npos; slash = d.find('/', slash + 1))
+    make_dir(d.substr(0, slash));
+  make_dir(d);
+}
+
+// The sizes of the window's icon pictures, and of the desktop's icon theme.
+const int WINDOW_ICON_SIZES[] = {16, 32, 48, 64, 128};
+const int THEME_ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
+
+void write_icons(const std::string &root, const std::string &icons_dir) {
+  std::map<int, Img> icon;
+  for (int n : THEME_ICON_SIZES) icon[n] = game_icon(n);
+  std::vector<Img> window;
+  for (int n : WINDOW_ICON_SIZES) window.push_back(icon.count(n) ? icon[n] : game_icon(n));
+  save_icon_words(root + "/" + WINDOW_ICON_FILE, window);
+  if (icons_dir.empty()) return;
+  for (int n : THEME_ICON_SIZES) {
+    const std::string dir = icons_dir + "/hicolor/" + std::to_string(n) + "x" + std::to_string(n) + "/apps";
+    make_dirs(dir);
+    save_png(dir + "/hoplar.png", icon[n]);
+  }
 }
 
 void copy_file(const std::string &from, const std::string &to) {
@@ -156,7 +186,7 @@ void intro_title(Img &img, const Fonts &f) {
   draw_text_centred(img, sub, 400, 556, s2);
 }
 
-void generate(const std::string &root, const std::string &preview_dir) {
+void generate(const std::string &root, const std::string &icons_dir, const std::string &preview_dir) {
   const std::string images = root + "/images", sounds = root + "/sounds";
   make_dir(root);
   make_dir(images);
@@ -237,6 +267,7 @@ void generate(const std::string &root, const std::string &preview_dir) {
     shown["item" + std::to_string(k)] = flat;
   }
   write_datafile(images, items);
+  write_icons(root, icons_dir);
 
   if (!preview_dir.empty()) write_previews(preview_dir, shown, fonts);
 }
@@ -245,8 +276,16 @@ void generate(const std::string &root, const std::string &preview_dir) {
 }  // namespace gen
 
 int main(int argc, char **argv) {
-  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
-    std::fprintf(stderr, "usage: %s <game dir> [--preview <dir>]\n", argv[0]);
+  std::string icons_dir, preview_dir;
+  bool usage_ok = argc >= 2 && argc % 2 == 0;
+  for (int i = 2; usage_ok && i + 1 < argc; i += 2) {
+    const std::string opt = argv[i];
+    if (opt == "--icons") icons_dir = argv[i + 1];
+    else if (opt == "--preview") preview_dir = argv[i + 1];
+    else usage_ok = false;
+  }
+  if (!usage_ok) {
+    std::fprintf(stderr, "usage: %s <game dir> [--icons <dir>] [--preview <dir>]\n", argv[0]);
     return 2;
   }
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -255,7 +294,7 @@ int main(int argc, char **argv) {
   }
   set_color_depth(32);
   try {
-    gen::generate(argv[1], argc == 4 ? argv[3] : "");
+    gen::generate(argv[1], icons_dir, preview_dir);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "hoplar_gen: %s\n", e.what());
     return 1;
