@@ -280,23 +280,54 @@ TEST_F(ScoreFiles, UnreadableFileIsNotTruncated) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
-// For a player who may not read the file (run here as an unprivileged user),
-// the list is neither loaded nor replaced.
+namespace {
+
+constexpr uid_t NOBODY = 65534;
+
+// Runs `body` in a child process as the unprivileged user nobody when the
+// tests run as root (root writes whatever the modes say), else as the user
+// running them; the result is the child's exit status (body's return value).
+int as_player(const std::function<int()> &body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(NOBODY, NOBODY, NOBODY) != 0 || setresuid(NOBODY, NOBODY, NOBODY) != 0))
+      _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+mode_t mode_of(const char *path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Ranks NEW (9 seconds) into board 0's list through the locked write.
+int rank_new() {
+  insert1 = score{"NEW", 1, 9};
+  return sort_and_store(0, true) ? 0 : 1;
+}
+
+}  // namespace
+
+// For a player who may not read the file, the list is neither loaded nor
+// replaced.
 TEST_F(ScoreFiles, ListThePlayerCannotReadIsKept) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
   spit(kFile0, "OLD\t1\t50\n");
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
   ASSERT_EQ(chmod("txtfiles", 0777), 0);
   ASSERT_EQ(chmod(kFile0, 0200), 0);
-  auto as_nobody = [] {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    fileread(0);
-    if (show1[0].time != 0) _exit(3);
-    show1[0] = score{"NEW", 1, 9};
-    filewrite(0);
-    _exit(0);
-  };
-  EXPECT_EXIT(as_nobody(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(as_player([] {
+              fileread(0);
+              if (show1[0].time != 0) return 3;
+              show1[0] = score{"NEW", 1, 9};
+              filewrite(0);
+              return 0;
+            }),
+            0);
   EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\n");
   EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
 }
@@ -448,38 +479,6 @@ TEST_F(ScoreFiles, ListUnreadableForWantOfFileHandlesIsKept) {
 // ---------------------------------------------------------------------------
 // File systems as players have them.
 
-namespace {
-
-constexpr uid_t NOBODY = 65534;
-
-// Runs `body` in a child process as the unprivileged user nobody when the
-// tests run as root (root writes whatever the modes say), else as the user
-// running them; the result is the child's exit status (body's return value).
-int as_player(const std::function<int()> &body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setresgid(NOBODY, NOBODY, NOBODY) != 0 || setresuid(NOBODY, NOBODY, NOBODY) != 0))
-      _exit(100);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-mode_t mode_of(const char *path) {
-  struct stat st;
-  return stat(path, &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-// Ranks NEW (9 seconds) into board 0's list through the locked write.
-int rank_new() {
-  insert1 = score{"NEW", 1, 9};
-  return sort_and_store(0, true) ? 0 : 1;
-}
-
-}  // namespace
 
 TEST_F(ScoreFiles, ReadOnlyFolderWithWritableListIsWrittenInPlace) {
   const std::string old = lines(2, 50);

@@ -5,6 +5,10 @@
 # browser plays Diamond. The wait for the fiftieth second sleeps, so this
 # test runs alongside others.
 source "$(dirname "$0")/lib.sh" "$@"
+
+# A name typed with each key let go at once: on a busy machine a key held
+# for a tenth of a second can outlast the X server's repeat delay.
+type_keys() { xdotool key --delay 80 "$@"; sleep 0.1; }
 source "$HERE/acceptance_lib.sh"
 
 now() { date +%s.%N; }
@@ -25,7 +29,7 @@ start_to_menu
 # Replay from the browser after a board's name was clicked: that board.
 win_small_cross
 wait_name_entry
-key r Return
+type_keys r Return
 wait_results
 tap "${RESULTS_HIGH[@]}"
 wait_browser 10 replay
@@ -51,7 +55,7 @@ last_move=$(now)
 play_moves "$WORK/last.txt"
 wait_name_entry
 asked=$(now)
-key t Return
+type_keys t Return
 wait_results
 shot results
 stored=$(awk -F'\t' '$1 == "T" { print $3 }' "$file")

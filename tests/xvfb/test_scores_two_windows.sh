@@ -4,6 +4,10 @@
 # last. Both results are kept: each is ranked into the list as it stands.
 source "$(dirname "$0")/lib.sh" "$@"
 
+# A name typed with each key let go at once: on a busy machine a key held
+# for a tenth of a second can outlast the X server's repeat delay.
+type_keys() { xdotool key --delay 80 "$@"; sleep 0.1; }
+
 # Both games are ended on the way out, whichever GAME_PID names.
 FIRST_PID="" SECOND_PID=""
 end_both() {
@@ -34,7 +38,7 @@ SECOND_PID=$GAME_PID
 leave_intro
 win_small_cross
 wait_name_entry
-key b e e Return
+type_keys b e e Return
 wait_results
 grep -qP '^BEE\t1\t[1-9][0-9]*$' "$file" || fail "the second window's result: $(cat "$file")"
 
@@ -43,7 +47,7 @@ GAME_PID=$FIRST_PID
 xdotool windowraise "$first_window"
 away
 wait_name_entry
-key a y e Return
+type_keys a y e Return
 wait_results
 shot first-results
 [ "$(wc -l <"$file")" -eq 2 ] && grep -qP '^AYE\t1\t[1-9][0-9]*$' "$file" && grep -qP '^BEE\t1\t' "$file" ||
