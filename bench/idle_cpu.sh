@@ -17,10 +17,11 @@ start_to_menu
 case $IDLE_SCREEN in
   menu) still_shown() { shows instructions.gif 230 530; } ;;
   browser)
-    # The browser reads and draws a list of 20 rows every frame.
+    # The browser reads and draws a list of 20 rows every frame (its last
+    # rows cover the buttons, so it is known by its bullets).
     for i in $(seq -w 0 19); do printf 'PLAYER%s\t1\t%d\n' "$i" $((3000 + 37 * 10#$i)); done >"$PLAY/txtfiles/hoplar1.txt"
     click 106 545
-    wait_browser
+    wait_shows star.gif 33 166 10
     still_shown() { shows star.gif 33 166 && [ "$(browser_rows)" -eq 20 ]; } ;;
   *) fail "no idle screen \"$IDLE_SCREEN\" (menu or browser)" ;;
 esac
