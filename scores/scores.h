@@ -12,8 +12,6 @@ extern score show1[an];
 extern score insert1, temp;
 // Loop indices shared by the table operations (nothing carries over in them).
 extern int ai, j;
-// The stream through which score files are read and written.
-extern FILE *fp;
 
 // Loads the board's score file into show1 (at most an lines). A missing file
 // is created empty; a file that cannot be read gives an empty table, and one

@@ -9,7 +9,6 @@
 score show1[an];
 score insert1, temp;
 int ai, j;
-FILE *fp;
 
 namespace {
 
