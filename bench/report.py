@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the benchmark medians as ratios to the floor, with each goal.
 
-Usage: report.py BENCH_JSON [PEAK_KB_FILE] [IDLE_PERCENT_FILE]
+Usage: report.py BENCH_JSON [PEAK_KB_FILE] [IDLE_PERCENT_FILE] [IDLE_BROWSER_PERCENT_FILE]
 Exit status 1 when a goal is missed or a measurement is missing.
 """
 import json
@@ -57,6 +57,7 @@ def main(argv):
     context, m = medians(argv[1])
     peak_kb = read_number(argv[2]) if len(argv) > 2 else None
     idle = read_number(argv[3]) if len(argv) > 3 else None
+    idle_browser = read_number(argv[4]) if len(argv) > 4 else None
     missed = []
 
     print(f"Machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
@@ -103,7 +104,10 @@ def main(argv):
             ("peak memory", peak_kb, PEAK_GOAL_KB,
              lambda v: f"Peak resident memory of the game: {v / 1024:.1f} MB, goal <= 64 MB"),
             ("idle CPU", idle, IDLE_GOAL_PERCENT,
-             lambda v: f"Idle main menu: {v:.2f} % of one core, goal <= {IDLE_GOAL_PERCENT:g} %")):
+             lambda v: f"Idle main menu: {v:.2f} % of one core, goal <= {IDLE_GOAL_PERCENT:g} %"),
+            ("idle CPU (browser)", idle_browser, IDLE_GOAL_PERCENT,
+             lambda v: f"Idle high-score browser (20 rows): {v:.2f} % of one core, "
+                       f"goal <= {IDLE_GOAL_PERCENT:g} %")):
         if value is None:
             print(f"{label}: not measured: MISS")
             missed.append(label)

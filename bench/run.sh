@@ -5,7 +5,8 @@
 #   bench/run.sh [BUILD_DIR]          (default: build-bench in the repository)
 #
 # REPS (default 10) repetitions of each benchmark, MIN_TIME (default 0.2 s)
-# each; IDLE_RUNS (default 3) idle-menu runs of 10 s, their median counted;
+# each; IDLE_RUNS (default 3) idle runs of 10 s on the main menu and on the
+# high-score browser, the median of each counted;
 # instruction counts of each benchmark under callgrind (bench/instructions.sh).
 # Results: BUILD_DIR/bench-results/ (bench.json, report.txt, logs).
 # Exit status 1 when a goal is missed.
@@ -37,22 +38,28 @@ echo "== peak memory of the game (Xvfb, scripted run)"
 bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" >"$OUT/memory.log" 2>&1 ||
   { echo "memory run failed:"; tail -20 "$OUT/memory.log"; }
 
-echo "== idle main menu: $IDLE_RUNS runs of 10 s"
-idle_values=()
-for i in $(seq 1 "$IDLE_RUNS"); do
-  if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 >"$OUT/idle_$i.log" 2>&1; then
-    idle_values+=("$(cat "$OUT/idle_cpu/percent")")
-  else
-    echo "idle run $i failed:"; tail -20 "$OUT/idle_$i.log"
+# idle_runs SCREEN MEDIAN_FILE: IDLE_RUNS idle runs of 10 s on the screen
+# (menu or browser); their median goes to MEDIAN_FILE.
+idle_runs() {
+  local values=() i
+  echo "== idle $1: $IDLE_RUNS runs of 10 s"
+  for i in $(seq 1 "$IDLE_RUNS"); do
+    if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 "$1" >"$OUT/idle_$1_$i.log" 2>&1; then
+      values+=("$(cat "$OUT/idle_cpu/percent")")
+    else
+      echo "idle $1 run $i failed:"; tail -20 "$OUT/idle_$1_$i.log"
+    fi
+  done
+  if [ ${#values[@]} -gt 0 ]; then
+    echo "runs: ${values[*]} (% of one core)"
+    printf '%s\n' "${values[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}' >"$2"
   fi
-done
-if [ ${#idle_values[@]} -gt 0 ]; then
-  echo "runs: ${idle_values[*]} (% of one core)"
-  printf '%s\n' "${idle_values[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}' \
-    >"$OUT/idle_median_percent"
-fi
+}
+idle_runs menu "$OUT/idle_median_percent"
+idle_runs browser "$OUT/idle_browser_median_percent"
 
 echo "== report"
-python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/memory/peak_kb" "$OUT/idle_median_percent" |
+python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/memory/peak_kb" "$OUT/idle_median_percent" \
+  "$OUT/idle_browser_median_percent" |
   tee "$OUT/report.txt"
 exit "${PIPESTATUS[0]}"

@@ -1,6 +1,7 @@
 #include "play/board.h"
 
 #include "shell/catalogue.h"
+#include "shell/clock.h"
 #include "shell/filecheck.h"
 #include "shell/globals.h"
 
@@ -83,12 +84,18 @@ Move apply_click(Grid &grid, Selection &sel, int row, int col) {
 
 namespace {
 
+// The game's time, from one reading of the seconds counter: the seconds since
+// the board started and the whole minutes in them, so the two always agree.
+void copy_clock() {
+  ssec = x.load();
+  smin = ssec / SECONDS_PER_MINUTE;
+}
+
 int puzzle_result(const Grid &grid) {
   for (int row = 0; row < size; ++row)
     for (int col = 0; col < size; ++col)
       if (cell(grid, row, col) == PEG) return 0;
-  ssec = x.load();
-  smin = y.load();
+  copy_clock();
   return 1;
 }
 
@@ -105,8 +112,7 @@ int strategy_result(const Grid &grid) {
       if (col != size - 1 && has_peg(grid, row, col + 1)) return 0;
       ++count;
     }
-  ssec = x.load();
-  smin = y.load();
+  copy_clock();
   prem = count;
   return count;
 }

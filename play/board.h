@@ -58,6 +58,7 @@ Move apply_click(Grid &grid, Selection &sel, int row, int col);
 // unselected peg is left: returns 1. Strategy boards are over when no two
 // pegs are orthogonal neighbours and at least one peg is left: returns the
 // pegs left. Returns 0 while the game goes on. When the game is over it
-// copies the clock into ssec and smin (and, on strategy boards, the pegs
-// left into prem); a strategy grid without pegs also sets them but goes on.
+// copies the clock into ssec and smin, the seconds since the board started
+// and the whole minutes in them (and, on strategy boards, the pegs left into
+// prem); a strategy grid without pegs also sets them but goes on.
 int chkresult(const Grid &grid);

@@ -1,5 +1,6 @@
 #include "play/draw.h"
 
+#include "shell/clock.h"
 #include "shell/globals.h"
 
 void show(const Grid &grid) {
@@ -41,7 +42,8 @@ bool print_time(int px, int py) {
   draw_sprite(buffer, pt, px + clock_offsets[CLOCK_SEP_MS], py);
   two_digits(seconds / 60 % 60, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, px, py);
   draw_sprite(buffer, pt, px + clock_offsets[CLOCK_SEP_HM], py);
-  const int hours = y.load() / 60;
+  // The hours come from the minutes counter, never ahead of the seconds shown.
+  const int hours = clock_minutes(seconds) / 60;
   if (hours > CLOCK_MAX_HOURS) return true;
   digit(hours, CLOCK_HOURS, px, py);
   return false;

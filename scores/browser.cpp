@@ -1,5 +1,7 @@
 // The high-score browser: one board's list, read from its file every frame,
-// beside the names of all 13 boards. No pause between frames.
+// beside the names of all 13 boards.
+#include <string>
+
 #include "kits/weblink.h"
 #include "scores/scores.h"
 #include "shell/catalogue.h"
@@ -45,12 +47,15 @@ const HotSpot replay_spot{420, 530, 540, 562};
 const HotSpot web_spot{17, 17, 170, 30};
 
 // The rows of the board's file as it is now, one per line with a result.
+// The file is read by the bounds of read_list, so a strange one costs no
+// more than a normal list.
 void draw_rows(int board) {
-  fp = std::fopen(score_path(board).c_str(), "r");
-  if (!fp) return;
+  std::string text;
+  if (read_list(score_path(board).c_str(), text) == ListRead::Missing) return;
+  const int lines = read_score_lines(text, show1, an);
   const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
   int rowy = FIRST_ROW_Y;
-  for (ai = 0; ai < an && read_score_line(fp, show1[ai]); ++ai) {
+  for (ai = 0; ai < lines; ++ai) {
     const score &e = show1[ai];
     if (e.time == 0) continue;
     alfont_textprintf_aa_ex(buffer, myfont, 200, rowy, name_ink, -1, "%s", e.player);
@@ -60,8 +65,6 @@ void draw_rows(int board) {
     alfont_textprintf_aa_ex(buffer, myfont, 650, rowy, number_ink, -1, ":%2d", e.time % 60);
     rowy += ROW_STEP;
   }
-  std::fclose(fp);
-  fp = nullptr;
 }
 
 void draw_frame(int board, int replay_arg) {
@@ -94,15 +97,13 @@ Next show_highscoredetails(int board, int replay_arg) {
     draw_frame(board, replay_arg);
     draw_sprite(buffer, cursor, io().mouse_x(), io().mouse_y());
     present(buffer);
-    io().pause(0);
+    io().pause(16);
 
     if (!(io().mouse_b() & 1)) continue;
     wait_mouse_release();
     for (int i = 0; i < BOARD_COUNT; ++i) {
       if (!rows[i].spot.contains(mx, my)) continue;
-      fileread(i);
-      decending();
-      filewrite(i);
+      sort_and_store(i, false);  // without the lock the list is shown as it is
       playtemp1 = 0;
       return Next::browser(i, replay_arg);
     }
@@ -111,9 +112,9 @@ Next show_highscoredetails(int board, int replay_arg) {
     if (replay_arg == 1 && replay_spot.contains(mx, my)) {
       x = 0;
       y = 0;
-      if (playtemp1 != 0) playtemp2 = board;
-      selected = playtemp2;
-      return Next::play(playtemp2);
+      playtemp2 = board;  // the board whose list is on screen
+      selected = board;
+      return Next::play(board);
     }
     if (web_spot.contains(mx, my)) open_weblink();
   }

@@ -57,6 +57,19 @@ void decending() {
       }
 }
 
+bool sort_and_store(int board, bool with_result) {
+  const ListLock lock(score_path(board).c_str());
+  if (!lock.held()) return false;
+  fileread(board);
+  if (with_result) {
+    desvalue = check_time();
+    if (desvalue < an) insertvalue();
+  }
+  decending();
+  filewrite(board);
+  return true;
+}
+
 Next win_inf(int board) {
   const int seconds = 60 * smin + ssec % 60;
   fileread(board);
@@ -64,14 +77,16 @@ Next win_inf(int board) {
   insert1.time = seconds;
   insert1.pegs = is_strategy(board) ? prem : 1;
   desvalue = check_time();
-  if (desvalue < an) {
+  // The name is asked when the list as it stands now has a place; another
+  // window may write the list while it is typed, so the result is ranked
+  // into the list as it is re-read under the lock.
+  const bool named = desvalue < an;
+  if (named) {
     if (!getname()) return Next::menu();  // left with Esc: nothing stored
     const size_t n = strnlen(name, sizeof insert1.player - 1);
     std::memcpy(insert1.player, name, n);
     insert1.player[n] = '\0';
-    insertvalue();
   }
-  decending();
-  filewrite(board);
+  sort_and_store(board, named);  // without the lock the list stays as it is
   return Next::results(board);
 }

@@ -1,9 +1,12 @@
 #include "scores/scorefile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -110,49 +113,211 @@ bool read_score_line(FILE *in, score &e) {
   return true;
 }
 
-void write_score_line(FILE *out, const score &e) { fprintf(out, "%s\t%d\t%d\n", e.player, e.pegs, e.time); }
+std::string score_line(const score &e) {
+  char line[sizeof e.player + 32];
+  std::snprintf(line, sizeof line, "%.*s\t%d\t%d\n", static_cast<int>(sizeof e.player - 1), e.player, e.pegs, e.time);
+  return line;
+}
 
-FILE *open_replacement(const char *path, std::string &tmp) {
-  std::vector<char> name(path, path + std::strlen(path));
-  static const char suffix[] = ".new-XXXXXX";
-  name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminator
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return nullptr;
-  tmp = name.data();
-  // Same permissions as the file it replaces; a new list is readable by all.
-  struct stat old;
-  fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644);
-  FILE *out = fdopen(fd, "w");
-  if (!out) {
-    close(fd);
-    unlink(tmp.c_str());
-  }
-  return out;
+void write_score_line(FILE *out, const score &e) { std::fputs(score_line(e).c_str(), out); }
+
+int read_score_lines(const std::string &text, score *lines, int max) {
+  if (text.empty() || max <= 0) return 0;
+  FILE *in = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+  if (!in) return 0;
+  int n = 0;
+  while (n < max && read_score_line(in, lines[n])) ++n;
+  fclose(in);
+  return n;
 }
 
 namespace {
 
+// Keeps only the whole lines of `text` (up to and including its last LF).
+void keep_whole_lines(std::string &text) {
+  const size_t last = text.rfind('\n');
+  text.resize(last == std::string::npos ? 0 : last + 1);
+}
+
+// Cuts `text` before its first line longer than SCORE_LINE_MAX; true if cut.
+bool cut_long_line(std::string &text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    const size_t length = (end == std::string::npos ? text.size() : end + 1) - start;
+    if (length > SCORE_LINE_MAX) {
+      text.resize(start);
+      return true;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+ListRead read_list(const char *path, std::string &text) {
+  text.clear();
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ListRead::Missing : ListRead::Part;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return ListRead::Part;
+  }
+  // One byte past the bound tells a file of exactly the bound from a longer one.
+  text.resize(SCORE_FILE_MAX + 1);
+  size_t got = 0;
+  bool failed = false;
+  while (got < text.size()) {
+    const ssize_t n = read(fd, &text[got], text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  text.resize(got);
+  bool whole = !failed;
+  if (got > SCORE_FILE_MAX) {
+    text.resize(SCORE_FILE_MAX);
+    whole = false;
+  }
+  if (!whole) keep_whole_lines(text);
+  if (cut_long_line(text)) whole = false;
+  return whole ? ListRead::Whole : ListRead::Part;
+}
+
+namespace {
+
+std::string folder_of(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a list's path stands for: symbolic links followed, each relative
+// link from its own folder. The target need not exist.
+std::string list_target(const char *path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::vector<char> link(PATH_MAX + 1);
+    const ssize_t n = readlink(p.c_str(), link.data(), PATH_MAX);
+    if (n <= 0) break;
+    const std::string to(link.data(), static_cast<size_t>(n));
+    p = to[0] == '/' ? to : folder_of(p) + "/" + to;
+  }
+  return p;
+}
+
+const char TEMP_INFIX[] = ".new-";
+const char TEMP_PATTERN[] = "XXXXXX";
+
+// Removes the list's temporary files left by a crash (only taken under the
+// list's lock, so none of them is another window's write in progress).
+void remove_stale_temporaries(const std::string &target) {
+  const std::string folder = folder_of(target);
+  const std::string prefix = base_of(target) + TEMP_INFIX;
+  const size_t length = prefix.size() + sizeof TEMP_PATTERN - 1;
+  DIR *d = opendir(folder.c_str());
+  if (!d) return;
+  while (const dirent *e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0)
+      unlinkat(dirfd(d), name.c_str(), 0);
+  }
+  closedir(d);
+}
+
+mode_t current_umask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+bool write_all(int fd, const std::string &text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 // Makes the rename itself durable; a failure here loses nothing.
-void sync_folder_of(const char *path) {
-  std::string folder(path);
-  const size_t slash = folder.rfind('/');
-  folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+void sync_folder(const std::string &folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
+// The folder allows no new file, but the list itself may be written: the
+// new text over the old, then cut to its length.
+bool rewrite_in_place(const std::string &target, const std::string &text) {
+  const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && write_all(fd, text) &&
+            ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  return ok;
+}
+
 }  // namespace
 
-bool commit_replacement(FILE *out, const std::string &tmp, const char *path) {
-  bool ok = fflush(out) == 0 && !ferror(out) && fsync(fileno(out)) == 0;
-  if (fclose(out) != 0) ok = false;
-  if (ok && score_rename(tmp.c_str(), path) != 0) ok = false;
+bool replace_list(const char *path, const std::string &text) {
+  const std::string target = list_target(path);
+  struct stat old;
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
+  if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+
+  remove_stale_temporaries(target);
+  std::string tmp = target + TEMP_INFIX + TEMP_PATTERN;
+  const int fd = mkstemp(&tmp[0]);
+  if (fd < 0) {
+    const bool refused = errno == EACCES || errno == EPERM || errno == EROFS;
+    return exists && refused && rewrite_in_place(target, text);
+  }
+  fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~current_umask()));
+  bool ok = write_all(fd, text) && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (ok && score_rename(tmp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
     unlink(tmp.c_str());
     return false;
   }
-  sync_folder_of(path);
+  sync_folder(folder_of(target));
   return true;
+}
+
+ListLock::ListLock(const char *path, int patience_ms) {
+  const int fd = open(folder_of(list_target(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  constexpr int POLL_MS = 20;
+  for (int waited = 0;; waited += POLL_MS) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (waited >= patience_ms) break;
+    usleep(POLL_MS * 1000);
+  }
+  close(fd);
+}
+
+ListLock::~ListLock() {
+  if (fd_ >= 0) close(fd_);  // closing the folder lets the lock go
 }

@@ -8,17 +8,18 @@
 
 #include "kits/alfont.h"
 
-// Clock counters: seconds (x) and minute ticks (y), advanced by the timer
-// callbacks and reset by the main thread. Atomic so a reset is never lost
-// to an increment running at the same moment.
+// Clock counters: seconds (x) and whole minutes (y) since the last reset,
+// advanced by the timer callbacks (shell/clock.h) and reset by the main
+// thread. Atomic so a reset is never lost to an increment running at the
+// same moment.
 extern std::atomic<int> x;
 extern std::atomic<int> y;
 
 // Index (0..12) of the board being played.
 extern int selected;
 
-// A finished game, as the end-of-game test copied it: the seconds counter,
-// the minutes counter and (strategy boards) the pegs left.
+// A finished game, as the end-of-game test copied it: its seconds, the whole
+// minutes in them and (strategy boards) the pegs left.
 extern int ssec, smin, prem;
 
 // The sprite set (see shell/resources.cpp for the files).

@@ -7,6 +7,7 @@
 
 #include "kits/alfont.h"
 #include "presentation/intro.h"
+#include "shell/clock.h"
 #include "shell/desktop.h"
 #include "shell/globals.h"
 #include "shell/options.h"
@@ -18,23 +19,13 @@
 namespace {
 
 constexpr int SECOND_MS = 1000;
-// 60 seconds of the library's 1,193,181 Hz timer.
-constexpr long MINUTE_TICKS = 71590860;
 
 const char *const WINDOW_TITLE = " Velm Game - Hoplar Game";
 
 }  // namespace
 
-void inc_xx() { x++; }
-END_OF_FUNCTION(inc_xx)
-
-void inc_yy() { y++; }
-END_OF_FUNCTION(inc_yy)
-
-void set_timer() {
-  install_int(inc_xx, SECOND_MS);
-  install_int_ex(inc_yy, MINUTE_TICKS);
-}
+// One timer for the clock: the minutes follow the seconds (shell/clock.h).
+void set_timer() { install_int(inc_xx, SECOND_MS); }
 
 namespace {
 

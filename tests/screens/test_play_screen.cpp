@@ -178,9 +178,13 @@ TEST_F(PlayScreen, RestartStartsTheBoardAfresh) {
 TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
   const int marker = makecol(1, 2, 3);
   ScriptedSeam seam;
-  seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) { y = 599; });
+  seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) {
+    x = 35999;
+    y = 599;
+  });
   seam.then([&](ScriptedSeam::State &) {
     EXPECT_TRUE(sprite_at(buffer, tim[9], 619, 80));
+    x = 36000;
     y = 600;
     clear_to_color(screen, marker);
   });

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "play/board.h"
 #include "scores/scores.h"
 #include "shell/catalogue.h"
+#include "shell/clock.h"
 #include "shell/globals.h"
 #include "shell/screens.h"
 #include "tests/support/game_env.h"
+#include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 #include "tests/support/script_seam.h"
 
@@ -169,24 +172,37 @@ TEST_F(NameEntry, CaretBlinksUntilTheFirstKey) {
 }
 
 struct TimeCase {
-  int board, smin, ssec, prem;
+  int board;
+  int before, game;  // seconds the program ran before the board; the game's length
+  int pegs_left;     // strategy boards
   const char *line;
 };
 
-TEST_F(NameEntry, RankingStoresTimeAndPegs) {
+// Games played to their end on a clock driven as the timer drives it: the
+// stored time is the game's length, whenever in the timer's minute the
+// board began.
+TEST_F(NameEntry, RankingStoresTheGamesTrueTimeAndPegs) {
   const TimeCase cases[] = {
-      {0, 2, 135, 9, "N\t1\t135\n"},  // seconds counter taken modulo 60
-      {0, 0, 47, 9, "N\t1\t47\n"},
-      {0, 1, 40, 9, "N\t1\t100\n"},  // a minute tick that came early
-      {7, 0, 5, 9, "N\t1\t5\n"},
-      {8, 0, 5, 4, "N\t4\t5\n"},  // strategy boards store the pegs left
-      {12, 3, 200, 2, "N\t2\t200\n"},
+      {0, 0, 47, 0, "N\t1\t47\n"},
+      {0, 48, 19, 0, "N\t1\t19\n"},  // the timer's minute mark falls inside the game
+      {0, 50, 135, 0, "N\t1\t135\n"},
+      {7, 59, 5, 0, "N\t1\t5\n"},
+      {8, 10, 65, 4, "N\t4\t65\n"},  // strategy boards store the pegs left
+      {12, 3599, 3661, 2, "N\t2\t3661\n"},
   };
   for (const TimeCase &c : cases) {
     SCOPED_TRACE(c.line);
-    smin = c.smin;
-    ssec = c.ssec;
-    prem = c.prem;
+    x = 0;
+    y = 0;
+    for (int i = 0; i < c.before; ++i) inc_xx();
+    y = 0;  // as the play screen does when the board opens
+    x = 0;
+    for (int i = 0; i < c.game; ++i) inc_xx();
+    selected = c.board;
+    Grid end = make_grid();
+    for (int k = 0; k < c.pegs_left; ++k) cell(end, 0, 2 * k) = PEG;
+    if (c.pegs_left == 0) cell(end, 0, 0) = SELECTED_PEG;
+    ASSERT_NE(chkresult(end), 0);
     unlink(boards[c.board].scorefile);
     ScriptedSeam player;
     player.idle().type_all(keys("n\r"));
@@ -243,4 +259,60 @@ TEST_F(NameEntry, MissingScoreFolderStillRanks) {
   EXPECT_STREQ(name, "OK");
   struct stat st;
   EXPECT_NE(stat("txtfiles", &st), 0);
+}
+
+// Another window writes the list while the name is typed: the result is
+// ranked into the list as it is then, and both results are kept.
+TEST_F(NameEntry, ListWrittenMeanwhileKeepsBothResults) {
+  spit(boards[0].scorefile, "OLD\t1\t50\n");
+  ScriptedSeam player;
+  player.idle()
+      .then([](ScriptedSeam::State &) { spit(boards[0].scorefile, "OLD\t1\t50\nOTHER\t1\t30\n"); })
+      .type_all(keys("me\r"));
+  EXPECT_EQ(win_inf(0), Next::results(0));
+  EXPECT_EQ(slurp(boards[0].scorefile), "OTHER\t1\t30\nME\t1\t47\nOLD\t1\t50\n");
+}
+
+// The list had room when the name was asked, but another window filled it
+// with faster results meanwhile: the result has no place any more and is
+// not stored; the list stays whole.
+TEST_F(NameEntry, ResultWithoutAPlaceInTheListReReadIsNotStored) {
+  std::string nineteen, twenty;
+  for (int i = 0; i < 19; ++i) nineteen += "P" + std::to_string(i) + "\t1\t" + std::to_string(10 + i) + "\n";
+  twenty = "FAST\t1\t5\n" + nineteen;
+  spit(boards[0].scorefile, nineteen);
+  ScriptedSeam player;
+  player.idle().then([&](ScriptedSeam::State &) { spit(boards[0].scorefile, twenty); }).type_all(keys("late\r"));
+  EXPECT_EQ(win_inf(0), Next::results(0));
+  EXPECT_EQ(slurp(boards[0].scorefile), twenty);
+  EXPECT_STREQ(name, "LATE");
+}
+
+// A list whose lock another window holds for too long: the game goes on to
+// the results after a few seconds, and the list stays as it is.
+TEST_F(NameEntry, ListLockedElsewhereIsLeftAndTheGameGoesOn) {
+  spit(boards[0].scorefile, "OLD\t1\t50\n");
+  const ListLock other_window(boards[0].scorefile, 0);
+  ASSERT_TRUE(other_window.held());
+  ScriptedSeam player;
+  player.idle().type_all(keys("n\r"));
+  EXPECT_EQ(win_inf(0), Next::results(0));
+  EXPECT_EQ(slurp(boards[0].scorefile), "OLD\t1\t50\n");
+}
+
+// The end of a game on a strange list: the name entry runs its frames, the
+// ranking leaves the list alone and the results screen opens.
+TEST_F(NameEntry, StrangeListsKeepTheEndOfAGameResponsive) {
+  for (const testenv::StrangeList &l : testenv::strange_lists()) {
+    SCOPED_TRACE(l.what);
+    unlink(boards[0].scorefile);
+    ASSERT_TRUE(l.make(boards[0].scorefile));
+    const std::string before = testenv::file_kind(boards[0].scorefile);
+    ScriptedSeam player;
+    player.idle(3).type_all(keys("n\r"));
+    EXPECT_EQ(win_inf(0), Next::results(0));
+    EXPECT_EQ(player.pauses(), 3);  // frames came while the name was awaited
+    EXPECT_EQ(testenv::file_kind(boards[0].scorefile), before);
+  }
+  unlink(boards[0].scorefile);
 }

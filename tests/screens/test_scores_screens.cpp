@@ -18,6 +18,7 @@
 #include "shell/globals.h"
 #include "shell/screens.h"
 #include "tests/support/game_env.h"
+#include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 #include "tests/support/script_seam.h"
 
@@ -223,12 +224,13 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
 // ---------------------------------------------------------------------------
 // High-score browser.
 
-// One frame of the browser, the mouse out of the way, then Esc.
+// One frame of the browser, the mouse out of the way, then Esc. The frame
+// ends in the 16 ms pause that every screen takes.
 void one_browser_frame(int board, int replay_arg) {
   ScriptedSeam player;
   player.move(780, 20).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
   EXPECT_EQ(show_highscoredetails(board, replay_arg), Next::menu());
-  for (int ms : player.pause_ms()) EXPECT_EQ(ms, 0);
+  EXPECT_EQ(player.pause_ms(), std::vector<int>{16});
 }
 
 struct Shown {
@@ -388,14 +390,14 @@ struct ReplayStep {
   Next expected;
 };
 
-// The replay plays the board shown until a board name has been clicked; from
-// then on it plays the board of the last replay made before, or board 0.
-TEST_F(ScoreScreens, ReplayBoardBookkeeping) {
+// The replay plays the board whose list is on screen, before and after a
+// board's name has been clicked, and the play screen gets that board.
+TEST_F(ScoreScreens, ReplayPlaysTheBoardShown) {
   const std::vector<std::vector<ReplayStep>> runs = {
       {{3, 450, 540, Next::play(3)}, {3, 450, 540, Next::play(3)}},
-      {{3, 450, 540, Next::play(3)}, {3, 60, 322, Next::browser(5, 1)}, {5, 450, 540, Next::play(3)},
-       {5, 60, 530, Next::browser(12, 1)}, {12, 450, 540, Next::play(3)}},
-      {{7, 60, 380, Next::browser(7, 1)}, {7, 450, 540, Next::play(0)}},
+      {{3, 450, 540, Next::play(3)}, {3, 60, 322, Next::browser(5, 1)}, {5, 450, 540, Next::play(5)},
+       {5, 60, 530, Next::browser(12, 1)}, {12, 450, 540, Next::play(12)}},
+      {{7, 60, 380, Next::browser(7, 1)}, {7, 450, 540, Next::play(7)}},
   };
   for (const auto &run : runs) {
     playtemp1 = 1;
@@ -414,6 +416,48 @@ TEST_F(ScoreScreens, ReplayBoardBookkeeping) {
       }
     }
   }
+}
+
+// From the results screen, through the dispatcher: Diamond's name, then the
+// replay button, opens the play screen on Diamond.
+TEST_F(ScoreScreens, ReplayAfterABoardNameClickPlaysThatBoard) {
+  ScriptedSeam player;
+  // A press acts where the frame read the mouse, before the press came.
+  player.move(60, 322).press(60, 322).idle().release();
+  player.move(450, 540).press(450, 540).idle().release().idle(2);
+  EXPECT_THROW(run_screens(Next::browser(0, 1)), ScriptEnded);
+  EXPECT_EQ(selected, 5);
+  EXPECT_EQ(playtemp2, 5);
+  EXPECT_EQ(playtemp1, 0);
+}
+
+// The browser on a strange list: frames keep coming, each with its pause,
+// the list shows no rows, a click on its name leaves it alone, Esc works.
+TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
+  const int board = 6;
+  const char *path = boards[board].scorefile;
+  spit(path, "");
+  one_browser_frame(board, 0);
+  BITMAP *empty = create_bitmap(800, 600);
+  blit(buffer, empty, 0, 0, 0, 0, 800, 600);
+  for (const testenv::StrangeList &l : testenv::strange_lists()) {
+    SCOPED_TRACE(l.what);
+    unlink(path);
+    ASSERT_TRUE(l.make(path));
+    const std::string before = testenv::file_kind(path);
+    {
+      ScriptedSeam player;
+      player.move(780, 20).idle(5).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+      EXPECT_EQ(show_highscoredetails(board, 1), Next::menu());
+      EXPECT_EQ(player.pause_ms(), std::vector<int>(6, 16));
+    }
+    EXPECT_EQ(testenv::diff_pixels(buffer, empty, 150, 155, 799, 525), 0) << "no rows";
+    EXPECT_EQ(describe(click_outcome([] { return show_highscoredetails(6, 1); }, 60, 350)),
+              describe(Next::browser(board, 1)));
+    EXPECT_EQ(testenv::file_kind(path), before);
+  }
+  unlink(path);
+  destroy_bitmap(empty);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "play/board.h"
 #include "play/play_screen.h"
+#include "shell/clock.h"
 #include "shell/globals.h"
 #include "tests/support/game_env.h"
 #include "tests/unit/grid_text.h"
@@ -181,13 +182,56 @@ TEST(Chkresult, PuzzleAndStrategyRules) {
     SCOPED_TRACE(c.what);
     selected = c.board;
     x = 4321;
-    y = 73;
+    y = 73;  // a minutes counter ahead of the seconds is not taken
     ssec = smin = prem = -1;
     EXPECT_EQ(chkresult(parse(c.rows)), c.result);
     EXPECT_EQ(ssec, c.copies ? 4321 : -1);
-    EXPECT_EQ(smin, c.copies ? 73 : -1);
+    EXPECT_EQ(smin, c.copies ? 72 : -1);
     EXPECT_EQ(prem, c.prem_after);
   }
+}
+
+// The clock as the timer drives it: the program has run for `before` seconds
+// when the board starts (the play screen resets the counters), then the game
+// lasts `game` seconds. Its time is its length, whatever the moment it began,
+// and the minutes never run ahead of the seconds on the way.
+TEST(Chkresult, GameTimeIsTheGamesLengthWhateverItsStart) {
+  struct ClockCase {
+    int before, game;
+  };
+  const ClockCase cases[] = {{0, 47}, {48, 19}, {50, 75}, {59, 60}, {61, 59}, {3599, 3661}, {7, 0}};
+  for (const ClockCase &c : cases) {
+    SCOPED_TRACE("started at " + std::to_string(c.before) + " s, lasted " + std::to_string(c.game) + " s");
+    x = 0;
+    y = 0;
+    for (int i = 0; i < c.before; ++i) inc_xx();
+    EXPECT_EQ(y, c.before / 60);
+    y = 0;
+    x = 0;
+    for (int i = 0; i < c.game; ++i) {
+      inc_xx();
+      ASSERT_EQ(y, (i + 1) / 60) << "after " << i + 1 << " s";
+    }
+    selected = 0;
+    ssec = smin = -1;
+    ASSERT_EQ(chkresult(parse({"@"})), 1);
+    EXPECT_EQ(ssec, c.game);
+    EXPECT_EQ(smin, c.game / 60);
+    EXPECT_EQ(60 * smin + ssec % 60, c.game) << "the time the ranking stores";
+  }
+}
+
+// Right after a reset a tick still under way may put back the old minutes;
+// the clock never shows them, and the next tick puts them right.
+TEST(Chkresult, StaleMinutesAfterAResetNeverCount) {
+  x = 5;
+  y = 600;  // ten hours' worth, left by a tick that met the reset
+  EXPECT_EQ(clock_minutes(x), 0);
+  selected = 8;
+  ASSERT_EQ(chkresult(parse({"x"})), 1);
+  EXPECT_EQ(smin, 0);
+  inc_xx();
+  EXPECT_EQ(y, 0);
 }
 
 TEST(Chkresult, NeighboursDoNotWrapAroundTheGridsEdges) {

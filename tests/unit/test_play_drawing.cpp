@@ -6,6 +6,7 @@
 
 #include "play/board.h"
 #include "play/draw.h"
+#include "shell/clock.h"
 #include "shell/globals.h"
 #include "tests/support/game_env.h"
 
@@ -78,8 +79,9 @@ struct ClockCase {
 TEST_F(PlayDrawing, ClockDigitsAndPlaces) {
   const ClockCase cases[] = {
       {0, 0, "0:00:00"},       {5, 0, "0:00:05"},       {59, 0, "0:00:59"},     {60, 1, "0:01:00"},
-      {3599, 59, "0:59:59"},   {3600, 60, "1:00:00"},   {5999, 99, "1:39:59"},  {3570, 60, "1:59:30"},
+      {3599, 59, "0:59:59"},   {3600, 60, "1:00:00"},   {5999, 99, "1:39:59"},  {3570, 60, "0:59:30"},
       {610, 10, "0:10:10"},    {35999, 599, "9:59:59"}, {36000, 600, "-:00:00"}, {36061, 601, "-:01:01"},
+      {35999, 600, "9:59:59"},  // minutes counter ahead of the seconds: not shown
   };
   // Position of each character of "H:MM:SS" relative to the seconds' units digit.
   const int dx[] = {-106, -87, -78, -53, -33, -25, 0};
@@ -102,6 +104,28 @@ TEST_F(PlayDrawing, ClockDigitsAndPlaces) {
       // Digits are 18 wide and separators 8: nothing drawn beyond them.
       EXPECT_EQ(drawn_pixels(), (sprites - 2) * 18 * 20 + 2 * 8 * 20);
     }
+  }
+}
+
+// Ten hours of play, counted from a reset at any moment of the timer's
+// minute, reach the limit on their last second and not before.
+TEST_F(PlayDrawing, TenHourLimitFallsAfterTenHoursOfPlay) {
+  for (const int before : {0, 30, 59}) {
+    SCOPED_TRACE("reset " + std::to_string(before) + " s into the run");
+    x = 0;
+    y = 0;
+    for (int i = 0; i < before; ++i) inc_xx();
+    y = 0;
+    x = 0;
+    for (int i = 0; i < 10 * 3600 - 1; ++i) {
+      inc_xx();
+      if (i % 60 == 59) {
+        ASSERT_FALSE(print_time(725, 80)) << "after " << i + 1 << " s";
+      }
+    }
+    EXPECT_FALSE(print_time(725, 80));
+    inc_xx();
+    EXPECT_TRUE(print_time(725, 80));
   }
 }
 

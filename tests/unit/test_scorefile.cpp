@@ -1,8 +1,11 @@
 // Score files: the line reader on its own, then fileread/filewrite on disk,
-// including hand-edited and hostile files and writes that fail midway.
+// including hand-edited and hostile files, writes that fail midway, the file
+// systems players have, and two windows writing one list.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "scores/scores.h"
 #include "tests/support/game_env.h"
+#include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 
 namespace {
@@ -230,8 +235,7 @@ TEST_F(ScoreFiles, MillionLinesAndBinaryGarbageLoadTwentyAtMost) {
   EXPECT_EQ(filled_rows().size(), 20u);
   EXPECT_EQ(show1[19].time, 1019);
   filewrite(0);
-  const std::string written = slurp(kFile0);
-  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 20);
+  EXPECT_EQ(slurp(kFile0).size(), million.size()) << "a list past the size bound is never written";
 
   std::mt19937 rng(11);
   std::string garbage(256 * 1024, '\0');
@@ -239,6 +243,16 @@ TEST_F(ScoreFiles, MillionLinesAndBinaryGarbageLoadTwentyAtMost) {
   spit(kFile0, garbage);
   fileread(0);
   for (const score &e : show1) ASSERT_LT(strnlen(e.player, sizeof e.player), sizeof e.player);
+  filewrite(0);
+  EXPECT_EQ(slurp(kFile0), garbage);
+
+  // Garbage within the bounds is read by the line rules and written back.
+  garbage.resize(8 * 1024);
+  for (char &ch : garbage)
+    if (ch == '\n') ch = ' ';
+  for (size_t at = 0; at < garbage.size(); at += 1000) garbage[at] = '\n';
+  spit(kFile0, garbage);
+  fileread(0);
   const std::vector<Row> once = filled_rows();
   filewrite(0);
   fileread(0);
@@ -266,23 +280,54 @@ TEST_F(ScoreFiles, UnreadableFileIsNotTruncated) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
-// For a player who may not read the file (run here as an unprivileged user),
-// the list is neither loaded nor replaced.
+namespace {
+
+constexpr uid_t NOBODY = 65534;
+
+// Runs `body` in a child process as the unprivileged user nobody when the
+// tests run as root (root writes whatever the modes say), else as the user
+// running them; the result is the child's exit status (body's return value).
+int as_player(const std::function<int()> &body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(NOBODY, NOBODY, NOBODY) != 0 || setresuid(NOBODY, NOBODY, NOBODY) != 0))
+      _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+mode_t mode_of(const char *path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Ranks NEW (9 seconds) into board 0's list through the locked write.
+int rank_new() {
+  insert1 = score{"NEW", 1, 9};
+  return sort_and_store(0, true) ? 0 : 1;
+}
+
+}  // namespace
+
+// For a player who may not read the file, the list is neither loaded nor
+// replaced.
 TEST_F(ScoreFiles, ListThePlayerCannotReadIsKept) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
   spit(kFile0, "OLD\t1\t50\n");
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
   ASSERT_EQ(chmod("txtfiles", 0777), 0);
   ASSERT_EQ(chmod(kFile0, 0200), 0);
-  auto as_nobody = [] {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    fileread(0);
-    if (show1[0].time != 0) _exit(3);
-    show1[0] = score{"NEW", 1, 9};
-    filewrite(0);
-    _exit(0);
-  };
-  EXPECT_EXIT(as_nobody(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(as_player([] {
+              fileread(0);
+              if (show1[0].time != 0) return 3;
+              show1[0] = score{"NEW", 1, 9};
+              filewrite(0);
+              return 0;
+            }),
+            0);
   EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\n");
   EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
 }
@@ -348,4 +393,231 @@ TEST_F(ScoreFiles, CrashBeforeRenameLeavesOldFileWhole) {
   show1[5] = {"LATER", 1, 99};
   filewrite(0);
   EXPECT_EQ(slurp(kFile0), old + "LATER\t1\t99\n");
+  EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"}) << "removed by the next write";
+}
+
+// ---------------------------------------------------------------------------
+// Lists that cannot be read whole: strange files, the bounds, no file handles.
+
+TEST_F(ScoreFiles, StrangeListsNeitherBlockNorGetWritten) {
+  for (const testenv::StrangeList &l : testenv::strange_lists()) {
+    SCOPED_TRACE(l.what);
+    unlink(kFile0);
+    ASSERT_TRUE(l.make(kFile0));
+    const std::string before = testenv::file_kind(kFile0);
+    std::string text;
+    EXPECT_EQ(read_list(kFile0, text), ListRead::Part);
+    EXPECT_EQ(text, "");
+    for (score &e : show1) e = {"OLD", 1, 9};
+    fileread(0);
+    EXPECT_EQ(filled_rows(), std::vector<Row>{});
+    show1[0] = {"NEW", 1, 5};
+    filewrite(0);
+    EXPECT_EQ(testenv::file_kind(kFile0), before);
+    EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
+  }
+}
+
+struct BoundCase {
+  const char *what;
+  std::string bytes;
+  ListRead read;
+  size_t rows;  // results loaded
+};
+
+TEST_F(ScoreFiles, ReadingStopsAtTheBoundsAndSuchAListIsKept) {
+  const std::string three = lines(3);
+  const std::string line_head = "L\t1\t7\t";  // a fourth result, padded after a third tab
+  auto padded_line = [&](size_t length) { return line_head + std::string(length - line_head.size() - 1, 'x') + "\n"; };
+  auto blanks_to = [&](size_t length) { return three + std::string(length - three.size(), '\n'); };
+  const BoundCase cases[] = {
+      {"a line of the bound", three + padded_line(SCORE_LINE_MAX), ListRead::Whole, 4},
+      {"a line one byte past it", three + padded_line(SCORE_LINE_MAX + 1), ListRead::Part, 3},
+      {"a file of the bound", blanks_to(SCORE_FILE_MAX), ListRead::Whole, 3},
+      {"a file one byte past it", blanks_to(SCORE_FILE_MAX + 1), ListRead::Part, 3},
+  };
+  for (const BoundCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(kFile0, c.bytes);
+    std::string text;
+    EXPECT_EQ(read_list(kFile0, text), c.read);
+    EXPECT_LE(text.size(), SCORE_FILE_MAX);
+    fileread(0);
+    EXPECT_EQ(filled_rows().size(), c.rows);
+    filewrite(0);
+    if (c.read == ListRead::Part)
+      EXPECT_EQ(slurp(kFile0), c.bytes) << "not read whole: never written";
+    else
+      EXPECT_EQ(slurp(kFile0), c.rows == 4 ? three + "L\t1\t7\n" : three);
+  }
+}
+
+// Reading fails for want of file handles: the list read in part (here not
+// at all) is not written even once handles are free again.
+TEST_F(ScoreFiles, ListUnreadableForWantOfFileHandlesIsKept) {
+  const std::string old = lines(5);
+  spit(kFile0, old);
+  auto without_handles = [] {
+    struct rlimit saved;
+    getrlimit(RLIMIT_NOFILE, &saved);
+    const int lowest_free = dup(0);
+    struct rlimit none_left = saved;
+    none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+    close(lowest_free);
+    if (setrlimit(RLIMIT_NOFILE, &none_left) != 0) _exit(2);
+    fileread(0);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    if (show1[0].time != 0) _exit(3);
+    show1[0] = score{"NEW", 1, 9};
+    filewrite(0);
+    _exit(0);
+  };
+  EXPECT_EXIT(without_handles(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(kFile0), old);
+}
+
+// ---------------------------------------------------------------------------
+// File systems as players have them.
+
+
+TEST_F(ScoreFiles, ReadOnlyFolderWithWritableListIsWrittenInPlace) {
+  const std::string old = lines(2, 50);
+  spit(kFile0, old);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(kFile0, 0666), 0);
+  ASSERT_EQ(chmod("txtfiles", 0555), 0);
+  EXPECT_EQ(as_player(rank_new), 0);
+  chmod("txtfiles", 0755);
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + old);
+  EXPECT_EQ(mode_of(kFile0), 0666u);
+  EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
+
+  // Shorter than before: the old tail is cut.
+  spit(kFile0, lines(4, 50));
+  chmod("txtfiles", 0555);
+  EXPECT_EQ(as_player([] {
+              fileread(0);
+              show1[1] = show1[2] = show1[3] = score{};
+              filewrite(0);
+              return 0;
+            }),
+            0);
+  chmod("txtfiles", 0755);
+  EXPECT_EQ(slurp(kFile0), lines(1, 50));
+}
+
+TEST_F(ScoreFiles, ListThePlayerMayNotWriteIsLeftAsItIs) {
+  const std::string old = lines(2, 50);
+  spit(kFile0, old);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod("txtfiles", 0777), 0);
+  ASSERT_EQ(chmod(kFile0, 0444), 0);
+  EXPECT_EQ(as_player(rank_new), 0);
+  EXPECT_EQ(slurp(kFile0), old);
+  EXPECT_EQ(mode_of(kFile0), 0444u);
+  EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
+}
+
+TEST_F(ScoreFiles, LinkedListIsWrittenToItsTarget) {
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  spit("elsewhere/mine.txt", lines(2, 50));
+  ASSERT_EQ(chmod("elsewhere/mine.txt", 0640), 0);
+  ASSERT_EQ(symlink("../elsewhere/mine.txt", kFile0), 0);
+  EXPECT_EQ(rank_new(), 0);
+  EXPECT_EQ(testenv::file_kind(kFile0), "link");
+  EXPECT_EQ(slurp("elsewhere/mine.txt"), "NEW\t1\t9\n" + lines(2, 50));
+  EXPECT_EQ(mode_of("elsewhere/mine.txt"), 0640u);
+  EXPECT_EQ(folder("elsewhere"), std::vector<std::string>{"mine.txt"});
+  EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
+
+  // A link whose target is not there yet: the target is made.
+  ASSERT_EQ(unlink("elsewhere/mine.txt"), 0);
+  EXPECT_EQ(rank_new(), 0);
+  EXPECT_EQ(testenv::file_kind(kFile0), "link");
+  EXPECT_EQ(slurp("elsewhere/mine.txt"), "NEW\t1\t9\n");
+}
+
+TEST_F(ScoreFiles, OnlyTheListsOwnStaleTemporariesAreRemoved) {
+  spit(kFile0, lines(1));
+  const std::vector<std::string> others = {"hoplar0.txt.new-toolong", "hoplar1.txt.new-Xy34Zw", "hoplar0.txt.old-Ab12Cd"};
+  spit("txtfiles/hoplar0.txt.new-Ab12Cd", "STALE\t1\t1\n");
+  for (const std::string &f : others) spit("txtfiles/" + f, "");
+  fileread(0);
+  filewrite(0);
+  std::vector<std::string> expected = others;
+  expected.push_back("hoplar0.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder("txtfiles"), expected);
+}
+
+TEST_F(ScoreFiles, NewListsHonourTheUmaskAndReplacedOnesKeepTheirMode) {
+  const mode_t saved = umask(027);
+  fileread(0);  // made empty
+  EXPECT_EQ(mode_of(kFile0), 0640u);
+  ASSERT_EQ(chmod(kFile0, 0604), 0);
+  show1[0] = {"A", 1, 5};
+  filewrite(0);
+  EXPECT_EQ(mode_of(kFile0), 0604u);
+  umask(002);
+  ASSERT_EQ(unlink(kFile0), 0);
+  filewrite(0);  // a list written where there was none
+  EXPECT_EQ(mode_of(kFile0), 0664u);
+  umask(saved);
+}
+
+// ---------------------------------------------------------------------------
+// Two windows of the game on one list.
+
+TEST_F(ScoreFiles, HeldLockLeavesTheListAsItIs) {
+  const std::string old = lines(2, 50);
+  spit(kFile0, old);
+  {
+    const ListLock other_window(kFile0, 0);
+    ASSERT_TRUE(other_window.held());
+    EXPECT_FALSE(ListLock(kFile0, 0).held());
+    EXPECT_EQ(rank_new(), 1);  // gives up after a few seconds
+    EXPECT_EQ(slurp(kFile0), old);
+  }
+  EXPECT_EQ(rank_new(), 0);
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + old);
+}
+
+namespace {
+int slow_rename(const char *from, const char *to) {
+  usleep(2000);  // widens the time between reading the list and replacing it
+  return std::rename(from, to);
+}
+}  // namespace
+
+TEST_F(ScoreFiles, TwoWritersKeepEveryResult) {
+  spit(kFile0, "");
+  score_rename = slow_rename;
+  constexpr int WRITERS = 2, EACH = an / WRITERS;
+  pid_t kids[WRITERS];
+  for (int k = 0; k < WRITERS; ++k) {
+    kids[k] = fork();
+    if (kids[k] != 0) continue;
+    for (int i = 0; i < EACH; ++i) {
+      insert1 = score{};
+      std::snprintf(insert1.player, sizeof insert1.player, "W%dR%d", k, i);
+      insert1.pegs = 1;
+      insert1.time = 100 + i;
+      if (!sort_and_store(0, true)) _exit(1);
+    }
+    _exit(0);
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    waitpid(kid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  fileread(0);
+  std::vector<std::string> names;
+  for (const Row &r : filled_rows()) names.push_back(r.player);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (int k = 0; k < WRITERS; ++k)
+    for (int i = 0; i < EACH; ++i) expected.push_back("W" + std::to_string(k) + "R" + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }

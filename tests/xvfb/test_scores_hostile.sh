@@ -13,7 +13,7 @@ file=$PLAY/txtfiles/hoplar1.txt
   printf '\n'
   printf 'BAD\tx\ty\n'
   printf 'NUL\0NAME\t1\t70\n'
-  head -c 1048576 /dev/zero | tr '\0' 'x'
+  head -c 4000 /dev/zero | tr '\0' 'x'  # a long name, within the bound of a line
   printf '\t1\t60\n'
   printf '\001\002\377\376\t1\t50\n'
   printf 'ACE\t1\t83'
