@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/options.h"
 #include "shell/resources.h"
+#include "shell/scale.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
 
@@ -49,7 +50,6 @@ void report_missing(const std::vector<std::string> &missing) {
 
 int main(int argc, char **argv) {
   const Options options = parse_options(argc, argv);
-  (void)options;
   if (allegro_init() != 0) return 1;
   alfont_init();
 
@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
   }
 
   set_color_depth(32);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
+  if (open_scaled_window(options.scale) == 0) {
     std::fprintf(stderr, "Hoplar cannot open its 800x600 window: %s\n", allegro_error);
     allegro_message("Hoplar cannot open its 800x600 window:\n%s\n", allegro_error);
     return 1;
