@@ -5,7 +5,8 @@
 #   bench/run.sh [BUILD_DIR]          (default: build-bench in the repository)
 #
 # REPS (default 10) repetitions of each benchmark, MIN_TIME (default 0.2 s)
-# each; IDLE_RUNS (default 3) idle-menu runs of 10 s, their median counted;
+# each; IDLE_RUNS (default 3) idle-menu runs of 10 s against their floor at
+# window scales 1 and 3, the median ratio counted; peak memory at scales 1 and 3;
 # instruction counts of each benchmark under callgrind (bench/instructions.sh).
 # Results: BUILD_DIR/bench-results/ (bench.json, report.txt, logs).
 # Exit status 1 when a goal is missed.
@@ -22,7 +23,8 @@ mkdir -p "$OUT"
 echo "== building (Release) in $BUILD"
 cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=OFF \
   >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; exit 2; }
-cmake --build "$BUILD" -j2 --target hoplar hoplar_bench game_files hoplar_dump_items hoplar_close_window \
+cmake --build "$BUILD" -j2 --target hoplar hoplar_bench hoplar_idle_floor game_files hoplar_dump_items \
+  hoplar_close_window \
   >"$OUT/build.log" 2>&1 || { tail -40 "$OUT/build.log"; exit 2; }
 
 echo "== benchmarks: $REPS repetitions, medians"
@@ -33,26 +35,35 @@ echo "== benchmarks: $REPS repetitions, medians"
 echo "== instructions per iteration (callgrind, repeatable)"
 bash "$REPO/bench/instructions.sh" "$BUILD" 20 || echo "instruction count failed"
 
-echo "== peak memory of the game (Xvfb, scripted run)"
-bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" >"$OUT/memory.log" 2>&1 ||
-  { echo "memory run failed:"; tail -20 "$OUT/memory.log"; }
-
-echo "== idle main menu: $IDLE_RUNS runs of 10 s"
-idle_values=()
-for i in $(seq 1 "$IDLE_RUNS"); do
-  if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 >"$OUT/idle_$i.log" 2>&1; then
-    idle_values+=("$(cat "$OUT/idle_cpu/percent")")
+echo "== peak memory of the game (Xvfb, scripted run), window scales 1 and 3"
+for s in 1 3; do
+  if bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" "$s" >"$OUT/memory_x$s.log" 2>&1; then
+    cp "$OUT/memory/peak_kb" "$OUT/peak_kb_x$s"
+    echo "scale $s: $(cat "$OUT/peak_kb_x$s") kB"
   else
-    echo "idle run $i failed:"; tail -20 "$OUT/idle_$i.log"
+    echo "memory run at scale $s failed:"; tail -20 "$OUT/memory_x$s.log"
   fi
 done
-if [ ${#idle_values[@]} -gt 0 ]; then
-  echo "runs: ${idle_values[*]} (% of one core)"
-  printf '%s\n' "${idle_values[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}' \
-    >"$OUT/idle_median_percent"
-fi
+
+echo "== idle main menu against its floor: $IDLE_RUNS runs of 10 s each at window scales 1 and 3"
+for s in 1 3; do
+  runs=()
+  for i in $(seq 1 "$IDLE_RUNS"); do
+    if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 "$s" >"$OUT/idle_x${s}_$i.log" 2>&1; then
+      runs+=("$(tail -n1 "$OUT/idle_x${s}_$i.log")")
+    else
+      echo "idle run $i at scale $s failed:"; tail -20 "$OUT/idle_x${s}_$i.log"
+    fi
+  done
+  if [ ${#runs[@]} -gt 0 ]; then
+    echo "scale $s (game % floor % ratio): $(printf '%s; ' "${runs[@]}")"
+    # The run with the median ratio: "GAME FLOOR RATIO".
+    printf '%s\n' "${runs[@]}" | sort -n -k3 | awk '{v[NR] = $0} END {print v[int((NR + 1) / 2)]}' \
+      >"$OUT/idle_x$s"
+  fi
+done
 
 echo "== report"
-python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/memory/peak_kb" "$OUT/idle_median_percent" |
+python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/peak_kb_x1" "$OUT/peak_kb_x3" "$OUT/idle_x1" "$OUT/idle_x3" |
   tee "$OUT/report.txt"
 exit "${PIPESTATUS[0]}"
