@@ -66,7 +66,7 @@ measure_floor() {
 
 measure_menu
 measure_floor
-ratio=$(awk -v g="$MENU_PERCENT" -v f="$FLOOR_PERCENT" 'BEGIN { printf "%.2f", f > 0 ? g / f : 0 }')
+ratio=$(awk -v g="$MENU_PERCENT" -v f="$FLOOR_PERCENT" 'BEGIN { printf "%.2f", (f > 0 ? g / f : 0) }')
 echo "$MENU_PERCENT" >"$OUT/percent"
 echo "$FLOOR_PERCENT" >"$OUT/floor_percent"
 echo "$ratio" >"$OUT/ratio"
