@@ -175,6 +175,24 @@ window_size() {
   xwininfo -id "$(wait_window)" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
 }
 
+# window_is WIDTHxHEIGHT: the game window has that size.
+window_is() {
+  local got
+  got=$(window_size)
+  [ "$got" = "$1" ] || fail "window $got, expected $1"
+  log "window $got"
+}
+
+# blocks_even NAME: a screenshot (kept as NAME) in which every SCALE x SCALE
+# block of the window is one colour: the picture enlarged, nothing smoothed
+# or shifted.
+blocks_even() {
+  shot "$1" || fail "no screenshot"
+  local uneven
+  uneven=$($PIXELS blocks "$SHOT" "$SCALE" 800 600)
+  [ "$uneven" = 0 ] || fail "$uneven blocks of the window are not one colour ($1)"
+}
+
 # The player's hand. The game samples the mouse once a frame, so give it a
 # few frames between moving and pressing, and hold the button as a finger
 # does (a frame can be slow on a busy machine).

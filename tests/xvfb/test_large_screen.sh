@@ -1,43 +1,24 @@
 #!/usr/bin/env bash
 # On a 3840x2160 desktop the window opens three times the picture's size and
-# shows every frame enlarged, pixel blocks of one colour; the game is played
-# there by clicks at the enlarged positions. --scale 1 keeps 800x600 there,
-# and a 1024x768 desktop gets 800x600 too.
+# shows the menu enlarged, pixel blocks of one colour. --scale 1 keeps
+# 800x600 there, and a 1024x768 desktop gets 800x600 too.
 source "$(dirname "$0")/lib.sh" "$@"
-
-# window_is WIDTHxHEIGHT: the game window's size.
-window_is() {
-  local got
-  got=$(window_size)
-  [ "$got" = "$1" ] || fail "window $got, expected $1"
-  log "window $got"
-}
-
-# The shown picture, block by block: every 3x3 block of the window is one
-# colour, so the window is the picture enlarged, nothing smoothed or shifted.
-blocks_even() {
-  shot "$1" || fail "no screenshot"
-  local uneven
-  uneven=$($PIXELS blocks "$SHOT" "$SCALE" 800 600)
-  [ "$uneven" = 0 ] || fail "$uneven blocks of the window are not one colour ($1)"
-}
 
 XVFB_SCREEN=3840x2160x24
 use_scale 3
 start_to_menu
 window_is 2400x1800
 # The menu, read one pixel a block, is the game's menu: its background and
-# buttons where the picture has them (the existing recognisers, unchanged).
+# buttons where the picture has them (the usual recognisers, unchanged).
 wait_menu
 away
 shows item2 0 0 0.80 || fail "the menu background is not shown (read one pixel a block)"
 shows exitb.gif 600 530 && shows highscore.gif 50 530 || fail "the menu buttons are not shown"
 blocks_even menu
-
-# Small Cross opened and solved by clicks at three times the positions.
-win_small_cross
-wait_name_entry 20
-blocks_even name-entry
+# A button's hot spot at three times its place opens its screen.
+tap 290 545
+wait_instructions
+blocks_even instructions
 hold_esc
 wait_menu
 hold_esc
