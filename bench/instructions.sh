@@ -20,7 +20,7 @@ count() {  # count NAME ITERATIONS FILTER
     --benchmark_out="$OUT/$1.json" --benchmark_out_format=json >"$OUT/$1.txt" 2>"$OUT/$1.valgrind.log" ||
     { echo "callgrind run $1 failed: see $OUT/$1.valgrind.log"; exit 2; }
 }
-count frames "$N" '^(floor|frame|text|scores)/'
+count frames "$N" '^(floor|frame|window|text|scores)/'
 count load 2 '^load/resource_set'
 
 python3 - "$OUT" <<'PY' | tee "$OUT/table.txt"

@@ -2,14 +2,19 @@
 # Peak resident memory of the real game, measured by /usr/bin/time -v over a
 # scripted run under Xvfb: start, leave the intro, open Full Cross, two jumps,
 # back to the menu, the high-score browser, Esc to the menu, Esc to leave.
-# Usage: bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR
+# Usage: bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR [SCALE]
+# SCALE (default 1): the window scale asked of the game; above 1 the display
+# is 3840x2160 rather than 1024x768.
 # Writes OUT_DIR/memory/peak_kb (kilobytes) and prints it.
-source "$(dirname "$0")/../tests/xvfb/lib.sh" "$@"
+MEMORY_SCALE=${4:-1}
+source "$(dirname "$0")/../tests/xvfb/lib.sh" "$1" "$2" "$3"
+[ "$MEMORY_SCALE" -gt 1 ] && XVFB_SCREEN=3840x2160x24
+use_scale "$MEMORY_SCALE"
 
 [ -x /usr/bin/time ] || fail "/usr/bin/time is missing (Debian package: time)"
 GAME_BINARY=$BIN
 BIN=/usr/bin/time   # start_game runs "$BIN" ARGS...
-start_to_menu -- -v -o "$OUT/time.txt" "$GAME_BINARY"
+start_to_menu -- -v -o "$OUT/time.txt" "$GAME_BINARY" --scale "$MEMORY_SCALE"
 
 open_board 6                 # Full Cross
 click_cell 7 5; click_cell 7 7   # a jump into the centre
@@ -31,5 +36,5 @@ expect_exit 0 20
 peak=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$OUT/time.txt")
 [ -n "$peak" ] || fail "no peak in $OUT/time.txt"
 echo "$peak" >"$OUT/peak_kb"
-log "peak resident memory: $peak kB"
+log "peak resident memory at scale $MEMORY_SCALE: $peak kB"
 echo "$peak"

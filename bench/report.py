@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Prints the benchmark medians as ratios to the floor, with each goal.
 
-Usage: report.py BENCH_JSON [PEAK_KB_FILE] [IDLE_PERCENT_FILE] [IDLE_BROWSER_PERCENT_FILE]
+Usage: report.py BENCH_JSON [PEAK_KB_X1] [PEAK_KB_X3] [IDLE_X1] [IDLE_X3] [IDLE_BROWSER]
+(peak memory in kB at window scales 1 and 3; the idle runs' "GAME FLOOR
+RATIO" lines: the main menu at scales 1 and 3, the high-score browser at 1)
 Exit status 1 when a goal is missed or a measurement is missing.
 """
 import json
@@ -13,7 +15,13 @@ LOAD = "load/resource_set"
 SCREEN_GOAL, BROWSER_GOAL = 5.0, 10.0
 LOAD_GOAL_MS = 150.0
 PEAK_GOAL_KB = 64 * 1024
-IDLE_GOAL_PERCENT = 6.0
+# Frames in a larger window: only the cursor moved at scale 3, every pixel
+# changed at scale 2.
+WINDOW_GOALS = {"window/menu_cursor_moved/3": 2.0, "window/all_changed/2": 6.0}
+# The idle menu's CPU over its floor's, by window scale.
+IDLE_GOALS = {1: 2.5, 3: 3.0}
+# The idle high-score browser (20 rows), in percent of one core.
+IDLE_BROWSER_GOAL_PERCENT = 6.0
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -37,12 +45,17 @@ def medians(path):
     return data.get("context", {}), out
 
 
-def read_number(path):
+def read_numbers(path):
     try:
         with open(path) as f:
-            return float(f.read().split()[0])
-    except (OSError, IndexError, ValueError):
+            return [float(v) for v in f.read().split()]
+    except (OSError, ValueError):
         return None
+
+
+def read_number(path):
+    values = read_numbers(path)
+    return values[0] if values else None
 
 
 def fmt_ns(ns):
@@ -55,9 +68,9 @@ def fmt_ns(ns):
 
 def main(argv):
     context, m = medians(argv[1])
-    peak_kb = read_number(argv[2]) if len(argv) > 2 else None
-    idle = read_number(argv[3]) if len(argv) > 3 else None
-    idle_browser = read_number(argv[4]) if len(argv) > 4 else None
+    peaks = {s: read_number(argv[1 + i]) if len(argv) > 1 + i else None for i, s in ((1, 1), (2, 3))}
+    idles = {s: read_numbers(argv[4 + i]) if len(argv) > 4 + i else None for i, s in ((0, 1), (1, 3))}
+    idle_browser = read_numbers(argv[6]) if len(argv) > 6 else None
     missed = []
 
     print(f"Machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
@@ -69,12 +82,13 @@ def main(argv):
     print(f"Floor (one 800x600 draw_sprite, memory to memory, 32 bits): "
           f"{fmt_ns(floor['cpu'])} CPU, {fmt_ns(floor['real'])} wall (medians)\n")
     print("Ratios are CPU-time medians over the floor's CPU-time median; wall-clock medians for reference.\n")
-    print(f"| {'benchmark':<30} | {'CPU median':>11} | {'wall median':>11} | {'x floor':>8} | {'goal':>8} | result |")
-    print(f"|{'-' * 32}|{'-' * 13}|{'-' * 13}|{'-' * 10}|{'-' * 10}|--------|")
-    for name in sorted(m, key=lambda n: (not n.startswith("floor"), not n.startswith("frame"), n)):
+    print(f"| {'benchmark':<34} | {'CPU median':>11} | {'wall median':>11} | {'x floor':>8} | {'goal':>8} | result |")
+    print(f"|{'-' * 36}|{'-' * 13}|{'-' * 13}|{'-' * 10}|{'-' * 10}|--------|")
+    for name in sorted(m, key=lambda n: (not n.startswith("floor"), not n.startswith("frame"),
+                                         not n.startswith("window"), n)):
         r = m[name]
         if "error" in r:
-            print(f"| {name:<30} | {'error: ' + r['error']:<50} | MISS |")
+            print(f"| {name:<34} | {'error: ' + r['error']:<50} | MISS |")
             missed.append(name)
             continue
         ratio = r["cpu"] / floor["cpu"]
@@ -85,12 +99,17 @@ def main(argv):
             result = "pass" if ratio <= limit else "MISS"
             if result == "MISS":
                 missed.append(name)
+        elif name in WINDOW_GOALS:
+            goal = f"<= {WINDOW_GOALS[name]:g}x"
+            result = "pass" if ratio <= WINDOW_GOALS[name] else "MISS"
+            if result == "MISS":
+                missed.append(name)
         elif name == LOAD:
             goal = f"<= {LOAD_GOAL_MS:g} ms"
             result = "pass" if r["real"] / 1e6 <= LOAD_GOAL_MS else "MISS"
             if result == "MISS":
                 missed.append(name)
-        print(f"| {name:<30} | {fmt_ns(r['cpu']):>11} | {fmt_ns(r['real']):>11} | {ratio:>7.2f}x | {goal:>8} | {result:<6} |")
+        print(f"| {name:<34} | {fmt_ns(r['cpu']):>11} | {fmt_ns(r['real']):>11} | {ratio:>7.2f}x | {goal:>8} | {result:<6} |")
 
     print()
     load = m.get(LOAD)
@@ -100,22 +119,39 @@ def main(argv):
     else:
         print("Whole resource set: not measured: MISS")
         missed.append(LOAD)
-    for label, value, goal, text in (
-            ("peak memory", peak_kb, PEAK_GOAL_KB,
-             lambda v: f"Peak resident memory of the game: {v / 1024:.1f} MB, goal <= 64 MB"),
-            ("idle CPU", idle, IDLE_GOAL_PERCENT,
-             lambda v: f"Idle main menu: {v:.2f} % of one core, goal <= {IDLE_GOAL_PERCENT:g} %"),
-            ("idle CPU (browser)", idle_browser, IDLE_GOAL_PERCENT,
-             lambda v: f"Idle high-score browser (20 rows): {v:.2f} % of one core, "
-                       f"goal <= {IDLE_GOAL_PERCENT:g} %")):
-        if value is None:
-            print(f"{label}: not measured: MISS")
-            missed.append(label)
+    for s, kb in peaks.items():
+        if kb is None:
+            print(f"peak memory at scale {s}: not measured: MISS")
+            missed.append(f"peak memory x{s}")
             continue
-        ok = value <= goal
-        print(f"{text(value)}: {'pass' if ok else 'MISS'}")
+        ok = kb <= PEAK_GOAL_KB
+        print(f"Peak resident memory of the game, window scale {s}: {kb / 1024:.1f} MB, goal <= 64 MB: "
+              f"{'pass' if ok else 'MISS'}")
         if not ok:
-            missed.append(label)
+            missed.append(f"peak memory x{s}")
+    for s, run in idles.items():
+        if not run or len(run) < 3:
+            print(f"idle CPU at scale {s}: not measured: MISS")
+            missed.append(f"idle CPU x{s}")
+            continue
+        game, floor_cpu, ratio = run[:3]
+        ok = ratio <= IDLE_GOALS[s]
+        print(f"Idle main menu, window scale {s}: {game:.2f} % of one core, its floor {floor_cpu:.2f} %: "
+              f"{ratio:.2f}x, goal <= {IDLE_GOALS[s]:g}x: {'pass' if ok else 'MISS'}")
+        if not ok:
+            missed.append(f"idle CPU x{s}")
+
+    if not idle_browser or len(idle_browser) < 3:
+        print("idle CPU of the browser: not measured: MISS")
+        missed.append("idle CPU browser")
+    else:
+        game, floor_cpu, ratio = idle_browser[:3]
+        ok = game <= IDLE_BROWSER_GOAL_PERCENT
+        print(f"Idle high-score browser (20 rows), window scale 1: {game:.2f} % of one core "
+              f"({ratio:.2f}x its floor {floor_cpu:.2f} %), goal <= {IDLE_BROWSER_GOAL_PERCENT:g} %: "
+              f"{'pass' if ok else 'MISS'}")
+        if not ok:
+            missed.append("idle CPU browser")
 
     print("\nAll goals met." if not missed else f"\nMissed: {', '.join(missed)}")
     return 1 if missed else 0

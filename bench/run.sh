@@ -5,8 +5,8 @@
 #   bench/run.sh [BUILD_DIR]          (default: build-bench in the repository)
 #
 # REPS (default 10) repetitions of each benchmark, MIN_TIME (default 0.2 s)
-# each; IDLE_RUNS (default 3) idle runs of 10 s on the main menu and on the
-# high-score browser, the median of each counted;
+# each; IDLE_RUNS (default 3) idle-menu runs of 10 s against their floor at
+# window scales 1 and 3, the median ratio counted; peak memory at scales 1 and 3;
 # instruction counts of each benchmark under callgrind (bench/instructions.sh).
 # Results: BUILD_DIR/bench-results/ (bench.json, report.txt, logs).
 # Exit status 1 when a goal is missed.
@@ -23,7 +23,8 @@ mkdir -p "$OUT"
 echo "== building (Release) in $BUILD"
 cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=OFF \
   >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; exit 2; }
-cmake --build "$BUILD" -j2 --target hoplar hoplar_bench game_files hoplar_dump_items hoplar_close_window \
+cmake --build "$BUILD" -j2 --target hoplar hoplar_bench hoplar_idle_floor game_files hoplar_dump_items \
+  hoplar_close_window \
   >"$OUT/build.log" 2>&1 || { tail -40 "$OUT/build.log"; exit 2; }
 
 echo "== benchmarks: $REPS repetitions, medians"
@@ -34,32 +35,51 @@ echo "== benchmarks: $REPS repetitions, medians"
 echo "== instructions per iteration (callgrind, repeatable)"
 bash "$REPO/bench/instructions.sh" "$BUILD" 20 || echo "instruction count failed"
 
-echo "== peak memory of the game (Xvfb, scripted run)"
-bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" >"$OUT/memory.log" 2>&1 ||
-  { echo "memory run failed:"; tail -20 "$OUT/memory.log"; }
+echo "== peak memory of the game (Xvfb, scripted run), window scales 1 and 3"
+for s in 1 3; do
+  if bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" "$s" >"$OUT/memory_x$s.log" 2>&1; then
+    cp "$OUT/memory/peak_kb" "$OUT/peak_kb_x$s"
+    echo "scale $s: $(cat "$OUT/peak_kb_x$s") kB"
+  else
+    echo "memory run at scale $s failed:"; tail -20 "$OUT/memory_x$s.log"
+  fi
+done
 
-# idle_runs SCREEN MEDIAN_FILE: IDLE_RUNS idle runs of 10 s on the screen
-# (menu or browser); their median goes to MEDIAN_FILE.
-idle_runs() {
-  local values=() i
-  echo "== idle $1: $IDLE_RUNS runs of 10 s"
+echo "== idle main menu against its floor: $IDLE_RUNS runs of 10 s each at window scales 1 and 3"
+for s in 1 3; do
+  runs=()
   for i in $(seq 1 "$IDLE_RUNS"); do
-    if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 "$1" >"$OUT/idle_$1_$i.log" 2>&1; then
-      values+=("$(cat "$OUT/idle_cpu/percent")")
+    if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 "$s" >"$OUT/idle_x${s}_$i.log" 2>&1; then
+      runs+=("$(tail -n1 "$OUT/idle_x${s}_$i.log")")
     else
-      echo "idle $1 run $i failed:"; tail -20 "$OUT/idle_$1_$i.log"
+      echo "idle run $i at scale $s failed:"; tail -20 "$OUT/idle_x${s}_$i.log"
     fi
   done
-  if [ ${#values[@]} -gt 0 ]; then
-    echo "runs: ${values[*]} (% of one core)"
-    printf '%s\n' "${values[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}' >"$2"
+  if [ ${#runs[@]} -gt 0 ]; then
+    echo "scale $s (game % floor % ratio): $(printf '%s; ' "${runs[@]}")"
+    # The run with the median ratio: "GAME FLOOR RATIO".
+    printf '%s\n' "${runs[@]}" | sort -n -k3 | awk '{v[NR] = $0} END {print v[int((NR + 1) / 2)]}' \
+      >"$OUT/idle_x$s"
   fi
-}
-idle_runs menu "$OUT/idle_median_percent"
-idle_runs browser "$OUT/idle_browser_median_percent"
+done
+
+echo "== idle high-score browser (20 rows) against the floor: $IDLE_RUNS runs of 10 s each at window scale 1"
+runs=()
+for i in $(seq 1 "$IDLE_RUNS"); do
+  if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 1 browser >"$OUT/idle_browser_$i.log" 2>&1; then
+    runs+=("$(tail -n1 "$OUT/idle_browser_$i.log")")
+  else
+    echo "idle browser run $i failed:"; tail -20 "$OUT/idle_browser_$i.log"
+  fi
+done
+if [ ${#runs[@]} -gt 0 ]; then
+  echo "browser (game % floor % ratio): $(printf '%s; ' "${runs[@]}")"
+  printf '%s\n' "${runs[@]}" | sort -n -k3 | awk '{v[NR] = $0} END {print v[int((NR + 1) / 2)]}' \
+    >"$OUT/idle_browser"
+fi
 
 echo "== report"
-python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/memory/peak_kb" "$OUT/idle_median_percent" \
-  "$OUT/idle_browser_median_percent" |
+python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/peak_kb_x1" "$OUT/peak_kb_x3" "$OUT/idle_x1" "$OUT/idle_x3" \
+  "$OUT/idle_browser" |
   tee "$OUT/report.txt"
 exit "${PIPESTATUS[0]}"

@@ -13,6 +13,7 @@
 #include "shell/options.h"
 #include "shell/paths.h"
 #include "shell/resources.h"
+#include "shell/scale.h"
 #include "shell/screens.h"
 #include "shell/seam.h"
 
@@ -69,7 +70,7 @@ int main(int argc, char **argv) {
   }
 
   set_color_depth(32);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
+  if (open_scaled_window(options.scale) == 0) {
     std::fprintf(stderr, "Hoplar cannot open its 800x600 window: %s\n", allegro_error);
     allegro_message("Hoplar cannot open its 800x600 window:\n%s\n", allegro_error);
     return 1;

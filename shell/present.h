@@ -1,13 +1,28 @@
-// Showing a finished frame.
+// Showing a finished frame in the window.
 #pragma once
 
 #include <allegro.h>
 
-// Copies a full-screen back buffer to `screen` at (0, 0) with the sprite
-// drawing. A frame that is already on the screen pixel for pixel is not sent
-// again: an idle screen would otherwise make the display redraw the whole
-// window some 60 times a second for nothing.
+#include <vector>
+
+// A rectangle of the game's picture, in its pixels.
+struct FrameRect {
+  int x, y, w, h;
+  bool operator==(const FrameRect &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+// Shows a full-screen back buffer in the window as the sprite drawing would
+// at (0, 0): where the frame holds the mask colour the window keeps what it
+// showed. At window scale s each frame pixel is a block of s x s window
+// pixels. Only the parts that changed since the frame already in the window
+// are sent: a memory copy of the window's picture is kept for that, so an
+// idle screen costs no drawing and a moving cursor a small rectangle.
 void present(BITMAP *frame);
 
-// True when `frame` and the top-left of `shown` hold the same 32-bit pixels.
-bool already_shown(BITMAP *frame, BITMAP *shown);
+// Something other than present drew on `screen`: the window's picture is no
+// longer known, and the next frame is sent whole.
+void forget_shown_frame();
+
+// The rectangles the last present sent, in frame pixels: none when the
+// window already showed the frame.
+const std::vector<FrameRect> &last_sent();

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "shell/scale.h"
+
 namespace {
 
 std::atomic<bool> closing{false};
@@ -18,8 +20,9 @@ Seam *current = &live;
 }  // namespace
 
 bool Seam::key_down(int scancode) { return key[scancode] != 0; }
-int Seam::mouse_x() { return ::mouse_x; }
-int Seam::mouse_y() { return ::mouse_y; }
+// The window may show the picture scaled: the mouse is read in picture pixels.
+int Seam::mouse_x() { return window_to_frame(::mouse_x, window_scale(), FRAME_W); }
+int Seam::mouse_y() { return window_to_frame(::mouse_y, window_scale(), FRAME_H); }
 int Seam::mouse_b() { return ::mouse_b; }
 bool Seam::keypressed() {
   check_close();

@@ -12,6 +12,7 @@
 #include "kits/weblink.h"
 
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
@@ -46,6 +47,7 @@ class InfoTest : public ::testing::Test {
     testenv::start_game();
     untouched_ = makecol(0x12, 0x34, 0x56);
     clear_to_color(screen, untouched_);
+    forget_shown_frame();  // drawn on behind the copy's back
   }
 
   bool screen_untouched() { return testenv::count_colour(screen, 0, 0, 799, 599, 0x123456) == 800 * 600; }
@@ -98,6 +100,7 @@ TEST_F(InfoTest, AnyModeButOneShowsTheCreditsWithoutChangingTheSize) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     alfont_set_font_size(myfont, 25);
     clear_to_color(screen, untouched_);
+    forget_shown_frame();  // drawn on behind the copy's back
     ScriptedSeam player;
     player.move(5, 590).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
     EXPECT_EQ(show_ins(mode), Next::menu());
@@ -126,6 +129,7 @@ TEST_F(InfoTest, MenuButtonReturnsAtOnceFromWhereThePressBegan) {
       SCOPED_TRACE(::testing::Message() << "mode " << mode << ", press at " << c.px << "," << c.py
                                         << ", release at " << c.rx << "," << c.ry);
       clear_to_color(screen, untouched_);
+      forget_shown_frame();  // drawn on behind the copy's back
       ScriptedSeam player;
       player.press(c.px, c.py).release_at(c.rx, c.ry).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
       EXPECT_EQ(show_ins(mode), Next::menu());

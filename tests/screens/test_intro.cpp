@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "presentation/intro.h"
+#include "shell/present.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -55,6 +56,7 @@ class IntroTest : public ::testing::Test {
     intro_audio = {record_play, record_stop};
     sounds.clear();
     clear_to_color(screen, makecol(0x12, 0x34, 0x56));
+    forget_shown_frame();  // drawn on behind the copy's back
   }
   void TearDown() override {
     intro_audio = saved_audio_;

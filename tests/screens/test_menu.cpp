@@ -5,6 +5,7 @@
 
 #include "kits/weblink.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
@@ -76,6 +77,7 @@ TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {
 TEST_F(MenuTest, EscDownAtStartEndsWithZeroAndDrawsNothing) {
   const int grey = makecol(17, 34, 51);
   clear_to_color(screen, grey);
+  forget_shown_frame();  // drawn on behind the copy's back
   clear_to_color(buffer, grey);
   ScriptedSeam player;
   player.key_down(KEY_ESC, true);

@@ -17,6 +17,7 @@
 #include "play/draw.h"
 #include "shell/catalogue.h"
 #include "shell/globals.h"
+#include "shell/present.h"
 #include "shell/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
@@ -187,6 +188,7 @@ TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
     x = 36000;
     y = 600;
     clear_to_color(screen, marker);
+    forget_shown_frame();  // drawn on behind the copy's back
   });
   EXPECT_EQ(play(boards[PLUS].layout, PLUS), Next::menu());
   EXPECT_EQ(seam.pauses(), 2);

@@ -22,6 +22,13 @@ PLAY=$WORK/play          # the game's working folder
 REF=$WORK/ref            # datafile items as BMP files: $REF/item<N>.bmp
 SHOT=$WORK/shot.xwd      # the latest screenshot
 export PIXELS_CACHE=$WORK/cache
+# The X screen Xvfb starts with (set before the first start_game to change it).
+XVFB_SCREEN=${XVFB_SCREEN:-1024x768x24}
+# The window scale the game is expected to show its picture at: positions the
+# kit is given are the picture's pixels, moved to the middle of their block
+# on screen, and screenshots are read one pixel of each block (use_scale).
+SCALE=1
+export PIXELS_SCALE=1
 GAME_PID=""
 XVFB_PID=""
 STATUS=""
@@ -56,7 +63,7 @@ pass() {
 # Starts Xvfb on a free display (Xvfb picks it) and sets DISPLAY.
 start_xvfb() {
   local fd=$WORK/display
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$fd" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 5 -screen 0 "$XVFB_SCREEN" -nolisten tcp 5>"$fd" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   local i
   for i in $(seq 1 100); do
@@ -156,10 +163,43 @@ wait_gone() {
 # rgb X Y: the pixel of the latest screenshot as RRGGBB.
 rgb() { $PIXELS rgb "$SHOT" "$1" "$2"; }
 
+# use_scale N: the game's window shows its picture N times enlarged.
+use_scale() { SCALE=$1; export PIXELS_SCALE=$1; }
+
+# Ends our Xvfb, so the next start_game starts one with XVFB_SCREEN.
+stop_xvfb() {
+  [ -n "$XVFB_PID" ] && { kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; }
+  XVFB_PID=""
+  unset DISPLAY
+}
+
+# window_size: the game window's size as WIDTHxHEIGHT.
+window_size() {
+  xwininfo -id "$(wait_window)" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# window_is WIDTHxHEIGHT: the game window has that size.
+window_is() {
+  local got
+  got=$(window_size)
+  [ "$got" = "$1" ] || fail "window $got, expected $1"
+  log "window $got"
+}
+
+# blocks_even NAME: a screenshot (kept as NAME) in which every SCALE x SCALE
+# block of the window is one colour: the picture enlarged, nothing smoothed
+# or shifted.
+blocks_even() {
+  shot "$1" || fail "no screenshot"
+  local uneven
+  uneven=$($PIXELS blocks "$SHOT" "$SCALE" 800 600)
+  [ "$uneven" = 0 ] || fail "$uneven blocks of the window are not one colour ($1)"
+}
+
 # The player's hand. The game samples the mouse once a frame, so give it a
 # few frames between moving and pressing, and hold the button as a finger
 # does (a frame can be slow on a busy machine).
-move() { xdotool mousemove "$1" "$2"; sleep 0.08; }
+move() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); sleep 0.08; }
 press() { move "$1" "$2"; xdotool mousedown 1; sleep 0.2; }
 release() { xdotool mouseup 1; sleep 0.08; }
 click() { press "$1" "$2"; release; }

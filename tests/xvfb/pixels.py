@@ -10,6 +10,12 @@
   pixels.py screen SHOT PIC X Y [PIC X Y ...]     exit 0 when every PIC is shown at its
                                            place; !PIC must not be; PIC|PIC is shown
                                            when either is; PIC@0.9 needs 90 % (0.97)
+  pixels.py blocks SHOT S W H              prints how many S x S blocks of the top-left
+                                           W x H picture pixels are not one colour
+
+With PIXELS_SCALE=S (> 1) in the environment, a screenshot is read as the
+picture of a window that shows it S times enlarged: one pixel of each S x S
+block (blocks reads the screenshot as it is).
 """
 import os
 import struct
@@ -17,9 +23,11 @@ import subprocess
 import sys
 
 
-def load_xwd(path):
+def load_xwd(path, s=1):
     """An XWD dump of a 24-bit screen (what `xwd -root` writes under Xvfb) as
-    RGBA. Pixels of 3 or 4 bytes; a DirectColor visual's colour map applied."""
+    RGBA. Pixels of 3 or 4 bytes; a DirectColor visual's colour map applied.
+    With s > 1, only one pixel of each s x s block: the picture behind a
+    window that shows it s times enlarged."""
     data = open(path, "rb").read()
     h = struct.unpack(">25I", data[:100])
     header_size, width, height = h[0], h[4], h[5]
@@ -29,9 +37,16 @@ def load_xwd(path):
         raise SystemExit(f"{path}: {step} bytes per pixel not handled")
     start = header_size + 12 * ncolors
     pixels = bytearray()
-    for y in range(height):
+    view = memoryview(data)
+    for y in range(0, height - height % s, s):
         base = start + y * bytes_per_line
-        pixels += data[base:base + step * width]
+        if s == 1:
+            pixels += view[base:base + step * width]
+        elif step == 4:
+            pixels += view[base:base + 4 * width].cast("I")[0:s * (width // s):s].tobytes()
+        else:
+            pixels += b"".join(view[base + step * x:base + step * (x + 1)] for x in range(0, s * (width // s), s))
+    width, height = width // s, height // s
     if byte_order == 0:   # least significant byte first: B G R [X]
         r, g, b = pixels[2::step], pixels[1::step], pixels[0::step]
     else:                 # [X] R G B
@@ -49,11 +64,27 @@ def load_xwd(path):
     return width, height, bytes(rgba)
 
 
+def uneven_blocks(img, s, w, h):
+    """How many s x s blocks of the first w x h picture pixels hold more than one colour."""
+    iw, _, raw = img
+    bad = 0
+    for by in range(h):
+        rows = [memoryview(raw)[4 * iw * (by * s + k):4 * (iw * (by * s + k) + w * s)].cast("I")
+                for k in range(s)]
+        first = rows[0][0::s].tolist()
+        if all(row[k::s].tolist() == first for row in rows for k in range(s)):
+            continue
+        for bx in range(w):
+            if any(row[bx * s + k] != first[bx] for row in rows for k in range(s)):
+                bad += 1
+    return bad
+
+
 def load(path):
     """Returns (w, h, rgba bytes): XWD dumps directly, pictures through ImageMagick
     (cached beside the picture's cache key in $PIXELS_CACHE when set)."""
     if path.endswith(".xwd"):
-        return load_xwd(path)
+        return load_xwd(path, int(os.environ.get("PIXELS_SCALE", "1") or 1))
     cache = os.environ.get("PIXELS_CACHE")
     key = None
     if cache:
@@ -135,6 +166,9 @@ def main(argv):
         return 0 if match(argv[2], argv[3], int(argv[4]), int(argv[5]), minimum) else 1
     if cmd == "screen":
         return 0 if screen(argv[2], argv[3:]) else 1
+    if cmd == "blocks":
+        print(uneven_blocks(load_xwd(argv[2]), *map(int, argv[3:6])))
+        return 0
     if cmd == "rgb":
         r, g, b, _ = px(load(argv[2]), int(argv[3]), int(argv[4]))
         print(f"{r:02x}{g:02x}{b:02x}")

@@ -1,0 +1,89 @@
+// The copy to a window larger than the picture, on a memory `screen` of the
+// scaled size: a menu frame where only the cursor moved, an idle menu frame,
+// and frames where every pixel changed, against the library's stretch_blit
+// of the whole frame for comparison.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_env.h"
+#include "bench/frame_seam.h"
+#include "shell/globals.h"
+#include "shell/present.h"
+#include "shell/screens.h"
+#include "tests/support/scaled_screen.h"
+
+namespace {
+
+// Places the cursor takes in turn, on the menu background away from every
+// hot spot, so each frame differs from the last only around the cursor.
+constexpr int CURSOR_AT[][2] = {{640, 420}, {652, 431}};
+
+// The menu's real loop whose player moves the mouse before every frame.
+class MovingMouse : public FrameSeam {
+ public:
+  using FrameSeam::FrameSeam;
+  void pause(int ms) override {
+    const int *at = CURSOR_AT[frames() % 2];
+    player().mx = at[0];
+    player().my = at[1];
+    FrameSeam::pause(ms);
+  }
+};
+
+void BM_CursorMoved(benchmark::State &state) {
+  ScaledScreen window(static_cast<int>(state.range(0)));
+  MovingMouse seam(state);
+  seam.run([] { intro1(); });
+}
+BENCHMARK(BM_CursorMoved)->Name("window/menu_cursor_moved")->Arg(3)->Arg(1)->Apply(benchenv::fixed_iterations);
+
+void BM_IdleMenu(benchmark::State &state) {
+  ScaledScreen window(static_cast<int>(state.range(0)));
+  FrameSeam seam(state);
+  seam.run([] { intro1(); });
+}
+BENCHMARK(BM_IdleMenu)->Name("window/menu_idle")->Arg(3)->Apply(benchenv::fixed_iterations);
+
+// Two full-screen pictures that differ in every pixel: the menu background
+// and a copy of it with every colour nudged.
+struct TwoPictures {
+  BITMAP *a = item(ITEM_MENU_BG);
+  BITMAP *b = create_bitmap(a->w, a->h);
+  TwoPictures() {
+    for (int y = 0; y < a->h; ++y)
+      for (int x = 0; x < a->w; ++x) putpixel(b, x, y, getpixel(a, x, y) ^ 0x010101);
+  }
+  ~TwoPictures() { destroy_bitmap(b); }
+  BITMAP *operator[](int i) const { return i % 2 ? b : a; }
+};
+
+// A frame where everything changed: the full background drawn, then shown.
+void BM_AllChanged(benchmark::State &state) {
+  ScaledScreen window(static_cast<int>(state.range(0)));
+  TwoPictures pictures;
+  int i = 0;
+  present(buffer);
+  for (auto _ : state) {
+    draw_sprite(buffer, pictures[++i], 0, 0);
+    present(buffer);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AllChanged)->Name("window/all_changed")->Arg(2)->Arg(3)->Apply(benchenv::fixed_iterations);
+
+// The same frames through the library's masked stretch of the whole frame,
+// which neither compares nor reaches an X11 window (its driver does not pass
+// stretched drawing on to the server).
+void BM_AllChangedStretch(benchmark::State &state) {
+  const int s = static_cast<int>(state.range(0));
+  ScaledScreen window(s);
+  TwoPictures pictures;
+  int i = 0;
+  for (auto _ : state) {
+    draw_sprite(buffer, pictures[++i], 0, 0);
+    masked_stretch_blit(buffer, screen, 0, 0, buffer->w, buffer->h, 0, 0, buffer->w * s, buffer->h * s);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AllChangedStretch)->Name("window/all_changed_stretch_blit")->Arg(2)->Apply(benchenv::fixed_iterations);
+
+}  // namespace

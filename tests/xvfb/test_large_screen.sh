@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# On a 3840x2160 desktop the window opens three times the picture's size and
+# shows the menu enlarged, pixel blocks of one colour. --scale 1 keeps
+# 800x600 there, and a 1024x768 desktop gets 800x600 too.
+source "$(dirname "$0")/lib.sh" "$@"
+
+XVFB_SCREEN=3840x2160x24
+use_scale 3
+start_to_menu
+window_is 2400x1800
+# The menu, read one pixel a block, is the game's menu: its background and
+# buttons where the picture has them (the usual recognisers, unchanged).
+wait_menu
+away
+shows item2 0 0 0.80 || fail "the menu background is not shown (read one pixel a block)"
+shows exitb.gif 600 530 && shows highscore.gif 50 530 || fail "the menu buttons are not shown"
+blocks_even menu
+# A button's hot spot at three times its place opens its screen.
+tap 290 545
+wait_instructions
+blocks_even instructions
+hold_esc
+wait_menu
+hold_esc
+expect_exit 0
+
+# Asked for scale 1 on the same desktop: the window of old.
+use_scale 1
+start_game -- --scale 1
+# The keyboard went nowhere when the last window closed: give it to this one.
+xdotool windowfocus "$(wait_window)"
+leave_intro
+window_is 800x600
+shows item2 0 0 0.80 || fail "the menu background is not shown at scale 1"
+hold_esc
+expect_exit 0
+
+# A 1024x768 desktop has no room for more than 800x600.
+stop_xvfb
+XVFB_SCREEN=1024x768x24
+start_to_menu
+window_is 800x600
+hold_esc
+expect_exit 0
+pass
