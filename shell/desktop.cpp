@@ -8,6 +8,7 @@
 // The library's X11 port: its display, its window and their lock.
 #include <xalleg.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 
 #include <atomic>
 #include <cstdio>
@@ -17,6 +18,11 @@
 
 #include "shell/icon.h"
 #include "shell/seam.h"
+
+// Xlib's hook on events as they come off the wire, from Xlibint.h, whose
+// macros do not mix with the C++ library.
+extern "C" Bool (*XESetWireToEvent(Display *, int, Bool (*)(Display *, XEvent *, xEvent *)))(Display *, XEvent *,
+                                                                                         xEvent *);
 
 // The library's icon for the window manager's hints: an XPM picture read when
 // the window opens (not declared in the library's headers).
@@ -129,6 +135,18 @@ int on_x_error(Display *display, XErrorEvent *e) {
   return library_error_handler ? library_error_handler(display, e) : 0;
 }
 
+// Every DestroyNotify is seen as Xlib takes it off the wire, whoever reads
+// it afterwards: the library's input handling reads and drops the events it
+// has no use for, so a check of the queue alone could miss this one.
+using WireToEvent = Bool (*)(Display *, XEvent *, xEvent *);
+WireToEvent library_wire_to_event = nullptr;
+
+Bool on_wire_event(Display *display, XEvent *re, xEvent *event) {
+  const Bool kept = library_wire_to_event ? library_wire_to_event(display, re, event) : False;
+  if (re->type == DestroyNotify && ours(re->xdestroywindow.window)) window_destroyed();
+  return kept;
+}
+
 // The library's input handling, which its own thread runs with the X lock
 // held, first picks out the news that the window is gone (the library would
 // drop it unread), so that a game with nothing to draw ends too.
@@ -201,6 +219,7 @@ void dress_window() {
     XSetIOErrorHandler(on_display_lost);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(d, w, &attributes)) {
+      library_wire_to_event = XESetWireToEvent(d, DestroyNotify, on_wire_event);
       XSelectInput(d, w, attributes.your_event_mask | StructureNotifyMask);
       _xwin_input_handler = watch_input;
     }

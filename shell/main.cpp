@@ -1,5 +1,6 @@
 // Start-up, the clock counters and the ways the program ends.
 #include <allegro.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -23,6 +24,9 @@ constexpr int SECOND_MS = 1000;
 
 const char *const WINDOW_TITLE = " Velm Game - Hoplar Game";
 
+constexpr int LIBRARY_START_ATTEMPTS = 3;
+constexpr useconds_t LIBRARY_RETRY_US = 200 * 1000;
+
 }  // namespace
 
 // One timer for the clock: the minutes follow the seconds (shell/clock.h).
@@ -39,10 +43,22 @@ void report_missing(const std::vector<std::string> &missing) {
   allegro_message("%s", text.c_str());
 }
 
+// The library now and then fails to start when a window of the game closed
+// a moment before (seen in about one start in fifty right after one ended);
+// a second try a moment later succeeds.
+bool start_library() {
+  for (int attempt = 1;; ++attempt) {
+    if (allegro_init() == 0) return true;
+    if (attempt == LIBRARY_START_ATTEMPTS) return false;
+    usleep(LIBRARY_RETRY_US);  // rest() needs the library
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  const Options options = parse_options(argc, argv);
+  bool bad_scale = false;
+  const Options options = parse_options(argc, argv, &bad_scale);
   if (options.help || options.version) {
     std::fputs(options.help ? usage_text() : version_text(), stdout);
     return 0;
@@ -52,9 +68,12 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s\n", no_display.c_str());
     return 1;
   }
+  if (bad_scale)
+    std::fprintf(stderr, "Hoplar: --scale takes a whole number from 1 to %d; the scale that fits the desktop is used.\n",
+                 MAX_SCALE);
   settle_game_files();
   name_window();
-  if (allegro_init() != 0) {
+  if (!start_library()) {
     std::fprintf(stderr, "Hoplar cannot start the Allegro library: %s\n", allegro_error);
     return 1;
   }
