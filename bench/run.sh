@@ -5,8 +5,9 @@
 #   bench/run.sh [BUILD_DIR]          (default: build-bench in the repository)
 #
 # REPS (default 10) repetitions of each benchmark, MIN_TIME (default 0.2 s)
-# each; IDLE_RUNS (default 3) idle-menu runs of 10 s against their floor at
-# window scales 1 and 3, the median ratio counted; peak memory at scales 1 and 3;
+# each; IDLE_RUNS (default 3) idle runs of 10 s against their floor (the
+# main menu at window scales 1 and 3, the high-score browser at 1), the
+# median ratio counted; peak memory at scales 1 and 3;
 # instruction counts of each benchmark under callgrind (bench/instructions.sh).
 # Results: BUILD_DIR/bench-results/ (bench.json, report.txt, logs).
 # Exit status 1 when a goal is missed.
@@ -45,38 +46,29 @@ for s in 1 3; do
   fi
 done
 
-echo "== idle main menu against its floor: $IDLE_RUNS runs of 10 s each at window scales 1 and 3"
-for s in 1 3; do
-  runs=()
+# idle_runs SCREEN SCALE NAME: IDLE_RUNS idle runs of 10 s of the screen (menu
+# or browser) against its floor; the run with the median ratio ("GAME FLOOR
+# RATIO") goes to OUT/NAME.
+idle_runs() {
+  local runs=() i log
   for i in $(seq 1 "$IDLE_RUNS"); do
-    if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 "$s" >"$OUT/idle_x${s}_$i.log" 2>&1; then
-      runs+=("$(tail -n1 "$OUT/idle_x${s}_$i.log")")
+    log=$OUT/$3_$i.log
+    if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 "$2" "$1" >"$log" 2>&1; then
+      runs+=("$(tail -n1 "$log")")
     else
-      echo "idle run $i at scale $s failed:"; tail -20 "$OUT/idle_x${s}_$i.log"
+      echo "idle $1 run $i at scale $2 failed:"; tail -20 "$log"
     fi
   done
   if [ ${#runs[@]} -gt 0 ]; then
-    echo "scale $s (game % floor % ratio): $(printf '%s; ' "${runs[@]}")"
-    # The run with the median ratio: "GAME FLOOR RATIO".
-    printf '%s\n' "${runs[@]}" | sort -n -k3 | awk '{v[NR] = $0} END {print v[int((NR + 1) / 2)]}' \
-      >"$OUT/idle_x$s"
+    echo "$1 at scale $2 (game % floor % ratio): $(printf '%s; ' "${runs[@]}")"
+    printf '%s\n' "${runs[@]}" | sort -n -k3 | awk '{v[NR] = $0} END {print v[int((NR + 1) / 2)]}' >"$OUT/$3"
   fi
-done
+}
 
-echo "== idle high-score browser (20 rows) against the floor: $IDLE_RUNS runs of 10 s each at window scale 1"
-runs=()
-for i in $(seq 1 "$IDLE_RUNS"); do
-  if bash "$REPO/bench/idle_cpu.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" 10 1 browser >"$OUT/idle_browser_$i.log" 2>&1; then
-    runs+=("$(tail -n1 "$OUT/idle_browser_$i.log")")
-  else
-    echo "idle browser run $i failed:"; tail -20 "$OUT/idle_browser_$i.log"
-  fi
-done
-if [ ${#runs[@]} -gt 0 ]; then
-  echo "browser (game % floor % ratio): $(printf '%s; ' "${runs[@]}")"
-  printf '%s\n' "${runs[@]}" | sort -n -k3 | awk '{v[NR] = $0} END {print v[int((NR + 1) / 2)]}' \
-    >"$OUT/idle_browser"
-fi
+echo "== idle screens against their floor: $IDLE_RUNS runs of 10 s each"
+idle_runs menu 1 idle_x1
+idle_runs menu 3 idle_x3
+idle_runs browser 1 idle_browser
 
 echo "== report"
 python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/peak_kb_x1" "$OUT/peak_kb_x3" "$OUT/idle_x1" "$OUT/idle_x3" \
