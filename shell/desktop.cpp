@@ -119,7 +119,13 @@ bool ours(Window w) { return w != 0 && (w == frame_window || w == drawn_window);
 
 std::atomic<bool> windowless{false};
 
+// Set once the program is on its way out, when the library destroys the
+// window itself.
+std::atomic<bool> leaving{false};
+void stop_watching() { leaving.store(true); }
+
 void window_destroyed() {
+  if (leaving.load()) return;
   if (!windowless.exchange(true) && !close_requested())
     std::fputs("Hoplar: its window was destroyed; the game ends.\n", stderr);
   request_close();
@@ -220,6 +226,8 @@ void dress_window() {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(d, w, &attributes)) {
       library_wire_to_event = XESetWireToEvent(d, DestroyNotify, on_wire_event);
+      // Registered after the library's own exit routine, so it runs first.
+      std::atexit(stop_watching);
       XSelectInput(d, w, attributes.your_event_mask | StructureNotifyMask);
       _xwin_input_handler = watch_input;
     }

@@ -102,6 +102,8 @@ rm "$PLAY/images/icon.argb"
 start_to_menu
 key Escape
 expect_exit 0
+# Ending as usual, the library takes its window down itself: nothing to say.
+[ -s "$OUT/game.log" ] && fail "a plain Esc from the menu printed: $(cat "$OUT/game.log")"
 
 # The sound library asked for by name on a machine without a sound card: the
 # game's message, but none of alsa-lib's own lines.

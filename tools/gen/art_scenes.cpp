@@ -7,7 +7,8 @@
 
 namespace gen {
 
-const char *const WEB_ADDRESS_TEXT = "hoplar.example.net";
+// The web link opens the game's own about page.
+const char *const WEB_LINK_TEXT = "About Hoplar";
 
 namespace {
 
@@ -75,7 +76,7 @@ void web_link(Img &dst, const Fonts &f, int x0, int y0, int x1, int y1) {
   // Largest size whose ink fits the rectangle with a pixel to spare.
   TextMask m;
   for (int size = 18; size >= 8; --size) {
-    m = text_mask(f.main, size, WEB_ADDRESS_TEXT);
+    m = text_mask(f.main, size, WEB_LINK_TEXT);
     int iw = m.ink_x1 - m.ink_x0 + 1, ih = m.ink_y1 - m.ink_y0 + 1;
     if (iw <= x1 - x0 - 2 && ih + 2 <= y1 - y0 - 2) break;
   }

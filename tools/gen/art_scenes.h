@@ -9,7 +9,7 @@
 namespace gen {
 
 // The web address shown by the web link on every background.
-extern const char *const WEB_ADDRESS_TEXT;
+extern const char *const WEB_LINK_TEXT;
 
 // A board name and the main menu's clickable rectangle for it: the
 // pixels left+1..right, top+1..bottom.
