@@ -78,7 +78,7 @@ bool holds_game_files(const std::string &folder) {
 }
 
 std::string player_folder(const Surroundings &s) {
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // The XDG base directory rules ignore a relative XDG_DATA_HOME.
   if (!s.xdg_data_home.empty() && s.xdg_data_home[0] == '/') return join(s.xdg_data_home, PLAYER_SUBFOLDER);
   if (s.home.empty() || s.home[0] != '/') return "";
   return join(join(s.home, DEFAULT_DATA_HOME), PLAYER_SUBFOLDER);
