@@ -153,15 +153,6 @@ Bool on_wire_event(Display *display, XEvent *re, xEvent *event) {
   return kept;
 }
 
-// The library's input handling, which its own thread runs with the X lock
-// held, first picks out the news that the window is gone (the library would
-// drop it unread), so that a game with nothing to draw ends too.
-void watch_input() {
-  XEvent ev;
-  if (XCheckTypedWindowEvent(_xwin.display, frame_window, DestroyNotify, &ev)) window_destroyed();
-  _xwin_private_handle_input();
-}
-
 // Xlib ends the process once this returns, so it never does. The game
 // thread ends at once (it was drawing, not writing a file); any other thread
 // asks the game to end and gives it a moment to get to a safe point.
@@ -229,7 +220,6 @@ void dress_window() {
       // Registered after the library's own exit routine, so it runs first.
       std::atexit(stop_watching);
       XSelectInput(d, w, attributes.your_event_mask | StructureNotifyMask);
-      _xwin_input_handler = watch_input;
     }
     XFlush(d);
   }

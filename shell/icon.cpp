@@ -1,39 +1,15 @@
 #include "shell/icon.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <string>
 
-namespace {
-
-// The whole file, when it is a regular file of a sane size; else nothing.
-bool read_small_file(const char *path, std::vector<unsigned char> &bytes) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= MAX_ICON_FILE_BYTES;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    ok = got == bytes.size();
-  }
-  close(fd);
-  return ok;
-}
-
-}  // namespace
+#include "shell/filecheck.h"
 
 std::vector<unsigned long> read_window_icon(const char *path) {
-  std::vector<unsigned char> bytes;
-  if (!read_small_file(path, bytes) || bytes.size() % 4 != 0) return {};
-  std::vector<unsigned long> words(bytes.size() / 4);
+  std::string text;
+  if (!read_regular_file(path, MAX_ICON_FILE_BYTES, text) || text.size() % 4 != 0) return {};
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+  std::vector<unsigned long> words(text.size() / 4);
   for (size_t k = 0; k < words.size(); ++k)
     words[k] = static_cast<uint32_t>(bytes[4 * k]) | static_cast<uint32_t>(bytes[4 * k + 1]) << 8 |
                static_cast<uint32_t>(bytes[4 * k + 2]) << 16 | static_cast<uint32_t>(bytes[4 * k + 3]) << 24;
