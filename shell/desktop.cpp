@@ -184,8 +184,9 @@ std::string missing_display() {
   const char *name = std::getenv("DISPLAY");
   if (!name || !*name)
     return "Hoplar needs a graphical display, and DISPLAY names none: start it from a desktop session.";
-  Display *d = XOpenDisplay(nullptr);
-  if (!d) return std::string("Hoplar cannot reach the graphical display \"") + name + "\" named by DISPLAY.";
+  Display *d = nullptr;
+  if (!retried([&] { return (d = XOpenDisplay(nullptr)) != nullptr; }))
+    return std::string("Hoplar cannot reach the graphical display \"") + name + "\" named by DISPLAY.";
   XCloseDisplay(d);
   return "";
 }

@@ -3,6 +3,8 @@
 // destroyed from outside, a display that goes away).
 #pragma once
 
+#include <unistd.h>
+
 #include <string>
 
 // The one line to print when no display can be used ("" when one answers):
@@ -34,3 +36,17 @@ void end_on_signals();
 // destroyed: 0). When the display itself was lost this never returns: the
 // game ends at once with status 1, as nothing can be shown or shut down on it.
 int status_after_close();
+
+// Runs `step` until it succeeds, at most three times, a moment apart. Now and
+// then a new connection to the X server fails just after another client of
+// it left (seen in about one start in fifty); a moment later it succeeds.
+template <class Step>
+bool retried(Step step) {
+  constexpr int ATTEMPTS = 3;
+  constexpr useconds_t PAUSE_US = 200 * 1000;
+  for (int attempt = 1;; ++attempt) {
+    if (step()) return true;
+    if (attempt == ATTEMPTS) return false;
+    usleep(PAUSE_US);  // the library's rest() is not there yet
+  }
+}

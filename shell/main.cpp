@@ -1,6 +1,5 @@
 // Start-up, the clock counters and the ways the program ends.
 #include <allegro.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -24,9 +23,6 @@ constexpr int SECOND_MS = 1000;
 
 const char *const WINDOW_TITLE = " Velm Game - Hoplar Game";
 
-constexpr int LIBRARY_START_ATTEMPTS = 3;
-constexpr useconds_t LIBRARY_RETRY_US = 200 * 1000;
-
 }  // namespace
 
 // One timer for the clock: the minutes follow the seconds (shell/clock.h).
@@ -41,17 +37,6 @@ void report_missing(const std::vector<std::string> &missing) {
   text += "Run the game from its game folder, or reinstall it.\n";
   std::fputs(text.c_str(), stderr);
   allegro_message("%s", text.c_str());
-}
-
-// The library now and then fails to start when a window of the game closed
-// a moment before (seen in about one start in fifty right after one ended);
-// a second try a moment later succeeds.
-bool start_library() {
-  for (int attempt = 1;; ++attempt) {
-    if (allegro_init() == 0) return true;
-    if (attempt == LIBRARY_START_ATTEMPTS) return false;
-    usleep(LIBRARY_RETRY_US);  // rest() needs the library
-  }
 }
 
 }  // namespace
@@ -73,7 +58,7 @@ int main(int argc, char **argv) {
                  MAX_SCALE);
   settle_game_files();
   name_window();
-  if (!start_library()) {
+  if (!retried([] { return allegro_init() == 0; })) {
     std::fprintf(stderr, "Hoplar cannot start the Allegro library: %s\n", allegro_error);
     return 1;
   }

@@ -165,13 +165,21 @@ scores_kept "the play command"
 # --- The player's own install under ~/.local, as the README has it. (The
 # install notes what it installed in the build folder, which is the player's
 # own in real life.)
-as_player test -r "$BUILD/cmake_install.cmake" || fail "the player cannot read the build folder $BUILD"
 manifest=$BUILD/install_manifest.txt
-touch "$manifest"
-[ "$(id -u)" -eq 0 ] && chown "$(id -u nobody)" "$manifest"
-as_player cmake --install "$BUILD" --prefix "$PHOME/.local" >"$OUT/install-user.log" 2>&1 ||
-  fail "the player's install: $(tail -5 "$OUT/install-user.log")"
-[ "$(id -u)" -eq 0 ] && chown root "$manifest"
+if as_player test -r "$BUILD/cmake_install.cmake"; then
+  touch "$manifest"
+  [ "$(id -u)" -eq 0 ] && chown "$(id -u nobody)" "$manifest"
+  as_player cmake --install "$BUILD" --prefix "$PHOME/.local" >"$OUT/install-user.log" 2>&1 ||
+    fail "the player's install: $(tail -5 "$OUT/install-user.log")"
+  [ "$(id -u)" -eq 0 ] && chown root "$manifest"
+else
+  # A build folder the player may not read (a clone in a private folder):
+  # the same install, made for the player and handed over to them.
+  log "the player cannot read $BUILD: installing for them"
+  cmake --install "$BUILD" --prefix "$PHOME/.local" >"$OUT/install-user.log" 2>&1 ||
+    fail "the player's install: $(tail -5 "$OUT/install-user.log")"
+  chown -R "$(id -u nobody):$(id -g nobody)" "$PHOME/.local"
+fi
 scores_kept "the player's install"
 play "$PHOME" "$PHOME/.local/bin/hoplar"
 browse_scores "the player's install"
