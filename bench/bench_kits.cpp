@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "bench/bench_env.h"
-#include "scores/scores.h"
-#include "shell/globals.h"
+#include "screens/scores/scores.h"
+#include "ground/globals.h"
 
 namespace {
 

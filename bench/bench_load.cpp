@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_env.h"
-#include "presentation/intro.h"
-#include "shell/globals.h"
-#include "shell/resources.h"
+#include "screens/presentation/intro.h"
+#include "ground/globals.h"
+#include "ground/resources.h"
 
 namespace {
 

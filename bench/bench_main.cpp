@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "bench/bench_env.h"
-#include "scores/scores.h"
-#include "shell/catalogue.h"
+#include "screens/scores/scores.h"
+#include "ground/catalogue.h"
 #include "tests/support/game_env.h"
 
 namespace benchenv {

@@ -8,12 +8,16 @@
 
 #include "bench/bench_env.h"
 #include "bench/frame_seam.h"
-#include "play/board.h"
-#include "presentation/intro.h"
-#include "scores/scores.h"
-#include "shell/catalogue.h"
-#include "shell/globals.h"
-#include "shell/screens.h"
+#include "screens/play/board.h"
+#include "screens/presentation/intro.h"
+#include "screens/scores/scores.h"
+#include "ground/catalogue.h"
+#include "ground/globals.h"
+#include "screens/menu/menu.h"
+#include "screens/play/play_screen.h"
+#include "screens/presentation/info.h"
+#include "screens/scores/screens.h"
+#include "ground/next.h"
 #include "tests/support/game_env.h"
 
 namespace {

@@ -6,9 +6,10 @@
 
 #include "bench/bench_env.h"
 #include "bench/frame_seam.h"
-#include "shell/globals.h"
-#include "shell/present.h"
-#include "shell/screens.h"
+#include "ground/globals.h"
+#include "ground/present.h"
+#include "screens/menu/menu.h"
+#include "ground/next.h"
 #include "tests/support/scaled_screen.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "shell/seam.h"
+#include "ground/seam.h"
 
 struct FramesDone {};
 

@@ -53,7 +53,7 @@ fi
 jobs=$(nproc)
 if [ "$mode" = test ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=ON >/dev/null
+    -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
   cmake --build "$build" -j"$jobs"
 else
   # A build made for the tests serves the game too; otherwise build only the game.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/filecheck.h"
+#include "kits/filecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const DatafileNeeds needs{8, {0, 2, 3, 4, 5, 6, 7}};

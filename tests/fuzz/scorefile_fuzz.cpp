@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "scores/scorefile.h"
+#include "screens/scores/scorefile.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "kits/alfont.h"
-#include "play/board.h"
-#include "shell/filecheck.h"
-#include "shell/globals.h"
-#include "shell/resources.h"
+#include "screens/play/board.h"
+#include "kits/filecheck.h"
+#include "ground/globals.h"
+#include "ground/resources.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/game_env.h"
 

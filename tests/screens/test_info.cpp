@@ -11,9 +11,10 @@
 
 #include "kits/weblink.h"
 
-#include "shell/globals.h"
-#include "shell/present.h"
-#include "shell/screens.h"
+#include "ground/globals.h"
+#include "ground/present.h"
+#include "screens/presentation/info.h"
+#include "ground/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "presentation/intro.h"
-#include "shell/present.h"
+#include "screens/presentation/intro.h"
+#include "ground/present.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "kits/weblink.h"
-#include "shell/globals.h"
-#include "shell/present.h"
-#include "shell/screens.h"
+#include "ground/globals.h"
+#include "ground/present.h"
+#include "app/dispatch.h"
+#include "screens/menu/menu.h"
+#include "screens/play/play_screen.h"
+#include "ground/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "kits/weblink.h"
-#include "play/board.h"
-#include "play/draw.h"
-#include "shell/catalogue.h"
-#include "shell/globals.h"
-#include "shell/present.h"
-#include "shell/screens.h"
+#include "screens/play/board.h"
+#include "screens/play/draw.h"
+#include "ground/catalogue.h"
+#include "ground/globals.h"
+#include "ground/present.h"
+#include "screens/play/play_screen.h"
+#include "ground/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 

@@ -3,10 +3,12 @@
 // the library, lands on the hot spots of the picture's own pixels.
 #include <gtest/gtest.h>
 
-#include "shell/globals.h"
-#include "shell/present.h"
-#include "shell/scale.h"
-#include "shell/screens.h"
+#include "ground/globals.h"
+#include "ground/present.h"
+#include "ground/scale.h"
+#include "screens/menu/menu.h"
+#include "screens/play/play_screen.h"
+#include "ground/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
 #include "tests/support/script_seam.h"

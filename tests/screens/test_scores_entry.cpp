@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "play/board.h"
-#include "scores/scores.h"
-#include "shell/catalogue.h"
-#include "shell/clock.h"
-#include "shell/globals.h"
-#include "shell/screens.h"
+#include "screens/play/board.h"
+#include "screens/scores/scores.h"
+#include "ground/catalogue.h"
+#include "ground/clock.h"
+#include "ground/globals.h"
+#include "screens/scores/screens.h"
+#include "ground/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"

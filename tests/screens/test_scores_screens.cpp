@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "kits/weblink.h"
-#include "scores/scores.h"
-#include "shell/catalogue.h"
-#include "shell/globals.h"
-#include "shell/screens.h"
+#include "screens/scores/scores.h"
+#include "ground/catalogue.h"
+#include "ground/globals.h"
+#include "app/dispatch.h"
+#include "screens/play/play_screen.h"
+#include "screens/scores/screens.h"
+#include "ground/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"

@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "kits/alfont.h"
-#include "shell/globals.h"
-#include "shell/resources.h"
+#include "ground/globals.h"
+#include "ground/resources.h"
 
 namespace testenv {
 

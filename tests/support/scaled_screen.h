@@ -5,15 +5,15 @@
 
 #include <allegro.h>
 
-#include "shell/present.h"
-#include "shell/scale.h"
+#include "ground/present.h"
+#include "ground/scale.h"
 
 class ScaledScreen {
  public:
-  explicit ScaledScreen(int s) : saved_(screen), window_(create_bitmap(FRAME_W * s, FRAME_H * s)) {
+  explicit ScaledScreen(int scale) : saved_(screen), window_(create_bitmap(FRAME_W * scale, FRAME_H * scale)) {
     clear_to_color(window_, makecol(0, 0, 0));
     screen = window_;
-    set_window_scale(s);
+    set_window_scale(scale);
   }
   ~ScaledScreen() {
     screen = saved_;

@@ -15,7 +15,7 @@
 #include <vector>
 #include <deque>
 
-#include "shell/seam.h"
+#include "ground/seam.h"
 
 struct ScriptEnded : std::runtime_error {
   ScriptEnded() : std::runtime_error("script ended") {}
@@ -44,33 +44,33 @@ class ScriptedSeam : public Seam {
     for (int i = 0; i < n; ++i) then([](State &) {});
     return *this;
   }
-  ScriptedSeam &move(int x, int y) {
-    return then([=](State &s) { s.mx = x; s.my = y; });
+  ScriptedSeam &move(int px, int py) {
+    return then([=](State &st) { st.mx = px; st.my = py; });
   }
-  ScriptedSeam &press(int x, int y) {
-    return then([=](State &s) { s.mx = x; s.my = y; s.mb |= 1; });
+  ScriptedSeam &press(int px, int py) {
+    return then([=](State &st) { st.mx = px; st.my = py; st.mb |= 1; });
   }
   ScriptedSeam &release() {
-    return then([](State &s) { s.mb &= ~1; });
+    return then([](State &st) { st.mb &= ~1; });
   }
   // Release at another place: the screen must act where the press began.
-  ScriptedSeam &release_at(int x, int y) {
-    return then([=](State &s) { s.mb &= ~1; s.mx = x; s.my = y; });
+  ScriptedSeam &release_at(int px, int py) {
+    return then([=](State &st) { st.mb &= ~1; st.mx = px; st.my = py; });
   }
   // Press, then release at the next pause or poll.
-  ScriptedSeam &click(int x, int y) { return press(x, y).release(); }
+  ScriptedSeam &click(int px, int py) { return press(px, py).release(); }
   ScriptedSeam &key_down(int scancode, bool down) {
-    return then([=](State &s) {
-      if (down) s.down.insert(scancode); else s.down.erase(scancode);
+    return then([=](State &st) {
+      if (down) st.down.insert(scancode); else st.down.erase(scancode);
     });
   }
   // A key typed into the keyboard buffer.
   ScriptedSeam &type(int scancode, int ascii) {
-    return then([=](State &s) { s.typed.push_back((scancode << 8) | (ascii & 0xff)); });
+    return then([=](State &st) { st.typed.push_back((scancode << 8) | (ascii & 0xff)); });
   }
   // Several typed keys in one step.
   ScriptedSeam &type_all(const std::vector<int> &codes) {
-    return then([=](State &s) { for (int c : codes) s.typed.push_back(c); });
+    return then([=](State &st) { for (int c : codes) st.typed.push_back(c); });
   }
 
   // --- what the screen did -------------------------------------------------

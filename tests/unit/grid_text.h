@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "play/board.h"
+#include "screens/play/board.h"
 
 namespace gridtext {
 

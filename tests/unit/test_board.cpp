@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "play/board.h"
-#include "play/play_screen.h"
-#include "shell/clock.h"
-#include "shell/globals.h"
+#include "screens/play/board.h"
+#include "screens/play/play_screen.h"
+#include "ground/clock.h"
+#include "ground/globals.h"
 #include "tests/support/game_env.h"
 #include "tests/unit/grid_text.h"
 

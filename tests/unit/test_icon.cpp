@@ -1,6 +1,6 @@
 // The window's icon file and the desktop's icon files the generator makes,
 // and the game's reading of the icon file, damaged or strange.
-#include "shell/icon.h"
+#include "desktop/icon.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

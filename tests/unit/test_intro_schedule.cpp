@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "presentation/intro.h"
+#include "screens/presentation/intro.h"
 #include "tests/support/game_env.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shell/catalogue.h"
-#include "shell/options.h"
+#include "ground/catalogue.h"
+#include "app/options.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Where the game plays from and keeps its scores, decided on real folders.
-#include "shell/paths.h"
+#include "desktop/paths.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/catalogue.h"
+#include "ground/catalogue.h"
 
 namespace {
 

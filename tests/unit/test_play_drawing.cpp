@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "play/board.h"
-#include "play/draw.h"
-#include "shell/clock.h"
-#include "shell/globals.h"
+#include "screens/play/board.h"
+#include "screens/play/draw.h"
+#include "ground/clock.h"
+#include "ground/globals.h"
 #include "tests/support/game_env.h"
 
 namespace {

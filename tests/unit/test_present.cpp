@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/present.h"
-#include "shell/scale.h"
+#include "ground/present.h"
+#include "ground/scale.h"
 #include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
 

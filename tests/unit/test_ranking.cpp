@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scores/scores.h"
-#include "shell/catalogue.h"
+#include "screens/scores/scores.h"
+#include "ground/catalogue.h"
 #include "tests/support/game_env.h"
 #include "tests/support/text_file.h"
 

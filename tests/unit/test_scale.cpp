@@ -2,7 +2,7 @@
 // picture's own pixels.
 #include <gtest/gtest.h>
 
-#include "shell/scale.h"
+#include "ground/scale.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "scores/scores.h"
+#include "screens/scores/scores.h"
 #include "tests/support/game_env.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/icon.h"
+#include "desktop/icon.h"
 #include "tools/gen/art.h"
 #include "tools/gen/art_icon.h"
 #include "tools/gen/art_intro.h"

@@ -1,0 +1,46 @@
+#include "app/options.h"
+
+#include <cstring>
+
+namespace {
+
+// "1".."4" and nothing else.
+int scale_value(const char *text) {
+  if (!text || std::strlen(text) != 1 || text[0] < '1' || text[0] > '0' + MAX_SCALE) return 0;
+  return text[0] - '0';
+}
+
+}  // namespace
+
+Options parse_options(int argc, const char *const *argv, bool *bad_scale) {
+  Options o;
+  if (bad_scale) *bad_scale = false;
+  for (int i = 1; i < argc; ++i) {
+    const char *a = argv[i];
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      o.help = true;
+    } else if (std::strcmp(a, "--version") == 0) {
+      o.version = true;
+    } else if (std::strcmp(a, "--scale") == 0 || std::strncmp(a, "--scale=", 8) == 0) {
+      const char *value = a[7] == '=' ? a + 8 : (i + 1 < argc ? argv[++i] : nullptr);
+      const int s = scale_value(value);
+      if (s == 0 && bad_scale) *bad_scale = true;
+      o.scale = s;
+    }
+  }
+  return o;
+}
+
+const char *usage_text() {
+  return "Usage: hoplar [--scale N]\n"
+         "Hoplar, a peg-solitaire game: jump the pegs until one is left.\n"
+         "\n"
+         "  --scale N   window scale 1 to 4; by default the largest that fits the desktop\n"
+         "  --help      show this help and end\n"
+         "  --version   show the version and end\n"
+         "\n"
+         "Other arguments are ignored. The game is played with the mouse; Esc leads back\n"
+         "to the main menu, and from the main menu ends the game.\n";
+}
+
+const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

@@ -1,0 +1,63 @@
+// Where the game reads its files and keeps the high-score lists.
+//
+// A folder that holds images/, sounds/ and txtfiles/ is a game folder: started
+// in one, the game plays there as it always did, scores included. Otherwise it
+// plays from the installed data folder (read-only; nothing is copied) and keeps
+// the score lists in the player's own folder,
+// ${XDG_DATA_HOME:-$HOME/.local/share}/hoplar/txtfiles/.
+#pragma once
+
+#include <string>
+
+// The installed data folder, relative to the folder of the installed binary
+// (e.g. "../share/hoplar" for <prefix>/bin/hoplar).
+extern const char *const data_from_binary;
+// The game folder a build makes, beside the built binary.
+extern const char *const build_game_folder;
+// The variable that names the data folder outright (a launcher's choice).
+extern const char *const data_variable;
+
+// What start-up knows of its surroundings.
+struct Surroundings {
+  std::string cwd;            // the working directory
+  std::string data_env;       // the data variable's value, or empty
+  std::string binary;         // the running binary's path, or empty
+  std::string xdg_data_home;  // XDG_DATA_HOME, or empty
+  std::string home;           // the player's home folder, or empty
+};
+
+// Where to play: the folder to work in (empty: stay in the working
+// directory) and the folder of the score lists, ending in '/'.
+struct Places {
+  std::string data_folder;
+  std::string score_folder;
+  std::string warning;  // something the player should hear of, or empty
+};
+
+// The player's own Hoplar folder, or empty when there is no home to put it in.
+std::string player_folder(const Surroundings &s);
+
+// True when FOLDER holds the installed game files: images/ and sounds/.
+bool holds_game_files(const std::string &folder);
+
+// Decides, looking at the folders named in S, where the game plays.
+Places choose_places(const Surroundings &s);
+
+// The surroundings of this process (working directory, environment, binary).
+Surroundings this_process();
+
+// Makes FOLDER and its missing parents, each new one private to the player
+// (0700, less what the umask takes away). True when FOLDER is there after.
+bool make_folders(const std::string &folder);
+
+// Folder of the high-score lists, ending in '/': "txtfiles/" in the working
+// directory unless start-up chose the player's own folder.
+extern std::string score_folder;
+
+// Start-up: chooses the places for this process, moves into the data folder
+// makes the player's score folder and sets score_folder. Problems are told on stderr; the game
+// goes on (it reports missing game files itself).
+void settle_game_files();
+
+// The folder the game files are read from (absolute), once settled.
+const std::string &data_folder();

@@ -1,0 +1,22 @@
+// The 13 boards, by index.
+#pragma once
+
+#include <string>
+
+#include "desktop/paths.h"  // score_folder
+
+struct BoardInfo {
+  const char *name;       // as the high-score browser shows it
+  const char *layout;     // 15x15 layout bitmap
+  const char *scorefile;  // high-score list
+};
+
+constexpr int BOARD_COUNT = 13;
+extern const BoardInfo boards[BOARD_COUNT];
+
+// Boards above this index are strategy boards; the rest are puzzles.
+constexpr int LAST_PUZZLE_BOARD = 7;
+inline bool is_strategy(int board) { return board > LAST_PUZZLE_BOARD; }
+
+// Where the board's high-score list lives: its file name in score_folder.
+std::string score_path(int board);

@@ -1,0 +1,18 @@
+#include "ground/clock.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+
+#include "ground/globals.h"
+
+void inc_xx() {
+  x++;
+  inc_yy();
+}
+END_OF_FUNCTION(inc_xx)
+
+void inc_yy() { y = x.load() / SECONDS_PER_MINUTE; }
+END_OF_FUNCTION(inc_yy)
+
+int clock_minutes(int seconds) { return std::min(y.load(), seconds / SECONDS_PER_MINUTE); }
