@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kits/files.h"
+
 
 // The build names the installed layout; a build without one plays from its
 // own tree only.
@@ -49,12 +51,6 @@ std::string canonical(const std::string &path) {
 
 bool same_folder(const std::string &a, const std::string &b) {
   return !a.empty() && !b.empty() && canonical(a) == canonical(b);
-}
-
-std::string parent_of(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string join(const std::string &folder, const std::string &name) {
@@ -102,7 +98,7 @@ Places choose_places(const Surroundings &s) {
       p.warning = std::string(data_variable) + "=" + s.data_env + " holds no game files; looking elsewhere";
   }
   if (p.data_folder.empty() && !s.binary.empty()) {
-    const std::string here = parent_of(s.binary);
+    const std::string here = folder_of(s.binary);
     for (const std::string &candidate : {join(here, data_from_binary), join(here, build_game_folder)})
       if (holds_game_files(candidate)) {
         p.data_folder = canonical(candidate);
@@ -143,7 +139,7 @@ Surroundings this_process() {
 bool make_folders(const std::string &folder) {
   if (folder.empty()) return false;
   if (is_folder(folder)) return true;
-  const std::string parent = parent_of(folder);
+  const std::string parent = folder_of(folder);
   if (parent != folder && !make_folders(parent)) return false;
   return mkdir(folder.c_str(), PRIVATE_FOLDER) == 0 || (errno == EEXIST && is_folder(folder));
 }

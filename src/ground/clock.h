@@ -11,6 +11,10 @@ void inc_xx();
 // The minutes counter follows the seconds counter: y = x / 60.
 void inc_yy();
 
+// Sets the clock to zero: the seconds first, so that a tick running at the
+// same moment counts its minutes from the new seconds.
+void reset_clock();
+
 // The minutes a clock showing `seconds` (read from x) may count: y, but never
 // more than those seconds hold. A reset that meets a tick half done can leave
 // y at its old value until the next tick; this keeps it from showing.

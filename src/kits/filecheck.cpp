@@ -1,11 +1,9 @@
 #include "kits/filecheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include "kits/files.h"
 
 namespace {
 
@@ -117,26 +115,9 @@ bool object_properties_sound(Bytes &in, std::uint32_t &type) {
 }  // namespace
 
 bool read_regular_file(const char *path, std::size_t max_bytes, std::string &bytes) {
+  if (read_bounded(path, max_bytes, bytes) == FileRead::Whole) return true;
   bytes.clear();
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-            static_cast<std::uint64_t>(st.st_size) <= max_bytes;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    // A file that shrank while it was read is as damaged as a short one.
-    ok = got == bytes.size();
-  }
-  close(fd);
-  if (!ok) bytes.clear();
-  return ok;
+  return false;
 }
 
 bool datafile_sound(const unsigned char *data, std::size_t size, const DatafileNeeds &needs) {

@@ -26,9 +26,9 @@ constexpr int MAX_DATAFILE_PICTURE_SIDE = 4096;
 // Widest and tallest layout picture; the boards' own are 15 x 15.
 constexpr int MAX_LAYOUT_SIDE = 1024;
 
-// Reads a whole regular file of at most max_bytes into `bytes`. False for a
-// missing or unreadable file, a folder, a pipe or device (opened without
-// blocking), or a larger file.
+// Reads a whole regular file of at most max_bytes into `bytes` (read_bounded
+// in kits/files.h). False, with `bytes` empty, for a missing or unreadable
+// file, a folder, a pipe or device, a read error or a larger file.
 bool read_regular_file(const char *path, std::size_t max_bytes, std::string &bytes);
 
 // True when the bytes are an unpacked Allegro datafile whose every object and

@@ -4,6 +4,7 @@
 #include "kits/weblink.h"
 #include "screens/play/board.h"
 #include "screens/play/draw.h"
+#include "ground/clock.h"
 #include "ground/globals.h"
 #include "ground/present.h"
 #include "ground/hotspot.h"
@@ -56,8 +57,7 @@ Next play(const char *layout, int board) {
     allegro_message("Couldn't load image.pcx!");
     return Next::menu();
   }
-  y = 0;
-  x = 0;
+  reset_clock();
   grid = layout_grid;
   Selection sel;
 
@@ -79,8 +79,7 @@ Next play(const char *layout, int board) {
         case PlaySpot::Board:
           apply_click(grid, sel, hit.row, hit.col);
           if (chkresult(grid) != 0) {
-            x = 0;
-            y = 0;
+            reset_clock();
             return Next::ranking(board);
           }
           break;
@@ -90,8 +89,7 @@ Next play(const char *layout, int board) {
           return Next::menu();
         case PlaySpot::Restart:
           wait_mouse_release();
-          x = 0;
-          y = 0;
+          reset_clock();
           return Next::play(board);
         case PlaySpot::WebLink:
           open_weblink();

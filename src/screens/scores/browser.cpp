@@ -5,6 +5,7 @@
 #include "kits/weblink.h"
 #include "screens/scores/scores.h"
 #include "ground/catalogue.h"
+#include "ground/clock.h"
 #include "ground/globals.h"
 #include "ground/present.h"
 #include "ground/hotspot.h"
@@ -110,8 +111,7 @@ Next show_highscoredetails(int board, int replay_arg) {
     if (menu_spot.contains(mx, my)) return Next::menu();
     if (exit_spot.contains(mx, my)) return Next::exit(0);
     if (replay_arg == 1 && replay_spot.contains(mx, my)) {
-      x = 0;
-      y = 0;
+      reset_clock();
       playtemp2 = board;  // the board whose list is on screen
       selected = board;
       return Next::play(board);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kits/files.h"
+
 int (*score_rename)(const char *from, const char *to) = std::rename;
 
 namespace {
@@ -158,44 +160,15 @@ bool cut_long_line(std::string &text) {
 }  // namespace
 
 ListRead read_list(const char *path, std::string &text) {
-  text.clear();
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ListRead::Missing : ListRead::Part;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return ListRead::Part;
-  }
-  // One byte past the bound tells a file of exactly the bound from a longer one.
-  text.resize(SCORE_FILE_MAX + 1);
-  size_t got = 0;
-  bool failed = false;
-  while (got < text.size()) {
-    const ssize_t n = read(fd, &text[got], text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  text.resize(got);
-  bool whole = !failed;
-  if (got > SCORE_FILE_MAX) {
-    text.resize(SCORE_FILE_MAX);
-    whole = false;
-  }
+  const FileRead got = read_bounded(path, SCORE_FILE_MAX, text);
+  if (got == FileRead::Missing) return ListRead::Missing;
+  bool whole = got == FileRead::Whole;
   if (!whole) keep_whole_lines(text);
   if (cut_long_line(text)) whole = false;
   return whole ? ListRead::Whole : ListRead::Part;
 }
 
 namespace {
-
-std::string folder_of(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string base_of(const std::string &path) {
   const size_t slash = path.rfind('/');
