@@ -24,7 +24,8 @@ inline int cell(const Grid &g, int row, int col) { return g[row * size + col]; }
 
 // Reads the top-left size x size pixels of `pic` into `grid` by layout_cell:
 // pure red is a hole, pure black a peg, any other colour (and any pixel the
-// picture does not have) is off the board. Pixel x is the column, pixel y the row.
+// picture does not have) is off the board. Pixel x is the column, pixel y
+// the row.
 void decode_layout(BITMAP *pic, Grid &grid);
 
 // Loads the picture at `path` into inputimg, decodes it into `grid` and frees
@@ -40,10 +41,11 @@ bool load_layout(const char *path, Grid &grid);
 Move apply_click(Grid &grid, Selection &sel, int row, int col);
 
 // The end-of-game test (game_over) for the board being played. Puzzle boards
-// (selected <= 7) are over when no unselected peg is left: returns 1. Strategy boards are over when no two
-// pegs are orthogonal neighbours and at least one peg is left: returns the
-// pegs left. Returns 0 while the game goes on. When the game is over it
-// copies the clock into ssec and smin, the seconds since the board started
-// and the whole minutes in them (and, on strategy boards, the pegs left into
-// prem); a strategy grid without pegs also sets them but goes on.
+// (selected <= 7) are over when no unselected peg is left: returns 1.
+// Strategy boards are over when no two pegs are orthogonal neighbours and at
+// least one peg is left: returns the pegs left. Returns 0 while the game
+// goes on. When the game is over it copies the clock into ssec and smin, the
+// seconds since the board started and the whole minutes in them (and, on
+// strategy boards, the pegs left into prem); a strategy grid without pegs
+// also sets them but goes on.
 int chkresult(const Grid &grid);
