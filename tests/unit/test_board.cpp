@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ground/catalogue.h"
 #include "screens/play/board.h"
 #include "screens/play/play_screen.h"
 #include "ground/clock.h"
@@ -151,6 +152,43 @@ TEST(MoveRules, SelectionInvariantHoldsOverAMixedSequence) {
   }
 }
 
+// The jumps as "r1 c1 r2 c2" lines, for readable failures.
+std::string jump_lines(const std::vector<Jump> &jumps) {
+  std::string out;
+  for (const Jump &j : jumps)
+    out += std::to_string(j.from_row) + " " + std::to_string(j.from_col) + " " + std::to_string(j.to_row) + " " +
+           std::to_string(j.to_col) + "\n";
+  return out;
+}
+
+struct JumpListCase {
+  const char *what;
+  Grid grid;
+  std::vector<Jump> jumps;
+};
+
+// The solver's moves: every jump of a grid, once, and nothing else.
+TEST(MoveRules, EveryJumpOfAGridInItsOrder) {
+  const JumpListCase cases[] = {
+      {"a peg's four jumps: right, left, down, up",
+       parse({"..o..", "..x..", "oxxxo", "..x..", "..o.."}),
+       {{2, 2, 2, 4}, {2, 2, 2, 0}, {2, 2, 4, 2}, {2, 2, 0, 2}}},
+      {"the selected peg jumps", parse({"@xo", "x..", "o.."}), {{0, 0, 0, 2}, {0, 0, 2, 0}}},
+      {"a jump over the selected peg", parse({"x@o"}), {{0, 0, 0, 2}}},
+      {"pegs row by row, each left to right", parse({"oxx", "xxo"}), {{0, 2, 0, 0}, {1, 0, 1, 2}}},
+      {"none over a hole or an off-board cell, none into a peg or off the board",
+       parse({"xox.o", "xx.xx", "x"}),
+       {}},
+      {"at the far edges, none around them",
+       with_cells({{14, 12, PEG}, {14, 13, PEG}, {14, 14, HOLE}, {3, 13, PEG}, {3, 14, PEG}, {4, 0, HOLE}}),
+       {{14, 12, 14, 14}}},
+  };
+  for (const JumpListCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(jump_lines(every_jump(c.grid, size)), jump_lines(c.jumps));
+  }
+}
+
 // ----------------------------------------------------------- end of game
 
 struct ResultCase {
@@ -162,23 +200,24 @@ struct ResultCase {
   int prem_after;  // -1: prem keeps its earlier value
 };
 
+const ResultCase RESULT_CASES[] = {
+    {"puzzle, two pegs, one selected", 0, {"@.x"}, 0, false, -1},
+    {"puzzle, last peg selected", 3, {"@oo"}, 1, true, -1},
+    {"puzzle, one peg not yet selected", 0, {"x"}, 0, false, -1},
+    {"puzzle, stuck with several pegs", 7, {"x.x", "...", "x.x"}, 0, false, -1},
+    {"puzzle, no pegs at all", 0, {"ooo"}, 1, true, -1},
+    {"strategy, row 0 columns 0 and 2", 8, {"x.x"}, 2, true, 2},
+    {"strategy, diagonal pegs", 12, {"x.", ".x"}, 2, true, 2},
+    {"strategy, neighbours in a row", 8, {"xx"}, 0, false, -1},
+    {"strategy, neighbours in a column", 9, {"..", ".x", ".x"}, 0, false, -1},
+    {"strategy, selected peg counts", 10, {"@x"}, 0, false, -1},
+    {"strategy, selected peg alone", 10, {"@.x", "..o"}, 2, true, 2},
+    {"strategy, stuck neighbours", 11, {"xx.", "...", "..x"}, 0, false, -1},
+    {"strategy, no pegs at all", 8, {"oo"}, 0, true, 0},
+};
+
 TEST(Chkresult, PuzzleAndStrategyRules) {
-  const ResultCase cases[] = {
-      {"puzzle, two pegs, one selected", 0, {"@.x"}, 0, false, -1},
-      {"puzzle, last peg selected", 3, {"@oo"}, 1, true, -1},
-      {"puzzle, one peg not yet selected", 0, {"x"}, 0, false, -1},
-      {"puzzle, stuck with several pegs", 7, {"x.x", "...", "x.x"}, 0, false, -1},
-      {"puzzle, no pegs at all", 0, {"ooo"}, 1, true, -1},
-      {"strategy, row 0 columns 0 and 2", 8, {"x.x"}, 2, true, 2},
-      {"strategy, diagonal pegs", 12, {"x.", ".x"}, 2, true, 2},
-      {"strategy, neighbours in a row", 8, {"xx"}, 0, false, -1},
-      {"strategy, neighbours in a column", 9, {"..", ".x", ".x"}, 0, false, -1},
-      {"strategy, selected peg counts", 10, {"@x"}, 0, false, -1},
-      {"strategy, selected peg alone", 10, {"@.x", "..o"}, 2, true, 2},
-      {"strategy, stuck neighbours", 11, {"xx.", "...", "..x"}, 0, false, -1},
-      {"strategy, no pegs at all", 8, {"oo"}, 0, true, 0},
-  };
-  for (const ResultCase &c : cases) {
+  for (const ResultCase &c : RESULT_CASES) {
     SCOPED_TRACE(c.what);
     selected = c.board;
     x = 4321;
@@ -188,6 +227,18 @@ TEST(Chkresult, PuzzleAndStrategyRules) {
     EXPECT_EQ(ssec, c.copies ? 4321 : -1);
     EXPECT_EQ(smin, c.copies ? 72 : -1);
     EXPECT_EQ(prem, c.prem_after);
+  }
+}
+
+// The solver stops where the game ends: game_over says a grid is over
+// exactly when chkresult ends the game on it (a strategy grid without pegs,
+// which takes the clock but goes on, is not over).
+TEST(Chkresult, GameOverAgreesOnEveryCase) {
+  for (const ResultCase &c : RESULT_CASES) {
+    SCOPED_TRACE(c.what);
+    selected = c.board;
+    const Level level = is_strategy(c.board) ? Level::Strategy : Level::Puzzle;
+    EXPECT_EQ(game_over(parse(c.rows), size, level), chkresult(parse(c.rows)) != 0);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "kits/alfont.h"
 #include "kits/algif.h"
 #include "tests/support/game_env.h"
+#include "tests/support/solver_run.h"
 
 namespace {
 
@@ -390,22 +391,9 @@ TEST_F(GameFiles, LayoutsDecodeToTheirBoards) {
 }
 
 #ifdef HOPLAR_SOLVER
-struct SolverRun {
-  int status = -1;
-  std::string out;
-};
+using testenv::SolverRun;
 
-SolverRun run_solver(const std::string &layout) {
-  SolverRun r;
-  std::string cmd = std::string("'") + HOPLAR_SOLVER + "' '" + layout + "' 2>/dev/null";
-  FILE *p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[256];
-  while (fgets(buf, sizeof buf, p)) r.out += buf;
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+SolverRun run_solver(const std::string &layout) { return testenv::run_solver(HOPLAR_SOLVER, {layout}); }
 
 // Every puzzle board can be cleared to one peg: replay the solver's moves by
 // the game's rules on the decoded layout.

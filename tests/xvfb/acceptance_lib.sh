@@ -109,51 +109,6 @@ wait_clock_start() {
   return 1
 }
 
-# strategy_moves LAYOUT.bmp: prints jumps "r1 c1 r2 c2" after which no two
-# pegs are orthogonal neighbours (a depth-first search over the layout).
-strategy_moves() {
-  python3 - "$1" <<'PY'
-import subprocess, sys
-txt = subprocess.run(["convert", sys.argv[1], "txt:-"], check=True, capture_output=True, text=True).stdout
-grid = {}
-for line in txt.splitlines()[1:]:
-    pos, rest = line.split(":", 1)
-    c, r = map(int, pos.split(","))
-    colour = next(t for t in rest.split() if t.startswith("#"))[:7].upper()
-    grid[(r, c)] = {"#FF0000": 1, "#000000": 2}.get(colour, 0)
-STEPS = ((0, 1), (0, -1), (1, 0), (-1, 0))
-def over(g):
-    pegs = [p for p, v in g.items() if v == 2]
-    return pegs and not any(g.get((r + dr, c + dc)) == 2 for r, c in pegs for dr, dc in STEPS)
-seen = set()
-def search(g, path):
-    if over(g):
-        return path
-    key = frozenset(p for p, v in g.items() if v == 2)
-    if key in seen:
-        return None
-    seen.add(key)
-    for (r, c), v in sorted(g.items()):
-        if v != 2:
-            continue
-        for dr, dc in STEPS:
-            mid, to = (r + dr, c + dc), (r + 2 * dr, c + 2 * dc)
-            if g.get(mid) == 2 and g.get(to) == 1:
-                h = dict(g)
-                h[(r, c)], h[mid], h[to] = 1, 1, 2
-                found = search(h, path + [(r, c) + to])
-                if found is not None:
-                    return found
-    return None
-sys.setrecursionlimit(10000)
-moves = search(grid, [])
-if moves is None:
-    sys.exit("no ending found")
-for m in moves:
-    print(*m)
-PY
-}
-
 # A stand-in for the desktop's opener: the web link's address lands in $WEBLOG.
 WEBLOG=$WORK/weblink.log
 fake_opener() {

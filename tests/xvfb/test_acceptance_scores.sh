@@ -12,7 +12,7 @@ source "$HERE/acceptance_lib.sh"
 make_folder
 puzzle=$PLAY/txtfiles/hoplar0.txt
 strategy=$PLAY/txtfiles/hoplar8.txt
-strategy_moves "$GAME/images/smallsquare.bmp" >"$WORK/small-square.txt" || fail "no ending found for Small Square"
+"$SOLVER" --strategy "$GAME/images/smallsquare.bmp" >"$WORK/small-square.txt" || fail "no ending found for Small Square"
 pegs_left=$((24 - $(wc -l <"$WORK/small-square.txt")))  # Small Square starts with 24 pegs
 
 # A full list of faster results: no name entry, the results directly, the file unchanged.

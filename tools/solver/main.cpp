@@ -1,95 +1,100 @@
-// hoplar_solver <layout.bmp>: proves a puzzle layout solvable down to one peg.
-// Prints the solution, one jump per line as "r1 c1 r2 c2" (the peg's row and
-// column, then the landing hole's), 0-based in the 15 x 15 grid.
-// Exit status: 0 solvable, 1 not solvable, 2 the file cannot be read.
+// hoplar_solver [--strategy] <layout.bmp>: finds jumps that end a board by
+// the game's own rules (src/screens/play/rules.h), played as clicks the way a
+// player plays them. A puzzle layout is played down to its last peg; with
+// --strategy, a strategy layout until no two pegs are orthogonal neighbours
+// (the first such ending the search meets, not the one with fewest pegs).
+// Prints the jumps, one a line as "r1 c1 r2 c2" (the peg's row and column,
+// then the landing hole's), 0-based in the 15 x 15 grid.
+// Exit status: 0 an ending found, 1 none, 2 the file cannot be read (or the
+// command line is wrong).
 #include <allegro.h>
 
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
+#include "screens/play/rules.h"
+
 namespace {
 
-constexpr int N = 15;
-using Board = std::bitset<N * N>;  // bit r*N+c set = peg
+constexpr int SIDE = GRID_SIDE;
+using Pegs = std::bitset<SIDE * SIDE>;  // bit r * SIDE + c set: a peg there
 
-struct Move {
-  int r1, c1, r2, c2;
-};
+Pegs pegs_of(const Grid &g) {
+  Pegs p;
+  for (int i = 0; i < SIDE * SIDE; ++i) p[i] = holds_peg(g[i]);
+  return p;
+}
 
-struct Solver {
-  std::bitset<N * N> hole_cell;  // cells on the board (hole or peg)
-  std::unordered_set<Board> dead;
-  std::vector<Move> path;
+// Depth first, jumps in every_jump's order. Which pegs are left decides what
+// can still happen (any peg may be picked next), so a set of pegs that led
+// nowhere once is not searched again.
+struct Search {
+  Level level;
+  std::unordered_set<Pegs> dead;
+  std::vector<Jump> path;
 
-  bool on(int r, int c) const { return r >= 0 && r < N && c >= 0 && c < N && hole_cell[r * N + c]; }
-
-  bool solve(Board b, int pegs) {
-    if (pegs == 1) return true;
-    if (dead.count(b)) return false;
-    static const int dr[4] = {0, 0, 1, -1}, dc[4] = {1, -1, 0, 0};
-    for (int r = 0; r < N; ++r)
-      for (int c = 0; c < N; ++c) {
-        if (!b[r * N + c]) continue;
-        for (int d = 0; d < 4; ++d) {
-          int mr = r + dr[d], mc = c + dc[d], tr = r + 2 * dr[d], tc = c + 2 * dc[d];
-          if (!on(tr, tc) || !b[mr * N + mc] || b[tr * N + tc]) continue;
-          Board n = b;
-          n.reset(r * N + c);
-          n.reset(mr * N + mc);
-          n.set(tr * N + tc);
-          path.push_back({r, c, tr, tc});
-          if (solve(n, pegs - 1)) return true;
-          path.pop_back();
-        }
-      }
-    dead.insert(b);
+  bool from(const Grid &grid, const Selection &sel) {
+    if (game_over(grid, SIDE, level)) return true;
+    if (!dead.insert(pegs_of(grid)).second) return false;
+    for (const Jump &j : every_jump(grid, SIDE)) {
+      Grid next = grid;
+      Selection s = sel;
+      // A click on the peg (it may be selected already), then on the hole.
+      play_click(next, SIDE, s, j.from_row, j.from_col);
+      if (play_click(next, SIDE, s, j.to_row, j.to_col) != Move::Jump) continue;
+      path.push_back(j);
+      if (from(next, s)) return true;
+      path.pop_back();
+    }
     return false;
   }
 };
 
+// The layout's grid by the game's colour rule; pixels the picture does not
+// have are off the board.
+bool read_layout(const char *file, Grid &grid) {
+  BITMAP *bmp = load_bitmap(file, nullptr);
+  if (!bmp) return false;
+  grid.assign(SIDE * SIDE, OFF_BOARD);
+  const int depth = bitmap_color_depth(bmp);
+  for (int r = 0; r < SIDE && r < bmp->h; ++r)
+    for (int c = 0; c < SIDE && c < bmp->w; ++c) {
+      const int p = getpixel(bmp, c, r);
+      grid[r * SIDE + c] = layout_cell(getr_depth(depth, p), getg_depth(depth, p), getb_depth(depth, p));
+    }
+  destroy_bitmap(bmp);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <layout.bmp>\n", argv[0]);
+  const bool strategy = argc == 3 && std::strcmp(argv[1], "--strategy") == 0;
+  if (argc != 2 + strategy) {
+    std::fprintf(stderr, "usage: %s [--strategy] <layout.bmp>\n", argv[0]);
     return 2;
   }
+  const char *file = argv[argc - 1];
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
     std::fprintf(stderr, "cannot start Allegro\n");
     return 2;
   }
   set_color_depth(32);
-  BITMAP *bmp = load_bitmap(argv[1], nullptr);
-  if (!bmp) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+  Grid start;
+  if (!read_layout(file, start)) {
+    std::fprintf(stderr, "cannot read %s\n", file);
     return 2;
   }
-  Solver s;
-  Board start;
-  int pegs = 0;
-  const int depth = bitmap_color_depth(bmp);
-  for (int r = 0; r < N; ++r)
-    for (int c = 0; c < N; ++c) {
-      if (c >= bmp->w || r >= bmp->h) continue;  // outside the picture: off the board
-      int p = getpixel(bmp, c, r);
-      int R = getr_depth(depth, p), G = getg_depth(depth, p), B = getb_depth(depth, p);
-      if (R == 255 && G == 0 && B == 0) {
-        s.hole_cell.set(r * N + c);
-      } else if (R == 0 && G == 0 && B == 0) {
-        s.hole_cell.set(r * N + c);
-        start.set(r * N + c);
-        ++pegs;
-      }
-    }
-  destroy_bitmap(bmp);
-  if (pegs == 0 || !s.solve(start, pegs)) {
-    std::fprintf(stderr, "no solution down to one peg\n");
+  Search s{strategy ? Level::Strategy : Level::Puzzle, {}, {}};
+  if (count_pegs(start, SIDE) == 0 || !s.from(start, Selection{})) {
+    std::fprintf(stderr, strategy ? "no ending with no two pegs side by side\n" : "no solution down to one peg\n");
     return 1;
   }
-  for (const Move &m : s.path) std::printf("%d %d %d %d\n", m.r1, m.c1, m.r2, m.c2);
+  for (const Jump &j : s.path) std::printf("%d %d %d %d\n", j.from_row, j.from_col, j.to_row, j.to_col);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include "kits/filecheck.h"
 #include "ground/globals.h"
 
-int size = 15;
+int size = GRID_SIDE;
 int xx = 230;
 int yy = 130;
 BITMAP *inputimg = nullptr;
@@ -19,11 +19,7 @@ void decode_layout(BITMAP *pic, Grid &grid) {
       int value = OFF_BOARD;
       if (px < pic->w && py < pic->h) {
         const int c = getpixel(pic, px, py);
-        const int red = getr_depth(depth, c), green = getg_depth(depth, c), blue = getb_depth(depth, c);
-        if (red == 255 && green == 0 && blue == 0)
-          value = HOLE;
-        else if (red == 0 && green == 0 && blue == 0)
-          value = PEG;
+        value = layout_cell(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
       }
       cell(grid, py, px) = value;
     }
@@ -41,46 +37,7 @@ bool load_layout(const char *path, Grid &grid) {
   return true;
 }
 
-namespace {
-
-struct Jump {
-  int drow, dcol;  // from the clicked hole to the selected peg; the jumped peg lies halfway
-};
-
-// Rightwards, leftwards, downwards, upwards: tested in this order.
-const Jump jumps[] = {{0, -2}, {0, 2}, {-2, 0}, {2, 0}};
-
-}  // namespace
-
-Move apply_click(Grid &grid, Selection &sel, int row, int col) {
-  int &v = cell(grid, row, col);
-  if (v == PEG) {
-    if (sel.flag == 0) {
-      v = SELECTED_PEG;
-      sel = Selection{1, row, col};
-      return Move::Select;
-    }
-    cell(grid, sel.row, sel.col) = PEG;
-    v = SELECTED_PEG;
-    sel.row = row;
-    sel.col = col;
-    return Move::Reselect;
-  }
-  if (v != HOLE || sel.flag == 0) return Move::None;
-  for (const Jump &j : jumps) {
-    if (sel.row != row + j.drow || sel.col != col + j.dcol) continue;
-    // The selected peg is on the grid, so the cell halfway is too.
-    int &over = cell(grid, row + j.drow / 2, col + j.dcol / 2);
-    if (over != PEG) continue;
-    cell(grid, sel.row, sel.col) = HOLE;
-    v = SELECTED_PEG;
-    over = HOLE;
-    sel.row = row;
-    sel.col = col;
-    return Move::Jump;
-  }
-  return Move::None;
-}
+Move apply_click(Grid &grid, Selection &sel, int row, int col) { return play_click(grid, size, sel, row, col); }
 
 namespace {
 
@@ -92,29 +49,18 @@ void copy_clock() {
 }
 
 int puzzle_result(const Grid &grid) {
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col)
-      if (cell(grid, row, col) == PEG) return 0;
+  if (!game_over(grid, size, Level::Puzzle)) return 0;
   copy_clock();
   return 1;
 }
 
-bool has_peg(const Grid &grid, int row, int col) { return cell(grid, row, col) > HOLE; }
-
+// A grid without pegs has none side by side either: it takes the clock and
+// the pegs left like an ending, but the game goes on (game_over says no).
 int strategy_result(const Grid &grid) {
-  int count = 0;
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      if (!has_peg(grid, row, col)) continue;
-      if (row != 0 && has_peg(grid, row - 1, col)) return 0;
-      if (row != size - 1 && has_peg(grid, row + 1, col)) return 0;
-      if (col != 0 && has_peg(grid, row, col - 1)) return 0;
-      if (col != size - 1 && has_peg(grid, row, col + 1)) return 0;
-      ++count;
-    }
+  if (!pegs_apart(grid, size)) return 0;
   copy_clock();
-  prem = count;
-  return count;
+  prem = count_pegs(grid, size);
+  return prem;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The board: its grid of cells, how a layout picture becomes a grid, the move
-// rules and the end-of-game test. Nothing here draws or reads input.
+// The board as the play screen holds it: its grid of cells, how a layout
+// picture becomes a grid, and the move rules and the end-of-game test of
+// rules.h applied to it. Nothing here draws or reads input.
 #pragma once
 
 #include <allegro.h>
 
-#include <vector>
+#include "screens/play/rules.h"
 
 // Rows and columns of every grid.
 extern int size;
@@ -16,21 +17,15 @@ extern BITMAP *inputimg;
 // Pixels between neighbouring cells on screen, across and down.
 constexpr int CELL_PITCH = 20;
 
-// Cell values. A cell holds a peg, selected or not, exactly when its value is
-// greater than HOLE.
-enum Cell : int { OFF_BOARD = 0, HOLE = 1, PEG = 2, SELECTED_PEG = 3 };
-
-// size x size cell values, row by row: row r, column c is element r * size + c.
-using Grid = std::vector<int>;
-
 // A grid of size x size off-board cells.
 Grid make_grid();
 inline int &cell(Grid &g, int row, int col) { return g[row * size + col]; }
 inline int cell(const Grid &g, int row, int col) { return g[row * size + col]; }
 
-// Reads the top-left size x size pixels of `pic` into `grid`: pure red is a
-// hole, pure black a peg, any other colour (and any pixel the picture does
-// not have) is off the board. Pixel x is the column, pixel y the row.
+// Reads the top-left size x size pixels of `pic` into `grid` by layout_cell:
+// pure red is a hole, pure black a peg, any other colour (and any pixel the
+// picture does not have) is off the board. Pixel x is the column, pixel y
+// the row.
 void decode_layout(BITMAP *pic, Grid &grid);
 
 // Loads the picture at `path` into inputimg, decodes it into `grid` and frees
@@ -39,26 +34,18 @@ void decode_layout(BITMAP *pic, Grid &grid);
 // (see layout_file_sound).
 bool load_layout(const char *path, Grid &grid);
 
-// The peg the player has picked. Once something is selected, the selection
-// only moves; it is never cleared while the board is played.
-struct Selection {
-  int flag = 0;  // 1 once a peg has been selected
-  int row = 0, col = 0;
-};
-
-enum class Move { None, Select, Reselect, Jump };
-
-// Applies a click on the cell (row, col) to the grid: select a peg, move the
-// selection to another peg, or jump the selected peg into a hole two cells
-// away over a peg. Returns what happened; Move::None leaves everything as it
-// was. (row, col) must lie on the grid.
+// Applies a click on the cell (row, col) to the grid (play_click): select a
+// peg, move the selection to another peg, or jump the selected peg into a
+// hole two cells away over a peg. Returns what happened; Move::None leaves
+// everything as it was. (row, col) must lie on the grid.
 Move apply_click(Grid &grid, Selection &sel, int row, int col);
 
-// The end-of-game test. Puzzle boards (selected <= 7) are over when no
-// unselected peg is left: returns 1. Strategy boards are over when no two
-// pegs are orthogonal neighbours and at least one peg is left: returns the
-// pegs left. Returns 0 while the game goes on. When the game is over it
-// copies the clock into ssec and smin, the seconds since the board started
-// and the whole minutes in them (and, on strategy boards, the pegs left into
-// prem); a strategy grid without pegs also sets them but goes on.
+// The end-of-game test (game_over) for the board being played. Puzzle boards
+// (selected <= 7) are over when no unselected peg is left: returns 1.
+// Strategy boards are over when no two pegs are orthogonal neighbours and at
+// least one peg is left: returns the pegs left. Returns 0 while the game
+// goes on. When the game is over it copies the clock into ssec and smin, the
+// seconds since the board started and the whole minutes in them (and, on
+// strategy boards, the pegs left into prem); a strategy grid without pegs
+// also sets them but goes on.
 int chkresult(const Grid &grid);
