@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktop/icon.h"
+#include "screens/menu/menu_layout.h"
 #include "tools/gen/art.h"
 #include "tools/gen/art_icon.h"
 #include "tools/gen/art_intro.h"
@@ -186,6 +187,26 @@ void intro_title(Img &img, const Fonts &f) {
   draw_text_centred(img, sub, 400, 556, s2);
 }
 
+// The board names as the main menu shows them, by board.
+const char *const BOARD_NAMES[] = {
+    "Small Cross",  "Plus",          "Fire Place",   "Arrow",       "Pyramid",  "Diamond", "Full Cross", "E Symbol",
+    "Small Square", "Medium Square", "Large Square", "Small Round", "Big Round"};
+
+// Each board's name in its click area of the menu, in the menu's order.
+std::vector<NameSpot> menu_names() {
+  std::vector<NameSpot> names;
+  for (const MenuSpot &spot : MENU_SPOTS)
+    if (spot.action == MenuAction::Board) names.push_back({BOARD_NAMES[spot.board], spot.area});
+  return names;
+}
+
+// The menu's web link area.
+HotSpot menu_web_link() {
+  for (const MenuSpot &spot : MENU_SPOTS)
+    if (spot.action == MenuAction::WebLink) return spot.area;
+  throw std::runtime_error("the menu has no web link");
+}
+
 void generate(const std::string &root, const std::string &icons_dir, const std::string &preview_dir) {
   const std::string images = root + "/images", sounds = root + "/sounds";
   make_dir(root);
@@ -245,15 +266,10 @@ void generate(const std::string &root, const std::string &icons_dir, const std::
   for (int k = 0; k < 3; ++k) sprite(images, "fly" + std::to_string(k + 1) + ".gif", bird(k), cutout(rgb(70, 52, 98)));
 
   // The datafile.
-  const std::vector<NameSpot> spots = {
-      {"Small Cross", 114, 220, 132, 149},   {"Plus", 114, 172, 155, 177},         {"Fire Place", 114, 209, 183, 201},
-      {"Arrow", 114, 183, 213, 232},         {"Pyramid", 114, 201, 242, 262},      {"Diamond", 114, 204, 278, 294},
-      {"Full Cross", 114, 211, 311, 328},    {"E Symbol", 114, 206, 338, 358},     {"Small Square", 456, 580, 133, 150},
-      {"Medium Square", 456, 592, 156, 174}, {"Large Square", 456, 576, 183, 200}, {"Small Round", 456, 574, 210, 229},
-      {"Big Round", 456, 557, 236, 255}};
-  std::vector<Img> items = {credits_title(fonts),  spare_picture(),        menu_background(fonts, spots),
+  std::vector<Img> items = {credits_title(fonts),     spare_picture(),
+                            menu_background(fonts, menu_names(), menu_web_link()),
                             common_background(fonts), results_panel(fonts), credits_fonts(fonts),
-                            credits_people(fonts), time_plaque(fonts)};
+                            credits_people(fonts),    time_plaque(fonts)};
   for (size_t k = 0; k < items.size(); ++k) {
     // Opaque 32-bit pictures: flatten onto the table colour where a corner is see-through.
     GifOptions o = opaque(rgb(12, 44, 26));
