@@ -19,7 +19,7 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 WORK=$(mktemp -d /tmp/hoplar-xvfb-XXXXXX)
 PLAY=$WORK/play          # the game's working folder
-REF=$WORK/ref            # datafile items as BMP files: $REF/item<N>.bmp
+REF=$WORK/ref            # datafile items as BMP files by role: $REF/<role>.bmp
 SHOT=$WORK/shot.xwd      # the latest screenshot
 export PIXELS_CACHE=$WORK/cache
 # The X screen Xvfb starts with (set before the first start_game to change it).
@@ -78,7 +78,7 @@ start_xvfb() {
 make_folder() {
   mkdir -p "$PLAY/txtfiles" "$WORK/home" "$REF" "$PIXELS_CACHE"
   cp -r "$GAME/images" "$GAME/sounds" "$PLAY/"
-  "$DUMP_ITEMS" "$GAME/images/test1.dat" "$REF" || fail "cannot dump the datafile items"
+  "$DUMP_ITEMS" "$GAME/images/test1.dat" "$REF" >/dev/null || fail "cannot dump the datafile items"
 }
 
 # start_game [ENV=VALUE ...] [-- ARGS...]: runs the game in $PLAY in the background.
@@ -124,10 +124,13 @@ shot() {
   return 0
 }
 
-# A picture of the game: a file name under images/ (e.g. exitb.gif) or item<N>.
+# A picture of the game: a file name under images/ (e.g. exitb.gif) or a
+# datafile item by its role in ground/data_items.h, item:ROLE (item:menu_bg).
 picture() {
   case "$1" in
-    item*) echo "$REF/$1.bmp" ;;
+    item:*)
+      [ -f "$REF/${1#item:}.bmp" ] || log "no datafile item has the role ${1#item:}" >&2
+      echo "$REF/${1#item:}.bmp" ;;
     /*) echo "$1" ;;
     *) echo "$PLAY/images/$1" ;;
   esac
@@ -271,7 +274,7 @@ wait_play() { wait_screen "play screen" "${1:-10}" restart.gif 624 530 exitb.gif
 wait_instructions() {
   wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif 420 530
 }
-wait_credits() { wait_screen credits "${1:-10}" item0 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
+wait_credits() { wait_screen credits "${1:-10}" item:credits_a 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
 # wait_browser [SECONDS] [replay]: the browser, with the replay button or without.
 wait_browser() {
   local r="!restart.gif"
@@ -279,7 +282,7 @@ wait_browser() {
   wait_screen "high-score browser" "${1:-10}" star.gif 33 166 menuok.gif 255 530 "$r" 420 530
 }
 # (the panel's texts cover a few per cent of it)
-wait_results() { wait_screen "results screen" "${1:-10}" item4@0.9 173 158; }
+wait_results() { wait_screen "results screen" "${1:-10}" item:results_panel@0.9 173 158; }
 wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif 200 300; }
 
 # ink X0 Y0 X1 Y1 RRGGBB: pixels of about that colour in the box of a fresh screenshot.

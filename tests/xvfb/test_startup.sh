@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 start_to_menu -- --fullscreen whatever
 wid=$(wait_window)
 [ "$(xdotool getwindowname "$wid")" = " Velm Game - Hoplar Game" ] || fail "title: '$(xdotool getwindowname "$wid")'"
-shows item2 0 0 0.80 || fail "the menu background is not shown"
+shows item:menu_bg 0 0 0.80 || fail "the menu background is not shown"
 shows exitb.gif 600 530 && shows highscore.gif 50 530 || fail "the menu buttons are not shown"
 shot menu
 key Escape

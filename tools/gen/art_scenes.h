@@ -18,15 +18,15 @@ struct NameSpot {
   HotSpot area;
 };
 
-Img common_background(const Fonts &f);                                  // item 3
-// Item 2: the names written into their areas, the web link into its own.
+Img common_background(const Fonts &f);  // ITEM_COMMON_BG
+// ITEM_MENU_BG: the names written into their areas, the web link into its own.
 Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const HotSpot &web_link_area);
-Img results_panel(const Fonts &f);                                      // item 4, 479 x 252
-Img time_plaque(const Fonts &f);                                        // item 7
-Img credits_title(const Fonts &f);                                      // item 0
-Img credits_people(const Fonts &f);                                     // item 6
-Img credits_fonts(const Fonts &f);                                      // item 5
-Img instructions_picture(const Fonts &f);                               // instrn1.gif
-Img spare_picture();                                                    // item 1
+Img results_panel(const Fonts &f);         // ITEM_RESULTS_PANEL, 479 x 252
+Img time_plaque(const Fonts &f);           // ITEM_PLAY_PICTURE
+Img credits_title(const Fonts &f);         // ITEM_CREDITS_A
+Img credits_people(const Fonts &f);        // ITEM_CREDITS_B
+Img credits_fonts(const Fonts &f);         // ITEM_CREDITS_C
+Img instructions_picture(const Fonts &f);  // instrn1.gif
+Img spare_picture();                       // ITEM_SPARE
 
 }  // namespace gen

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktop/icon.h"
+#include "ground/data_items.h"
 #include "screens/menu/menu_layout.h"
 #include "tools/gen/art.h"
 #include "tools/gen/art_icon.h"
@@ -126,10 +127,10 @@ GifOptions cutout(Col matte) {
   return o;
 }
 
-// Datafile items 0..7 as 32-bit bitmaps, in that order, made with Allegro's
-// own `dat` tool, unpacked (-c0) so that start-up can walk its structure
-// before the library reads it. The files are named so that any sorting keeps
-// the order.
+// The datafile's items as 32-bit bitmaps, in the order of DataItem, made
+// with Allegro's own `dat` tool, unpacked (-c0) so that start-up can walk its
+// structure before the library reads it. The files are named so that any
+// sorting keeps the order.
 void write_datafile(const std::string &images, const std::vector<Img> &items) {
   std::string work = images + "/.datafile-work";
   make_dir(work);
@@ -156,7 +157,7 @@ void write_datafile(const std::string &images, const std::vector<Img> &items) {
     BITMAP *b = d[k].type == DAT_BITMAP ? static_cast<BITMAP *>(d[k].dat) : nullptr;
     if (!b || b->w != items[k].w || b->h != items[k].h) {
       unload_datafile(d);
-      throw std::runtime_error("datafile item " + std::to_string(k) + " is not where it belongs");
+      throw std::runtime_error(std::string("datafile item ") + DATA_ITEM_ROLES[k].role + " is not where it belongs");
     }
   }
   if (d[items.size()].type != DAT_END) {
@@ -265,12 +266,19 @@ void generate(const std::string &root, const std::string &icons_dir, const std::
   }
   for (int k = 0; k < 3; ++k) sprite(images, "fly" + std::to_string(k + 1) + ".gif", bird(k), cutout(rgb(70, 52, 98)));
 
-  // The datafile.
-  std::vector<Img> items = {credits_title(fonts),     spare_picture(),
-                            menu_background(fonts, menu_names(), menu_web_link()),
-                            common_background(fonts), results_panel(fonts), credits_fonts(fonts),
-                            credits_people(fonts),    time_plaque(fonts)};
+  // The datafile, each item in its place.
+  std::vector<Img> items(DATA_ITEMS);
+  items[ITEM_CREDITS_A] = credits_title(fonts);
+  items[ITEM_SPARE] = spare_picture();
+  items[ITEM_MENU_BG] = menu_background(fonts, menu_names(), menu_web_link());
+  items[ITEM_COMMON_BG] = common_background(fonts);
+  items[ITEM_RESULTS_PANEL] = results_panel(fonts);
+  items[ITEM_CREDITS_C] = credits_fonts(fonts);
+  items[ITEM_CREDITS_B] = credits_people(fonts);
+  items[ITEM_PLAY_PICTURE] = time_plaque(fonts);
   for (size_t k = 0; k < items.size(); ++k) {
+    if (items[k].px.empty())
+      throw std::runtime_error(std::string("no picture for datafile item ") + DATA_ITEM_ROLES[k].role);
     // Opaque 32-bit pictures: flatten onto the table colour where a corner is see-through.
     GifOptions o = opaque(rgb(12, 44, 26));
     o.dither = false;
