@@ -12,6 +12,7 @@ OUT=$3/$(basename "$0" .sh)
 BUILD=$(dirname "$BIN")
 SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
+MENU_POINTS=$BUILD/tests/hoplar_menu_points
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIXELS="python3 $HERE/pixels.py"
 
@@ -59,6 +60,14 @@ pass() {
   log "PASS: $(basename "$0" .sh)"
   exit 0
 }
+
+# The main menu's places, from the menu's own table (screens/menu/menu_layout.h):
+# MENU_BOARD_X[N], MENU_BOARD_Y[N] a point in board N's name; MENU_INSTRUCTIONS,
+# MENU_CREDITS, MENU_HIGH, MENU_EXIT, MENU_WEB a point in each button's (and
+# the web link's) area, each as (X Y); MENU_<BUTTON>_BUTTON where its picture
+# is drawn.
+MENU_TABLE=$("$MENU_POINTS") || fail "cannot read the menu's places ($MENU_POINTS)"
+eval "$MENU_TABLE"
 
 # Starts Xvfb on a free display (Xvfb picks it) and sets DISPLAY.
 start_xvfb() {
@@ -268,11 +277,14 @@ wait_screen() {
 }
 
 # Each screen, recognised by pictures that only it draws.
-wait_intro() { wait_screen intro "${1:-20}" i.gif 0 0 !instructions.gif 230 530; }
-wait_menu() { wait_screen "main menu" "${1:-20}" instructions.gif 230 530 credits.gif 420 530; }
+wait_intro() { wait_screen intro "${1:-20}" i.gif 0 0 !instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}"; }
+wait_menu() {
+  wait_screen "main menu" "${1:-20}" instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}" \
+    credits.gif "${MENU_CREDITS_BUTTON[@]}"
+}
 wait_play() { wait_screen "play screen" "${1:-10}" restart.gif 624 530 exitb.gif 358 530; }
 wait_instructions() {
-  wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif 420 530
+  wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif "${MENU_CREDITS_BUTTON[@]}"
 }
 wait_credits() { wait_screen credits "${1:-10}" item:credits_a 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
 # wait_browser [SECONDS] [replay]: the browser, with the replay button or without.
@@ -326,7 +338,7 @@ leave_intro() {
 menu_shown() {
   local limit=${1:-5} start=$SECONDS
   while ((SECONDS - start < limit)); do
-    shows instructions.gif 230 530 && shows credits.gif 420 530 && return 0
+    shows instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}" && shows credits.gif "${MENU_CREDITS_BUTTON[@]}" && return 0
     game_running || fail "the game ended (waiting for the main menu)"
     sleep 0.1
   done
@@ -334,8 +346,6 @@ menu_shown() {
 }
 
 # Opens board N from the main menu (a point inside its name's hot spot).
-MENU_BOARD_X=(150 140 150 140 150 150 150 150 500 500 500 500 500)
-MENU_BOARD_Y=(141 166 192 223 252 286 320 348 142 165 192 220 246)
 open_board() { click "${MENU_BOARD_X[$1]}" "${MENU_BOARD_Y[$1]}"; wait_shows restart.gif 624 530; }
 
 # Screen position of a board cell's top-left corner: cell_x COL, cell_y ROW.

@@ -13,10 +13,11 @@ window_is 2400x1800
 wait_menu
 away
 shows item:menu_bg 0 0 0.80 || fail "the menu background is not shown (read one pixel a block)"
-shows exitb.gif 600 530 && shows highscore.gif 50 530 || fail "the menu buttons are not shown"
+shows exitb.gif "${MENU_EXIT_BUTTON[@]}" && shows highscore.gif "${MENU_HIGH_BUTTON[@]}" ||
+  fail "the menu buttons are not shown"
 blocks_even menu
 # A button's hot spot at three times its place opens its screen.
-tap 290 545
+tap "${MENU_INSTRUCTIONS[@]}"
 wait_instructions
 blocks_even instructions
 hold_esc
