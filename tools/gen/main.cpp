@@ -1,9 +1,7 @@
-// hoplar_gen <game dir> [--icons <dir>] [--preview <dir>]: makes every
-// picture, sound, layout, font and the datafile of the game under
-// <game dir>/images and <game dir>/sounds, with the window's icon pictures.
-// With --icons it also writes the desktop icons as <dir>/hicolor/NxN/apps/hoplar.png.
-// With --preview it also writes, as BMP files, each screen composed from the
-// new pictures with the texts the screens draw on them.
+// hoplar_gen <game dir> [--icons <dir>]: makes every picture, sound, layout,
+// font and the datafile of the game under <game dir>/images and
+// <game dir>/sounds, with the window's icon pictures. With --icons it also
+// writes the desktop icons as <dir>/hicolor/NxN/apps/hoplar.png.
 #include <allegro.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,7 +27,6 @@
 #include "tools/gen/gifout.h"
 #include "tools/gen/iconout.h"
 #include "tools/gen/layouts.h"
-#include "tools/gen/preview.h"
 #include "tools/gen/sound.h"
 #include "tools/gen/text.h"
 
@@ -106,13 +103,9 @@ BITMAP *to_bitmap(const Img &img) {
   return bmp;
 }
 
-// The pictures as the game will show them, by file or item name.
-std::map<std::string, Img> shown;
-
 void sprite(const std::string &images, const std::string &file, const Img &img, GifOptions opt) {
   save_gif(images + "/" + file, img, opt);
   chmod((images + "/" + file).c_str(), 0644);
-  shown[file] = gif_flatten(img, opt);
 }
 
 GifOptions opaque(Col matte) {
@@ -208,7 +201,7 @@ HotSpot menu_web_link() {
   throw std::runtime_error("the menu has no web link");
 }
 
-void generate(const std::string &root, const std::string &icons_dir, const std::string &preview_dir) {
+void generate(const std::string &root, const std::string &icons_dir) {
   const std::string images = root + "/images", sounds = root + "/sounds";
   make_dir(root);
   make_dir(images);
@@ -288,28 +281,24 @@ void generate(const std::string &root, const std::string &icons_dir, const std::
       flat.px[p] = c.a < 0.5f ? rgb(255, 0, 255) : over(c, with_alpha(o.matte, 1.0f));
     }
     items[k] = flat;
-    shown["item" + std::to_string(k)] = flat;
   }
   write_datafile(images, items);
   write_icons(root, icons_dir);
-
-  if (!preview_dir.empty()) write_previews(preview_dir, shown, fonts);
 }
 
 }  // namespace
 }  // namespace gen
 
 int main(int argc, char **argv) {
-  std::string icons_dir, preview_dir;
+  std::string icons_dir;
   bool usage_ok = argc >= 2 && argc % 2 == 0;
   for (int i = 2; usage_ok && i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     if (opt == "--icons") icons_dir = argv[i + 1];
-    else if (opt == "--preview") preview_dir = argv[i + 1];
     else usage_ok = false;
   }
   if (!usage_ok) {
-    std::fprintf(stderr, "usage: %s <game dir> [--icons <dir>] [--preview <dir>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <game dir> [--icons <dir>]\n", argv[0]);
     return 2;
   }
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -318,7 +307,7 @@ int main(int argc, char **argv) {
   }
   set_color_depth(32);
   try {
-    gen::generate(argv[1], icons_dir, preview_dir);
+    gen::generate(argv[1], icons_dir);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "hoplar_gen: %s\n", e.what());
     return 1;
