@@ -42,14 +42,14 @@ measure() {
 measure_menu() {
   start_to_menu -- --scale "$IDLE_SCALE"
   case $IDLE_SCREEN in
-    menu) still_shown() { shows instructions.gif 230 530; } ;;
+    menu) still_shown() { shows instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}"; } ;;
     browser)
       # The browser reads and draws a list of 20 rows every frame (its last
       # rows cover the buttons, so it is known by its bullets).
       local i
       for i in $(seq -w 0 19); do printf 'PLAYER%s\t1\t%d\n' "$i" $((3000 + 37 * 10#$i)); done \
         >"$PLAY/txtfiles/hoplar1.txt"
-      click 106 545
+      click "${MENU_HIGH[@]}"
       wait_shows star.gif 33 166 10
       still_shown() { shows star.gif 33 166 && [ "$(browser_rows)" -eq 20 ]; } ;;
     *) fail "no idle screen \"$IDLE_SCREEN\" (menu or browser)" ;;

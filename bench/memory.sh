@@ -25,7 +25,7 @@ for col in 5 7 8; do             # both jumps were made: these are holes now
 done
 hold_esc
 wait_menu
-click 100 545                # High Scores
+click "${MENU_HIGH[@]}"      # High Scores
 wait_shows star.gif 33 166 10
 sleep 1                      # the browser reads its file every frame meanwhile
 hold_esc

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "ground/data_items.h"
 #include "kits/alfont.h"
 
 // Clock counters: seconds (x) and whole minutes (y) since the last reset,
@@ -49,18 +50,6 @@ void draw_all(BITMAP *target, const Placed (&placed)[N]) {
 
 // Datafile item n as a bitmap.
 inline BITMAP *item(int n) { return static_cast<BITMAP *>(datafile[n].dat); }
-
-// Datafile items by role.
-enum DataItem {
-  ITEM_CREDITS_A = 0,
-  ITEM_MENU_BG = 2,
-  ITEM_COMMON_BG = 3,
-  ITEM_RESULTS_PANEL = 4,
-  ITEM_CREDITS_C = 5,
-  ITEM_CREDITS_B = 6,
-  ITEM_PLAY_PICTURE = 7,
-  DATA_ITEMS = 8
-};
 
 // Game files, relative to the working directory.
 #define MAIN_FONT_FILE "images/Garrison Sans BOLD.ttf"

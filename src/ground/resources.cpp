@@ -4,8 +4,6 @@
 #include "kits/filecheck.h"
 #include "ground/globals.h"
 
-#include <iterator>
-
 namespace {
 
 struct SpriteFile {
@@ -43,9 +41,6 @@ const SpriteFile sprite_files[] = {
     {&pt, "images/red1.gif"},
 };
 
-// Items the screens draw as bitmaps (item 1 is never drawn).
-const int drawn_items[] = {0, 2, 3, 4, 5, 6, 7};
-
 // Characters that must each leave ink for the main font to count as able to
 // draw: a damaged font file can load and still render nothing.
 const char FONT_PROBE_TEXT[] = "Hoplar0123456789";
@@ -75,7 +70,7 @@ bool datafile_usable() {
   int count = 0;
   while (datafile[count].type != DAT_END) ++count;
   if (count < DATA_ITEMS) return false;
-  for (int n : drawn_items)
+  for (int n : drawn_data_items())
     if (datafile[n].type != DAT_BITMAP || !datafile[n].dat) return false;
   return true;
 }
@@ -98,7 +93,7 @@ void destroy() {
 void load_data() {
   // The library's reader trusts every size in the file, so it only gets a
   // datafile whose structure has been walked first.
-  const DatafileNeeds needs{DATA_ITEMS, std::vector<int>(std::begin(drawn_items), std::end(drawn_items))};
+  const DatafileNeeds needs{DATA_ITEMS, drawn_data_items()};
   datafile = datafile_file_sound(DATAFILE_FILE, needs) ? load_datafile(DATAFILE_FILE) : nullptr;
 }
 

@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ground/data_items.h"
 #include "kits/filecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const DatafileNeeds needs{8, {0, 2, 3, 4, 5, 6, 7}};
+  static const DatafileNeeds needs{DATA_ITEMS, drawn_data_items()};
   if (size == 0) return 0;
   if (data[0] == 'B')
     layout_sound(data, size);

@@ -25,7 +25,7 @@ using damaged::put;
 using damaged::set_be;
 using damaged::set_le;
 
-const DatafileNeeds game_needs{DATA_ITEMS, {0, 2, 3, 4, 5, 6, 7}};
+const DatafileNeeds game_needs{DATA_ITEMS, drawn_data_items()};
 
 bool names(const std::vector<std::string> &list, const std::string &file) {
   return std::find(list.begin(), list.end(), file) != list.end();

@@ -1,6 +1,7 @@
 // The main menu's real loop, driven by a scripted player.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "kits/weblink.h"
@@ -8,6 +9,7 @@
 #include "ground/present.h"
 #include "app/dispatch.h"
 #include "screens/menu/menu.h"
+#include "screens/menu/menu_layout.h"
 #include "screens/play/play_screen.h"
 #include "ground/next.h"
 #include "tests/support/game_env.h"
@@ -62,6 +64,29 @@ TEST_F(MenuTest, EveryBoardNameOpensItsBoardAndSetsSelected) {
     EXPECT_EQ(click_then_esc(px[board], py[board]), Next::play(board));
     EXPECT_EQ(selected, board);
   }
+}
+
+// A click anywhere on a button's picture does what the button says.
+TEST_F(MenuTest, EveryButtonIsDrawnInsideItsClickArea) {
+  const struct {
+    MenuAction action;
+    BITMAP *picture;
+  } buttons[] = {{MenuAction::Instructions, ins}, {MenuAction::Credits, cred}, {MenuAction::HighScores, high},
+                 {MenuAction::Exit, exitb}};
+  for (const auto &b : buttons) {
+    int drawn = 0, inside = 0;
+    for (const MenuButton &button : MENU_BUTTONS) {
+      if (button.action != b.action) continue;
+      ++drawn;
+      for (const MenuSpot &spot : MENU_SPOTS)
+        if (spot.action == b.action && spot.area.contains(button.x, button.y) &&
+            spot.area.contains(button.x + b.picture->w - 1, button.y + b.picture->h - 1))
+          ++inside;
+    }
+    EXPECT_EQ(drawn, 1) << static_cast<int>(b.action);
+    EXPECT_EQ(inside, 1) << static_cast<int>(b.action);
+  }
+  EXPECT_EQ(std::size(MENU_BUTTONS), std::size(buttons));
 }
 
 TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {

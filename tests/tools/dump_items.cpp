@@ -1,10 +1,14 @@
-// Writes each bitmap item of a datafile to <out>/item<N>.bmp, so screen checks
-// of the real game can compare the window with the pictures it should show.
+// Writes each item of the game's datafile to <out>/<role>.bmp (the roles of
+// ground/data_items.h: menu_bg.bmp, results_panel.bmp ...), so screen checks
+// of the real game can compare the window with the pictures it should show,
+// naming them as the game does. Prints the files' paths in item order.
 #include <allegro.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
+
+#include "ground/data_items.h"
 
 int main(int argc, char **argv) {
   if (argc != 3) {
@@ -18,10 +22,16 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot load %s\n", argv[1]);
     return 1;
   }
-  for (int n = 0; d[n].type != DAT_END; ++n) {
-    if (d[n].type != DAT_BITMAP) continue;
-    std::string out = std::string(argv[2]) + "/item" + std::to_string(n) + ".bmp";
-    if (save_bitmap(out.c_str(), static_cast<BITMAP *>(d[n].dat), nullptr) != 0) return 1;
+  int count = 0;
+  while (d[count].type != DAT_END) ++count;
+  for (const DataItemRole &r : DATA_ITEM_ROLES) {
+    if (r.item >= count || d[r.item].type != DAT_BITMAP) {
+      std::fprintf(stderr, "%s: item %d (%s) is not a picture\n", argv[1], r.item, r.role);
+      return 1;
+    }
+    const std::string out = std::string(argv[2]) + "/" + r.role + ".bmp";
+    if (save_bitmap(out.c_str(), static_cast<BITMAP *>(d[r.item].dat), nullptr) != 0) return 1;
+    std::printf("%s\n", out.c_str());
   }
   return 0;
 }

@@ -1,9 +1,7 @@
 # Steps shared by the acceptance walks over every move between screens
 # (sourced after lib.sh).
 
-# Hot spots, one point inside each.
-MENU_INSTRUCTIONS=(290 545); MENU_CREDITS=(480 545); MENU_HIGH=(106 545); MENU_EXIT=(660 545)
-MENU_WEB=(95 26)
+# Hot spots, one point inside each (the main menu's come with lib.sh).
 PLAY_MENU=(118 545); PLAY_EXIT=(418 545); PLAY_RESTART=(684 545)
 INFO_MENU=(610 545)
 BROWSER_MENU=(315 545); BROWSER_EXIT=(660 545); BROWSER_REPLAY=(480 545)

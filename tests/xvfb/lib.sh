@@ -12,6 +12,7 @@ OUT=$3/$(basename "$0" .sh)
 BUILD=$(dirname "$BIN")
 SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
+MENU_POINTS=$BUILD/tests/hoplar_menu_points
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIXELS="python3 $HERE/pixels.py"
 
@@ -19,7 +20,7 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 WORK=$(mktemp -d /tmp/hoplar-xvfb-XXXXXX)
 PLAY=$WORK/play          # the game's working folder
-REF=$WORK/ref            # datafile items as BMP files: $REF/item<N>.bmp
+REF=$WORK/ref            # datafile items as BMP files by role: $REF/<role>.bmp
 SHOT=$WORK/shot.xwd      # the latest screenshot
 export PIXELS_CACHE=$WORK/cache
 # The X screen Xvfb starts with (set before the first start_game to change it).
@@ -60,6 +61,14 @@ pass() {
   exit 0
 }
 
+# The main menu's places, from the menu's own table (screens/menu/menu_layout.h):
+# MENU_BOARD_X[N], MENU_BOARD_Y[N] a point in board N's name; MENU_INSTRUCTIONS,
+# MENU_CREDITS, MENU_HIGH, MENU_EXIT, MENU_WEB a point in each button's (and
+# the web link's) area, each as (X Y); MENU_<BUTTON>_BUTTON where its picture
+# is drawn.
+MENU_TABLE=$("$MENU_POINTS") || fail "cannot read the menu's places ($MENU_POINTS)"
+eval "$MENU_TABLE"
+
 # Starts Xvfb on a free display (Xvfb picks it) and sets DISPLAY.
 start_xvfb() {
   local fd=$WORK/display
@@ -78,7 +87,7 @@ start_xvfb() {
 make_folder() {
   mkdir -p "$PLAY/txtfiles" "$WORK/home" "$REF" "$PIXELS_CACHE"
   cp -r "$GAME/images" "$GAME/sounds" "$PLAY/"
-  "$DUMP_ITEMS" "$GAME/images/test1.dat" "$REF" || fail "cannot dump the datafile items"
+  "$DUMP_ITEMS" "$GAME/images/test1.dat" "$REF" >/dev/null || fail "cannot dump the datafile items"
 }
 
 # start_game [ENV=VALUE ...] [-- ARGS...]: runs the game in $PLAY in the background.
@@ -124,10 +133,13 @@ shot() {
   return 0
 }
 
-# A picture of the game: a file name under images/ (e.g. exitb.gif) or item<N>.
+# A picture of the game: a file name under images/ (e.g. exitb.gif) or a
+# datafile item by its role in ground/data_items.h, item:ROLE (item:menu_bg).
 picture() {
   case "$1" in
-    item*) echo "$REF/$1.bmp" ;;
+    item:*)
+      [ -f "$REF/${1#item:}.bmp" ] || log "no datafile item has the role ${1#item:}" >&2
+      echo "$REF/${1#item:}.bmp" ;;
     /*) echo "$1" ;;
     *) echo "$PLAY/images/$1" ;;
   esac
@@ -265,13 +277,16 @@ wait_screen() {
 }
 
 # Each screen, recognised by pictures that only it draws.
-wait_intro() { wait_screen intro "${1:-20}" i.gif 0 0 !instructions.gif 230 530; }
-wait_menu() { wait_screen "main menu" "${1:-20}" instructions.gif 230 530 credits.gif 420 530; }
+wait_intro() { wait_screen intro "${1:-20}" i.gif 0 0 !instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}"; }
+wait_menu() {
+  wait_screen "main menu" "${1:-20}" instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}" \
+    credits.gif "${MENU_CREDITS_BUTTON[@]}"
+}
 wait_play() { wait_screen "play screen" "${1:-10}" restart.gif 624 530 exitb.gif 358 530; }
 wait_instructions() {
-  wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif 420 530
+  wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif "${MENU_CREDITS_BUTTON[@]}"
 }
-wait_credits() { wait_screen credits "${1:-10}" item0 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
+wait_credits() { wait_screen credits "${1:-10}" item:credits_a 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
 # wait_browser [SECONDS] [replay]: the browser, with the replay button or without.
 wait_browser() {
   local r="!restart.gif"
@@ -279,7 +294,7 @@ wait_browser() {
   wait_screen "high-score browser" "${1:-10}" star.gif 33 166 menuok.gif 255 530 "$r" 420 530
 }
 # (the panel's texts cover a few per cent of it)
-wait_results() { wait_screen "results screen" "${1:-10}" item4@0.9 173 158; }
+wait_results() { wait_screen "results screen" "${1:-10}" item:results_panel@0.9 173 158; }
 wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif 200 300; }
 
 # ink X0 Y0 X1 Y1 RRGGBB: pixels of about that colour in the box of a fresh screenshot.
@@ -323,7 +338,7 @@ leave_intro() {
 menu_shown() {
   local limit=${1:-5} start=$SECONDS
   while ((SECONDS - start < limit)); do
-    shows instructions.gif 230 530 && shows credits.gif 420 530 && return 0
+    shows instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}" && shows credits.gif "${MENU_CREDITS_BUTTON[@]}" && return 0
     game_running || fail "the game ended (waiting for the main menu)"
     sleep 0.1
   done
@@ -331,8 +346,6 @@ menu_shown() {
 }
 
 # Opens board N from the main menu (a point inside its name's hot spot).
-MENU_BOARD_X=(150 140 150 140 150 150 150 150 500 500 500 500 500)
-MENU_BOARD_Y=(141 166 192 223 252 286 320 348 142 165 192 220 246)
 open_board() { click "${MENU_BOARD_X[$1]}" "${MENU_BOARD_Y[$1]}"; wait_shows restart.gif 624 530; }
 
 # Screen position of a board cell's top-left corner: cell_x COL, cell_y ROW.

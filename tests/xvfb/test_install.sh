@@ -80,7 +80,7 @@ play() {
 quit() { hold_esc; expect_exit 0; }
 # The high-score browser shows the player's two results on Plus.
 browse_scores() {
-  tap 100 545
+  tap "${MENU_HIGH[@]}"
   wait_browser
   [ "$(browser_rows)" -eq 2 ] || fail "$1: $(browser_rows) rows in the browser, expected the player's 2"
   hold_esc

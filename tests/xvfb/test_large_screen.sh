@@ -12,11 +12,12 @@ window_is 2400x1800
 # buttons where the picture has them (the usual recognisers, unchanged).
 wait_menu
 away
-shows item2 0 0 0.80 || fail "the menu background is not shown (read one pixel a block)"
-shows exitb.gif 600 530 && shows highscore.gif 50 530 || fail "the menu buttons are not shown"
+shows item:menu_bg 0 0 0.80 || fail "the menu background is not shown (read one pixel a block)"
+shows exitb.gif "${MENU_EXIT_BUTTON[@]}" && shows highscore.gif "${MENU_HIGH_BUTTON[@]}" ||
+  fail "the menu buttons are not shown"
 blocks_even menu
 # A button's hot spot at three times its place opens its screen.
-tap 290 545
+tap "${MENU_INSTRUCTIONS[@]}"
 wait_instructions
 blocks_even instructions
 hold_esc
@@ -31,7 +32,7 @@ start_game -- --scale 1
 xdotool windowfocus "$(wait_window)"
 leave_intro
 window_is 800x600
-shows item2 0 0 0.80 || fail "the menu background is not shown at scale 1"
+shows item:menu_bg 0 0 0.80 || fail "the menu background is not shown at scale 1"
 hold_esc
 expect_exit 0
 

@@ -28,7 +28,7 @@ file=$PLAY/txtfiles/hoplar1.txt
 } >"$WORK/sorted.txt"
 
 start_to_menu
-click 100 545  # the menu's high-score button: Plus, without replay
+click "${MENU_HIGH[@]}"  # Plus, without replay
 wait_browser
 shows restart.gif 420 530 && fail "the replay button is shown from the menu"
 shot hostile-as-read
@@ -55,7 +55,7 @@ expect_exit 0
 # board's name changes nothing.
 rm -rf "$PLAY/txtfiles"
 start_to_menu
-click 100 545
+click "${MENU_HIGH[@]}"
 wait_browser
 [ "$(browser_rows)" -eq 0 ] || fail "rows shown without a score folder"
 click 60 203

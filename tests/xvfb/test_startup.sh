@@ -7,15 +7,16 @@ source "$(dirname "$0")/lib.sh" "$@"
 start_to_menu -- --fullscreen whatever
 wid=$(wait_window)
 [ "$(xdotool getwindowname "$wid")" = " Velm Game - Hoplar Game" ] || fail "title: '$(xdotool getwindowname "$wid")'"
-shows item2 0 0 0.80 || fail "the menu background is not shown"
-shows exitb.gif 600 530 && shows highscore.gif 50 530 || fail "the menu buttons are not shown"
+shows item:menu_bg 0 0 0.80 || fail "the menu background is not shown"
+shows exitb.gif "${MENU_EXIT_BUTTON[@]}" && shows highscore.gif "${MENU_HIGH_BUTTON[@]}" ||
+  fail "the menu buttons are not shown"
 shot menu
 key Escape
 expect_exit 0
 
 # The exit button ends with 1.
 start_to_menu
-click 650 545
+click "${MENU_EXIT[@]}"
 expect_exit 1
 
 # The window's close button ends with 0.

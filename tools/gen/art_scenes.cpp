@@ -115,7 +115,7 @@ Img common_background(const Fonts &f) {
   return bg;
 }
 
-Img menu_background(const Fonts &f, const std::vector<NameSpot> &spots) {
+Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const HotSpot &web_link_area) {
   Img bg = render(800, 600, 1, [](float x, float y) { return table_at(x, y); });
   auto left_sd = [](float x, float y) { return sd_round_rect(x, y, 72, 84, 262, 380, 10); };
   auto right_sd = [](float x, float y) { return sd_round_rect(x, y, 414, 84, 640, 278, 10); };
@@ -136,28 +136,31 @@ Img menu_background(const Fonts &f, const std::vector<NameSpot> &spots) {
   TextMask strategy = text_mask(f.main, 19, "STRATEGY");
   draw_text_centred(bg, puzzle, 167, 108, head);
   draw_text_centred(bg, strategy, 527, 108, head);
-  web_link(bg, f, 37, 16, 153, 35);
+  // The link is fitted to the area's bounds as HotSpot::after writes them.
+  const HotSpot &web = web_link_area;
+  web_link(bg, f, web.left - 1, web.top - 1, web.right, web.bottom);
 
-  // Board names inside their hot spots, one common size that fits them all.
+  // Board names inside their areas, one common size that fits them all.
   int size = 21;
   for (; size > 10; --size) {
     bool fits = true;
-    for (const NameSpot &s : spots) {
-      TextMask m = text_mask(f.main, size, s.name);
+    for (const NameSpot &n : names) {
+      TextMask m = text_mask(f.main, size, n.name);
       int iw = m.ink_x1 - m.ink_x0 + 1, ih = m.ink_y1 - m.ink_y0 + 1;
-      if (iw > s.right - s.left - 5 || ih > s.bottom - s.top - 2) fits = false;
+      const HotSpot &a = n.area;
+      if (iw > a.right - a.left + 1 - 5 || ih > a.bottom - a.top + 1 - 2) fits = false;
     }
     if (fits) break;
   }
   Img bullet = cell_peg(16, false);
   TextStyle ink;
   ink.fill = solid(pal::ink());
-  for (const NameSpot &s : spots) {
-    TextMask m = text_mask(f.main, size, s.name);
+  for (const NameSpot &n : names) {
+    TextMask m = text_mask(f.main, size, n.name);
+    const HotSpot &a = n.area;
     int ih = m.ink_y1 - m.ink_y0 + 1;
-    float inner_top = s.top + 1, inner_bottom = s.bottom;  // pixels top+1 .. bottom
-    int y = static_cast<int>(std::lround(inner_top + (inner_bottom - inner_top + 1 - ih) / 2.0f)) - m.ink_y0;
-    int x = s.left + 3 - m.ink_x0;
+    int y = static_cast<int>(std::lround(a.top + (a.bottom - a.top + 1 - ih) / 2.0f)) - m.ink_y0;
+    int x = a.left + 2 - m.ink_x0;
     draw_text(bg, m, x, y, ink);
     // a small peg before the name, outside the clickable area
     Img b = render(16, 16, 4, [&](float px, float py) {
@@ -165,7 +168,7 @@ Img menu_background(const Fonts &f, const std::vector<NameSpot> &spots) {
       Col c = bullet.sample(px, py);
       return with_alpha(c, clamp01(7.6f - d));
     });
-    blit_over(bg, b, s.left - 19, (s.top + 1 + s.bottom) / 2 - 8);
+    blit_over(bg, b, a.left - 20, (a.top + a.bottom) / 2 - 8);
   }
 
   // A board in play, on a walnut frame, at the lower right.

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ground/hotspot.h"
 #include "tools/gen/art.h"
 #include "tools/gen/text.h"
 
@@ -11,21 +12,21 @@ namespace gen {
 // The web address shown by the web link on every background.
 extern const char *const WEB_LINK_TEXT;
 
-// A board name and the main menu's clickable rectangle for it: the
-// pixels left+1..right, top+1..bottom.
+// A board name and the main menu's click area for it.
 struct NameSpot {
   const char *name;
-  int left, right, top, bottom;
+  HotSpot area;
 };
 
-Img common_background(const Fonts &f);                                  // item 3
-Img menu_background(const Fonts &f, const std::vector<NameSpot> &spots);  // item 2
-Img results_panel(const Fonts &f);                                      // item 4, 479 x 252
-Img time_plaque(const Fonts &f);                                        // item 7
-Img credits_title(const Fonts &f);                                      // item 0
-Img credits_people(const Fonts &f);                                     // item 6
-Img credits_fonts(const Fonts &f);                                      // item 5
-Img instructions_picture(const Fonts &f);                               // instrn1.gif
-Img spare_picture();                                                    // item 1
+Img common_background(const Fonts &f);  // ITEM_COMMON_BG
+// ITEM_MENU_BG: the names written into their areas, the web link into its own.
+Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const HotSpot &web_link_area);
+Img results_panel(const Fonts &f);         // ITEM_RESULTS_PANEL, 479 x 252
+Img time_plaque(const Fonts &f);           // ITEM_PLAY_PICTURE
+Img credits_title(const Fonts &f);         // ITEM_CREDITS_A
+Img credits_people(const Fonts &f);        // ITEM_CREDITS_B
+Img credits_fonts(const Fonts &f);         // ITEM_CREDITS_C
+Img instructions_picture(const Fonts &f);  // instrn1.gif
+Img spare_picture();                       // ITEM_SPARE
 
 }  // namespace gen

@@ -158,17 +158,6 @@ Indexed quantise(const Img &img, const GifOptions &opt) {
 
 }  // namespace
 
-Img gif_flatten(const Img &img, const GifOptions &opt) {
-  Indexed q = quantise(img, opt);
-  Img out(img.w, img.h);
-  for (size_t k = 0; k < q.idx.size(); ++k) {
-    if (q.idx[k] < 0) continue;
-    const GifColorType &c = q.palette[q.idx[k]];
-    out.px[k] = rgb(c.Red, c.Green, c.Blue);
-  }
-  return out;
-}
-
 void save_gif(const std::string &path, const Img &img, const GifOptions &opt) {
   Indexed q = quantise(img, opt);
   const int transparent_index = static_cast<int>(q.palette.size());

@@ -13,10 +13,6 @@ struct GifOptions {
   bool dither = true;        // Floyd-Steinberg when the colours must be reduced
 };
 
-// Flattens the image as the GIF will show it (matte, transparency threshold),
-// quantised to at most 256 colours, exactly as written. Transparent pixels
-// come back with alpha 0.
-Img gif_flatten(const Img &img, const GifOptions &opt);
 // Writes the picture; throws std::runtime_error on failure.
 void save_gif(const std::string &path, const Img &img, const GifOptions &opt);
 

@@ -1,9 +1,7 @@
-// hoplar_gen <game dir> [--icons <dir>] [--preview <dir>]: makes every
-// picture, sound, layout, font and the datafile of the game under
-// <game dir>/images and <game dir>/sounds, with the window's icon pictures.
-// With --icons it also writes the desktop icons as <dir>/hicolor/NxN/apps/hoplar.png.
-// With --preview it also writes, as BMP files, each screen composed from the
-// new pictures with the texts the screens draw on them.
+// hoplar_gen <game dir> [--icons <dir>]: makes every picture, sound, layout,
+// font and the datafile of the game under <game dir>/images and
+// <game dir>/sounds, with the window's icon pictures. With --icons it also
+// writes the desktop icons as <dir>/hicolor/NxN/apps/hoplar.png.
 #include <allegro.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +17,8 @@
 #include <vector>
 
 #include "desktop/icon.h"
+#include "ground/data_items.h"
+#include "screens/menu/menu_layout.h"
 #include "tools/gen/art.h"
 #include "tools/gen/art_icon.h"
 #include "tools/gen/art_intro.h"
@@ -27,7 +27,6 @@
 #include "tools/gen/gifout.h"
 #include "tools/gen/iconout.h"
 #include "tools/gen/layouts.h"
-#include "tools/gen/preview.h"
 #include "tools/gen/sound.h"
 #include "tools/gen/text.h"
 
@@ -104,13 +103,9 @@ BITMAP *to_bitmap(const Img &img) {
   return bmp;
 }
 
-// The pictures as the game will show them, by file or item name.
-std::map<std::string, Img> shown;
-
 void sprite(const std::string &images, const std::string &file, const Img &img, GifOptions opt) {
   save_gif(images + "/" + file, img, opt);
   chmod((images + "/" + file).c_str(), 0644);
-  shown[file] = gif_flatten(img, opt);
 }
 
 GifOptions opaque(Col matte) {
@@ -125,10 +120,10 @@ GifOptions cutout(Col matte) {
   return o;
 }
 
-// Datafile items 0..7 as 32-bit bitmaps, in that order, made with Allegro's
-// own `dat` tool, unpacked (-c0) so that start-up can walk its structure
-// before the library reads it. The files are named so that any sorting keeps
-// the order.
+// The datafile's items as 32-bit bitmaps, in the order of DataItem, made
+// with Allegro's own `dat` tool, unpacked (-c0) so that start-up can walk its
+// structure before the library reads it. The files are named so that any
+// sorting keeps the order.
 void write_datafile(const std::string &images, const std::vector<Img> &items) {
   std::string work = images + "/.datafile-work";
   make_dir(work);
@@ -155,7 +150,7 @@ void write_datafile(const std::string &images, const std::vector<Img> &items) {
     BITMAP *b = d[k].type == DAT_BITMAP ? static_cast<BITMAP *>(d[k].dat) : nullptr;
     if (!b || b->w != items[k].w || b->h != items[k].h) {
       unload_datafile(d);
-      throw std::runtime_error("datafile item " + std::to_string(k) + " is not where it belongs");
+      throw std::runtime_error(std::string("datafile item ") + DATA_ITEM_ROLES[k].role + " is not where it belongs");
     }
   }
   if (d[items.size()].type != DAT_END) {
@@ -186,7 +181,27 @@ void intro_title(Img &img, const Fonts &f) {
   draw_text_centred(img, sub, 400, 556, s2);
 }
 
-void generate(const std::string &root, const std::string &icons_dir, const std::string &preview_dir) {
+// The board names as the main menu shows them, by board.
+const char *const BOARD_NAMES[] = {
+    "Small Cross",  "Plus",          "Fire Place",   "Arrow",       "Pyramid",  "Diamond", "Full Cross", "E Symbol",
+    "Small Square", "Medium Square", "Large Square", "Small Round", "Big Round"};
+
+// Each board's name in its click area of the menu, in the menu's order.
+std::vector<NameSpot> menu_names() {
+  std::vector<NameSpot> names;
+  for (const MenuSpot &spot : MENU_SPOTS)
+    if (spot.action == MenuAction::Board) names.push_back({BOARD_NAMES[spot.board], spot.area});
+  return names;
+}
+
+// The menu's web link area.
+HotSpot menu_web_link() {
+  for (const MenuSpot &spot : MENU_SPOTS)
+    if (spot.action == MenuAction::WebLink) return spot.area;
+  throw std::runtime_error("the menu has no web link");
+}
+
+void generate(const std::string &root, const std::string &icons_dir) {
   const std::string images = root + "/images", sounds = root + "/sounds";
   make_dir(root);
   make_dir(images);
@@ -244,17 +259,19 @@ void generate(const std::string &root, const std::string &icons_dir, const std::
   }
   for (int k = 0; k < 3; ++k) sprite(images, "fly" + std::to_string(k + 1) + ".gif", bird(k), cutout(rgb(70, 52, 98)));
 
-  // The datafile.
-  const std::vector<NameSpot> spots = {
-      {"Small Cross", 114, 220, 132, 149},   {"Plus", 114, 172, 155, 177},         {"Fire Place", 114, 209, 183, 201},
-      {"Arrow", 114, 183, 213, 232},         {"Pyramid", 114, 201, 242, 262},      {"Diamond", 114, 204, 278, 294},
-      {"Full Cross", 114, 211, 311, 328},    {"E Symbol", 114, 206, 338, 358},     {"Small Square", 456, 580, 133, 150},
-      {"Medium Square", 456, 592, 156, 174}, {"Large Square", 456, 576, 183, 200}, {"Small Round", 456, 574, 210, 229},
-      {"Big Round", 456, 557, 236, 255}};
-  std::vector<Img> items = {credits_title(fonts),  spare_picture(),        menu_background(fonts, spots),
-                            common_background(fonts), results_panel(fonts), credits_fonts(fonts),
-                            credits_people(fonts), time_plaque(fonts)};
+  // The datafile, each item in its place.
+  std::vector<Img> items(DATA_ITEMS);
+  items[ITEM_CREDITS_A] = credits_title(fonts);
+  items[ITEM_SPARE] = spare_picture();
+  items[ITEM_MENU_BG] = menu_background(fonts, menu_names(), menu_web_link());
+  items[ITEM_COMMON_BG] = common_background(fonts);
+  items[ITEM_RESULTS_PANEL] = results_panel(fonts);
+  items[ITEM_CREDITS_C] = credits_fonts(fonts);
+  items[ITEM_CREDITS_B] = credits_people(fonts);
+  items[ITEM_PLAY_PICTURE] = time_plaque(fonts);
   for (size_t k = 0; k < items.size(); ++k) {
+    if (items[k].px.empty())
+      throw std::runtime_error(std::string("no picture for datafile item ") + DATA_ITEM_ROLES[k].role);
     // Opaque 32-bit pictures: flatten onto the table colour where a corner is see-through.
     GifOptions o = opaque(rgb(12, 44, 26));
     o.dither = false;
@@ -264,28 +281,24 @@ void generate(const std::string &root, const std::string &icons_dir, const std::
       flat.px[p] = c.a < 0.5f ? rgb(255, 0, 255) : over(c, with_alpha(o.matte, 1.0f));
     }
     items[k] = flat;
-    shown["item" + std::to_string(k)] = flat;
   }
   write_datafile(images, items);
   write_icons(root, icons_dir);
-
-  if (!preview_dir.empty()) write_previews(preview_dir, shown, fonts);
 }
 
 }  // namespace
 }  // namespace gen
 
 int main(int argc, char **argv) {
-  std::string icons_dir, preview_dir;
+  std::string icons_dir;
   bool usage_ok = argc >= 2 && argc % 2 == 0;
   for (int i = 2; usage_ok && i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     if (opt == "--icons") icons_dir = argv[i + 1];
-    else if (opt == "--preview") preview_dir = argv[i + 1];
     else usage_ok = false;
   }
   if (!usage_ok) {
-    std::fprintf(stderr, "usage: %s <game dir> [--icons <dir>] [--preview <dir>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <game dir> [--icons <dir>]\n", argv[0]);
     return 2;
   }
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -294,7 +307,7 @@ int main(int argc, char **argv) {
   }
   set_color_depth(32);
   try {
-    gen::generate(argv[1], icons_dir, preview_dir);
+    gen::generate(argv[1], icons_dir);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "hoplar_gen: %s\n", e.what());
     return 1;
