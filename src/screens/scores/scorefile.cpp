@@ -12,6 +12,7 @@
 #include <vector>
 
 int (*score_rename)(const char *from, const char *to) = std::rename;
+int list_lock_patience_ms = LIST_LOCK_PATIENCE_MS;
 
 namespace {
 
