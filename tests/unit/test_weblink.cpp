@@ -89,7 +89,10 @@ class WebLink : public ::testing::Test {
     std::ofstream(stub) << "#!/bin/sh\n"
                         << "d='" << dir << "'\n"
                         << "printf '%s\\n' \"$@\" >> \"$d/args\"\n"
-                        << "cat /proc/$$/stat > \"$d/stat\"; cat /proc/$$/status > \"$d/status\"\n"
+                        // read by the shell itself: while it waits for a
+                        // child, such as a cat, it blocks every signal
+                        << "read -r s </proc/$$/stat; echo \"$s\" > \"$d/stat\"\n"
+                        << "while IFS= read -r l; do echo \"$l\"; done </proc/$$/status > \"$d/status\"\n"
                         << "for f in /proc/$$/fd/*; do readlink \"$f\"; done > \"$d/fds\"\n"
                         << "echo $$ > \"$d/pid.tmp\" && mv \"$d/pid.tmp\" \"$d/pid\"\n"
                         << "i=0\n"
