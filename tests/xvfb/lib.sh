@@ -13,7 +13,11 @@ BUILD=$(dirname "$BIN")
 SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-PIXELS="python3 $HERE/pixels.py"
+# Python, found once: a version manager's shim in front of it costs a tenth
+# of a second a call, and the checks call it all the time.
+PYTHON=$(python3 -c 'import sys; print(sys.executable)')
+python3() { "$PYTHON" "$@"; }
+PIXELS="$PYTHON $HERE/pixels.py"
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
