@@ -51,6 +51,10 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# Interrupted (Ctrl-C, a hang-up, a plain kill), the script still cleans up.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() {
   log "FAIL: $*"
