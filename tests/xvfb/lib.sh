@@ -204,12 +204,83 @@ blocks_even() {
   [ "$uneven" = 0 ] || fail "$uneven blocks of the window are not one colour ($1)"
 }
 
-# The player's hand. The game samples the mouse once a frame, so give it a
-# few frames between moving and pressing, and hold the button as a finger
-# does (a frame can be slow on a busy machine).
-move() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); sleep 0.08; }
-press() { move "$1" "$2"; xdotool mousedown 1; sleep 0.2; }
-release() { xdotool mouseup 1; sleep 0.08; }
+# The game's main thread naps once a frame (16 ms) and, while a screen waits
+# for a button or key to be let go, every millisecond; the kernel counts its
+# naps (voluntary context switches) and how long it waited for a processor.
+# HAND_PID: the game's own process, found below GAME_PID when that is a
+# launcher (a shell, setpriv, the play command).
+HAND_PID="" HAND_FOR=""
+game_main() {
+  [ -n "$GAME_PID" ] || return 1
+  [ "$HAND_FOR" = "$GAME_PID" ] && return 0
+  local p=$GAME_PID comm
+  while [ -n "$p" ] && read -r comm <"/proc/$p/comm"; do
+    [ "$comm" = hoplar ] && { HAND_PID=$p HAND_FOR=$GAME_PID; return 0; }
+    p=$(pgrep -P "$p" | head -n1)
+  done 2>/dev/null
+  return 1
+}
+# naps: sets NAPS to the main thread's naps so far and QUEUED to its
+# nanoseconds spent waiting for a processor; false once the game has ended.
+naps() {
+  local k v state="" t="/proc/$HAND_PID/task/$HAND_PID"
+  NAPS="" QUEUED=""
+  while read -r k v; do
+    case $k in
+      State:) state=${v%% *} ;;
+      voluntary_ctxt_switches:) NAPS=$v ;;
+    esac
+  done 2>/dev/null <"$t/status"
+  read -r _ QUEUED _ 2>/dev/null <"$t/schedstat"
+  [ -n "$NAPS" ] && [ -n "$QUEUED" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+# frames N [FALLBACK]: waits until the game's main thread has napped N times
+# (N frames, when no screen waits for a release), or for half a second when
+# it does not nap (a message box, a screen loading). Without a game to watch,
+# sleeps FALLBACK seconds.
+frames() {
+  game_main && naps || { sleep "$2"; return 0; }
+  local start=$NAPS i
+  for ((i = 0; i < 50; i++)); do
+    sleep 0.01
+    naps || return 0
+    ((NAPS - start >= $1)) && return 0
+  done
+}
+# seen: after a button or key went down, waits until the game has seen it:
+# it naps every millisecond, waiting for the release, or has napped a dozen
+# times since (a dozen frames: the screen did not wait for the release).
+# Without a game to watch, the time a finger holds a button.
+seen() {
+  game_main && naps || { sleep 0.2; return 0; }
+  local start=$NAPS i
+  for ((i = 0; i < 200; i++)); do
+    sleep 0.01
+    naps || return 0
+    ((NAPS - start >= 12)) && return 0
+  done
+}
+# let_go: after a button or key went up, waits until the game no longer
+# waits for the release: a look of 5 ms or more in which its main thread
+# napped once at most without waiting a millisecond for a processor.
+let_go() {
+  game_main && naps || { sleep 0.08; return 0; }
+  local n=$NAPS q=$QUEUED i
+  for ((i = 0; i < 100; i++)); do
+    sleep 0.005
+    naps || return 0
+    ((NAPS - n <= 1 && QUEUED - q < 1000000)) && return 0
+    n=$NAPS q=$QUEUED
+  done
+}
+
+# The player's hand. The game samples the mouse once a frame, so it is given
+# a few frames between moving and pressing; a button or key that a screen
+# looks for once a frame is held until the game has seen it, and let go
+# until the game has seen that too.
+move() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); frames 3 0.08; }
+press() { move "$1" "$2"; xdotool mousedown 1; seen; }
+release() { xdotool mouseup 1; let_go; }
 click() { press "$1" "$2"; release; }
 # A key pressed and held for a tenth of a second, as a player's finger does
 # (screens that test whether a key is down look once a frame).
@@ -221,8 +292,8 @@ key() {
 }
 keydown() { xdotool keydown "$1"; sleep 0.06; }
 keyup() { xdotool keyup "$1"; sleep 0.06; }
-# Esc held for a few frames, so a screen's once-a-frame look finds it down.
-hold_esc() { keydown Escape; sleep 0.15; keyup Escape; }
+# Esc held until the screen has seen it, and let go.
+hold_esc() { xdotool keydown Escape; seen; xdotool keyup Escape; let_go; }
 # The cursor parked in the bottom-right corner, clear of every picture checked.
 away() { move 790 595; }
 # tap X Y: a click there, then the cursor out of the way.
