@@ -14,10 +14,11 @@ SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Python, found once: a version manager's shim in front of it costs a tenth
-# of a second a call, and the checks call it all the time.
+# of a second a call, and the checks call it all the time. They use the
+# standard library alone, so Python starts without its site set-up (-S).
 PYTHON=$(python3 -c 'import sys; print(sys.executable)')
-python3() { "$PYTHON" "$@"; }
-PIXELS="$PYTHON $HERE/pixels.py"
+python3() { "$PYTHON" -S "$@"; }
+PIXELS="$PYTHON -S $HERE/pixels.py"
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
