@@ -126,10 +126,11 @@ expect_exit() {
   [ "$STATUS" = "$1" ] || fail "exit status $STATUS, expected $1"
 }
 
-# shot [NAME]: screenshot into $SHOT (and $OUT/NAME.png when named).
+# shot [NAME]: screenshot into $SHOT (and $OUT/NAME.png when named, packed
+# lightly: a fourth of the time for a fifth more bytes).
 shot() {
   xwd -root -silent >"$SHOT" || return 1
-  [ $# -gt 0 ] && convert xwd:"$SHOT" png:"$OUT/$1.png"
+  [ $# -gt 0 ] && convert xwd:"$SHOT" -define png:compression-level=1 png:"$OUT/$1.png"
   return 0
 }
 
