@@ -37,9 +37,11 @@ moves=$WORK/small-cross.txt
 head -n -1 "$moves" >"$WORK/all-but-last.txt"
 tail -n 1 "$moves" >"$WORK/last.txt"
 
-# The first window: Small Cross won, its name entry waiting.
+# The first window: Small Cross won, its name entry waiting. Its clock's
+# timer starts between the launch and the menu on screen.
 launched=$(now)
 start_to_menu
+menu_at=$(now)
 first_window=$(wait_window)
 win_small_cross
 wait_name_entry
@@ -92,10 +94,11 @@ hold_esc
 wait_menu
 
 # The timed game, in the first window unless its minute is nearly over.
-# The timer's minute mark comes a minute after start-up (plus the moment the
-# game takes to start): the game begins before it and ends 66 s after the
-# launch. It lasts at least from the board on screen to the last move's first
-# click, and at most from the click on its name to the name entry on screen.
+# The timer's minute mark comes a minute after the timer started: the game
+# begins before it, 56 s after the launch at the latest, and ends 62 s after
+# the menu was on screen. It lasts at least from the board on screen to the
+# last move's first click, and at most from the click on its name to the name
+# entry on screen.
 if past "$(plus "$launched" 56)"; then
   log "the two windows took past 56 s: the timed game is played in a window started anew"
   hold_esc
@@ -106,6 +109,7 @@ if past "$(plus "$launched" 56)"; then
   # The keyboard went nowhere when the first window closed: give it to this one.
   xdotool windowfocus "$(window_besides "$second_window")" || fail "no window started anew"
   leave_intro
+  menu_at=$(now)
   FIRST_PID=$GAME_PID
 fi
 # A game of a minute or more would hide a minute shown early: it begins 20 s
@@ -115,7 +119,7 @@ clicked=$(now)
 open_board 0
 shown=$(now)
 play_moves "$WORK/all-but-last.txt"
-sleep_until "$(plus "$launched" 66)"
+sleep_until "$(plus "$menu_at" 62)"
 last_move=$(now)
 play_moves "$WORK/last.txt"
 wait_name_entry
