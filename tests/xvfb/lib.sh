@@ -75,9 +75,9 @@ start_xvfb() {
   Xvfb -displayfd 5 -screen 0 "$XVFB_SCREEN" -nolisten tcp 5>"$fd" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 500); do
     [ -s "$fd" ] && break
-    sleep 0.1
+    sleep 0.02
   done
   [ -s "$fd" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   export DISPLAY=:$(head -n1 "$fd")
@@ -109,9 +109,9 @@ game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 # wait_exit [SECONDS]: waits for the game to end; sets STATUS.
 wait_exit() {
   local limit=${1:-20} i
-  for i in $(seq 1 $((limit * 10))); do
+  for i in $(seq 1 $((limit * 50))); do
     game_running || break
-    sleep 0.1
+    sleep 0.02
   done
   game_running && fail "the game did not end within ${limit}s"
   wait "$GAME_PID"
@@ -155,7 +155,7 @@ wait_shows() {
   while ((SECONDS - start < limit)); do
     shows "$1" "$2" "$3" "${5:-0.97}" && return 0
     game_running || fail "the game ended (waiting for $1 at $2,$3)"
-    sleep 0.1
+    sleep 0.05
   done
   fail "$1 not shown at $2,$3 within ${limit}s"
 }
@@ -165,7 +165,7 @@ wait_gone() {
   local limit=${4:-20} start=$SECONDS
   while ((SECONDS - start < limit)); do
     shows "$1" "$2" "$3" || return 0
-    sleep 0.1
+    sleep 0.05
   done
   fail "$1 still shown at $2,$3 after ${limit}s"
 }
@@ -304,11 +304,11 @@ tap() { click "$1" "$2"; away; }
 # Waits for the game window; prints its id.
 wait_window() {
   local i id
-  for i in $(seq 1 200); do
+  for i in $(seq 1 400); do
     id=$(xdotool search --name "Hoplar Game" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     game_running || fail "the game ended before its window opened"
-    sleep 0.1
+    sleep 0.05
   done
   fail "no game window"
 }
@@ -466,7 +466,7 @@ wait_message() {
       for p in $(game_messages); do kill "$p" 2>/dev/null; done
       return 0
     fi
-    sleep 0.1
+    sleep 0.05
   done
   fail "no message box with \"$1\" (messages: $(message_text))"
 }
