@@ -236,14 +236,15 @@ naps() {
   read -r _ QUEUED _ 2>/dev/null <"$t/schedstat"
   [ -n "$NAPS" ] && [ -n "$QUEUED" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
-# frames N [FALLBACK]: waits until the game's main thread has napped N times
-# (N frames, when no screen waits for a release), or for half a second when
-# it does not nap (a message box, a screen loading). Without a game to watch,
-# sleeps FALLBACK seconds.
+# frames N FALLBACK [LOOKS]: waits until the game's main thread has napped N
+# times (N frames, when no screen waits for a release), or for LOOKS
+# hundredths of a second (50 unless given) when it does not nap so often (a
+# message box, a screen loading). Without a game to watch, sleeps FALLBACK
+# seconds.
 frames() {
   game_main && naps || { sleep "$2"; return 0; }
   local start=$NAPS i
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < ${3:-50}; i++)); do
     sleep 0.01
     naps || return 0
     ((NAPS - start >= $1)) && return 0
@@ -280,8 +281,25 @@ let_go() {
 # a few frames between moving and pressing; a button or key that a screen
 # looks for once a frame is held until the game has seen it, and let go
 # until the game has seen that too.
-move() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); frames 3 0.08; }
-press() { move "$1" "$2"; xdotool mousedown 1; seen; }
+point() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); }
+move() { point "$1" "$2"; frames 3 0.08; }
+# pointer_at X Y: after a move there, waits until the game draws its pointer
+# at (X, Y), having read the position, when it is the first press of this
+# game. (Just after start-up the library can take a move for a relative one
+# and put the pointer back in the middle: then it is moved there again.)
+POINTED=" "
+pointer_at() {
+  [[ $POINTED == *" $GAME_PID "* ]] && { frames 3 0.08; return 0; }
+  local start=$SECONDS n=0
+  frames 1 0.02 2
+  until shows cy.gif "$1" "$2"; do
+    game_running || return 0
+    ((SECONDS - start < 5)) || fail "the game's pointer did not come to $1,$2"
+    ((++n % 4 == 0)) && { log "the game's pointer is not at $1,$2: moved there again"; point "$1" "$2"; }
+  done
+  POINTED+="$GAME_PID "
+}
+press() { point "$1" "$2"; pointer_at "$1" "$2"; xdotool mousedown 1; seen; }
 release() { xdotool mouseup 1; let_go; }
 click() { press "$1" "$2"; release; }
 # A key pressed and held for a tenth of a second, as a player's finger does
