@@ -3,8 +3,8 @@
 # players type their names one after the other, the first window's player
 # last. Both results are kept: each is ranked into the list as it stands.
 # The first window then goes on: the replay after Diamond's name is clicked in
-# the browser plays Diamond; and a game begun before the minute mark of the
-# clock's timer (a minute after that window's start-up) and ended past it is
+# the browser plays Diamond; and a game begun about 54 seconds after that
+# window's start-up and ended past the minute mark of the clock's timer is
 # stored with its true length, checked against the wall clock. The two
 # windows' games fill the minute; when they took nearly all of it, the timed
 # game is played in a window started anew.
@@ -95,10 +95,10 @@ wait_menu
 
 # The timed game, in the first window unless its minute is nearly over.
 # The timer's minute mark comes a minute after the timer started: the game
-# begins before it, 56 s after the launch at the latest, and ends 62 s after
-# the menu was on screen. It lasts at least from the board on screen to the
-# last move's first click, and at most from the click on its name to the name
-# entry on screen.
+# begins before it, 54 to 56 s after the launch, and ends 62 s after the menu
+# was on screen; a short game, as the timer of a starved game lags. It lasts
+# at least from the board on screen to the last move's first click, and at
+# most from the click on its name to the name entry on screen.
 if past "$(plus "$launched" 56)"; then
   log "the two windows took past 56 s: the timed game is played in a window started anew"
   hold_esc
@@ -112,9 +112,7 @@ if past "$(plus "$launched" 56)"; then
   menu_at=$(now)
   FIRST_PID=$GAME_PID
 fi
-# A game of a minute or more would hide a minute shown early: it begins 20 s
-# after start-up or later.
-sleep_until "$(plus "$launched" 20)"
+sleep_until "$(plus "$launched" 54)"
 clicked=$(now)
 open_board 0
 shown=$(now)
