@@ -303,7 +303,9 @@ press() { point "$1" "$2"; pointer_at "$1" "$2"; xdotool mousedown 1; seen; }
 release() { xdotool mouseup 1; let_go; }
 click() { press "$1" "$2"; release; }
 # A key pressed and held for a tenth of a second, as a player's finger does
-# (screens that test whether a key is down look once a frame).
+# (screens that test whether a key is down look once a frame; the name entry
+# reads typed keys between naps of a millisecond, so its naps cannot tell
+# when it has one).
 key() {
   local k
   for k in "$@"; do
