@@ -18,6 +18,7 @@
 #include "screens/scores/screens.h"
 #include "ground/next.h"
 #include "tests/support/game_env.h"
+#include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 #include "tests/support/script_seam.h"
@@ -290,9 +291,10 @@ TEST_F(NameEntry, ResultWithoutAPlaceInTheListReReadIsNotStored) {
 }
 
 // A list whose lock another window holds for too long: the game goes on to
-// the results after a few seconds, and the list stays as it is.
+// the results once the lock's patience is spent, and the list stays as it is.
 TEST_F(NameEntry, ListLockedElsewhereIsLeftAndTheGameGoesOn) {
   spit(boards[0].scorefile, "OLD\t1\t50\n");
+  const testenv::LockPatience short_wait(100);
   const ListLock other_window(boards[0].scorefile, 0);
   ASSERT_TRUE(other_window.held());
   ScriptedSeam player;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,14 +34,15 @@ void start_allegro() {
 }
 
 std::string enter_fresh_folder() {
-  char tmpl[] = "/tmp/hoplar-test-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-  std::string dir = tmpl;
+  static std::unique_ptr<TempFolder> working;  // the one entered last
+  auto fresh = std::make_unique<TempFolder>("test");
+  const std::string dir = fresh->path();
   std::string g = game_dir();
   if (symlink((g + "/images").c_str(), (dir + "/images").c_str()) != 0 ||
       symlink((g + "/sounds").c_str(), (dir + "/sounds").c_str()) != 0 ||
       mkdir((dir + "/txtfiles").c_str(), 0755) != 0 || chdir(dir.c_str()) != 0)
     throw std::runtime_error("cannot make test folder " + dir);
+  working = std::move(fresh);
   return dir;
 }
 
@@ -92,15 +94,12 @@ int diff_pixels(BITMAP *a, BITMAP *b, int x0, int y0, int x1, int y1) {
 
 void save_shot(BITMAP *bmp, const std::string &name) { save_bitmap(name.c_str(), bmp, nullptr); }
 
-BrowserStub::BrowserStub() {
-  char tmpl[] = "/tmp/hoplar-browser-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-  dir_ = tmpl;
-  const std::string stub = dir_ + "/xdg-open";
-  std::ofstream(stub) << "#!/bin/sh\necho \"$@\" >> " << dir_ << "/calls\n";
+BrowserStub::BrowserStub() : dir_("browser") {
+  const std::string stub = dir_.path() + "/xdg-open";
+  std::ofstream(stub) << "#!/bin/sh\necho \"$@\" >> " << dir_.path() << "/calls\n";
   chmod(stub.c_str(), 0755);
   old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (dir_ + ":" + old_path_).c_str(), 1);
+  setenv("PATH", (dir_.path() + ":" + old_path_).c_str(), 1);
 }
 
 BrowserStub::~BrowserStub() { setenv("PATH", old_path_.c_str(), 1); }
@@ -109,7 +108,7 @@ std::string BrowserStub::calls(int want) const {
   std::string text;
   for (int i = 0; i < 500; ++i) {
     std::stringstream in;
-    in << std::ifstream(dir_ + "/calls").rdbuf();
+    in << std::ifstream(dir_.path() + "/calls").rdbuf();
     text = in.str();
     if (std::count(text.begin(), text.end(), '\n') >= want) break;
     usleep(10000);
@@ -117,6 +116,6 @@ std::string BrowserStub::calls(int want) const {
   return text;
 }
 
-void BrowserStub::clear() const { unlink((dir_ + "/calls").c_str()); }
+void BrowserStub::clear() const { unlink((dir_.path() + "/calls").c_str()); }
 
 }  // namespace testenv

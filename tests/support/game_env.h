@@ -7,13 +7,16 @@
 
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace testenv {
 
 // Once per process: Allegro (no display), 32 bits, memory screen, text kit.
 void start_allegro();
 // A new temporary folder with images/, sounds/ (links to the generated game
 // files) and an empty txtfiles/; it becomes the working directory.
-// Returns its path.
+// Returns its path. The folder made before it is removed then, and the last
+// one when the process ends.
 std::string enter_fresh_folder();
 // start_allegro, enter_fresh_folder, then the resource set, datafile and main
 // font at size 25, as start-up leaves them.
@@ -49,7 +52,8 @@ class BrowserStub {
   void clear() const;
 
  private:
-  std::string dir_, old_path_;
+  TempFolder dir_;
+  std::string old_path_;
 };
 
 }  // namespace testenv

@@ -263,16 +263,14 @@ TEST_F(TextKit, OtherColourDepthsGetTheTextToo) {
 TEST(TextKitFailures, MissingOrBrokenFontsGiveNullAndNullIsHarmless) {
   testenv::start_allegro();
   ASSERT_EQ(alfont_init(), 0);
-  char dir[] = "/tmp/hoplar-alfont-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string empty = std::string(dir) + "/empty.ttf", junk = std::string(dir) + "/junk.ttf";
+  const testenv::TempFolder dir("alfont");
+  const std::string empty = dir.path() + "/empty.ttf", junk = dir.path() + "/junk.ttf";
   std::fclose(std::fopen(empty.c_str(), "wb"));
   FILE *fp = std::fopen(junk.c_str(), "wb");
   std::fputs("this is not a font, only some words in a file with a font's name", fp);
   std::fclose(fp);
 
-  for (const std::string &path : {std::string("/nonexistent/Garrison Sans BOLD.ttf"), empty, junk,
-                                  std::string(dir)}) {
+  for (const std::string &path : {std::string("/nonexistent/Garrison Sans BOLD.ttf"), empty, junk, dir.path()}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(alfont_load_font(path.c_str()), nullptr);
   }
@@ -294,9 +292,6 @@ TEST(TextKitFailures, MissingOrBrokenFontsGiveNullAndNullIsHarmless) {
   alfont_destroy_font(nullptr);
   alfont_destroy_font(font);
   destroy_bitmap(bmp);
-  std::remove(empty.c_str());
-  std::remove(junk.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

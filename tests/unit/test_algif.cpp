@@ -103,20 +103,10 @@ const std::vector<Rgb> kFour = {{10, 20, 30}, {200, 100, 50}, {0, 128, 0}, {255,
 class GifLoader : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testenv::start_allegro(); }
-  void SetUp() override {
-    char tmpl[] = "/tmp/hoplar-algif-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
   void TearDown() override {
     for (BITMAP *b : loaded) destroy_bitmap(b);
-    for (const std::string &f : files) std::remove(f.c_str());
-    rmdir(dir.c_str());
   }
-  std::string file(const std::string &name) {
-    files.push_back(dir + "/" + name);
-    return files.back();
-  }
+  std::string file(const std::string &name) const { return dir + "/" + name; }
   BITMAP *load(const std::string &path, RGB *pal = nullptr) {
     BITMAP *b = load_gif(path.c_str(), pal);
     if (b) loaded.push_back(b);
@@ -129,8 +119,8 @@ class GifLoader : public ::testing::Test {
     return all;
   }
 
-  std::string dir;
-  std::vector<std::string> files;
+  const testenv::TempFolder tmp_{"algif"};
+  const std::string dir = tmp_.path();
   std::vector<BITMAP *> loaded;
 };
 

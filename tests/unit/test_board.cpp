@@ -308,13 +308,7 @@ TEST(Chkresult, LeavesTheGridAlone) {
 
 class LayoutPicture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testenv::start_allegro();
-    char tmpl[] = "/tmp/hoplar-layout-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void SetUp() override { testenv::start_allegro(); }
 
   // Saves a w x h picture filled with `fill` after `paint` has drawn on it.
   template <class Paint>
@@ -328,7 +322,8 @@ class LayoutPicture : public ::testing::Test {
     return path;
   }
 
-  std::string dir_;
+  const testenv::TempFolder tmp_{"layout"};
+  const std::string dir_ = tmp_.path();
 };
 
 TEST_F(LayoutPicture, ExactColoursOnly) {

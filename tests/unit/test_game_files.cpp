@@ -428,9 +428,8 @@ TEST_F(GameFiles, EveryPuzzleLayoutIsSolvableToOnePeg) {
 
 TEST_F(GameFiles, SolverReportsUnsolvableAndUnreadableLayouts) {
   // Two pegs side by side with no hole to land in: no move at all.
-  char dir[] = "/tmp/hoplar-solver-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string stuck = std::string(dir) + "/stuck.bmp";
+  const testenv::TempFolder dir("solver");
+  const std::string stuck = dir.path() + "/stuck.bmp";
   Bmp bmp(create_bitmap_ex(24, 15, 15));
   clear_to_color(bmp.get(), makecol24(255, 255, 255));
   putpixel(bmp.get(), 5, 5, makecol24(0, 0, 0));
@@ -438,9 +437,7 @@ TEST_F(GameFiles, SolverReportsUnsolvableAndUnreadableLayouts) {
   putpixel(bmp.get(), 8, 5, makecol24(255, 0, 0));  // a hole, but not behind a neighbour
   ASSERT_EQ(save_bitmap(stuck.c_str(), bmp.get(), nullptr), 0);
   EXPECT_EQ(run_solver(stuck).status, 1);
-  EXPECT_EQ(run_solver(std::string(dir) + "/missing.bmp").status, 2);
-  std::remove(stuck.c_str());
-  rmdir(dir);
+  EXPECT_EQ(run_solver(dir.path() + "/missing.bmp").status, 2);
 }
 #endif
 

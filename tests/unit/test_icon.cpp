@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 const std::string GAME = HOPLAR_GAME_DIR;
@@ -83,16 +85,6 @@ TEST(WindowIcon, DesktopIconsArePngsOfEveryThemeSize) {
 
 class DamagedIcon : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/hoplar-icon-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    for (const char *f : {"/f", "/pipe"}) unlink((dir + f).c_str());
-    rmdir((dir + "/sub").c_str());
-    rmdir(dir.c_str());
-  }
   std::string write(const std::vector<uint32_t> &words, size_t cut = 0) {
     std::string bytes;
     for (uint32_t w : words)
@@ -101,7 +93,8 @@ class DamagedIcon : public ::testing::Test {
     std::ofstream(dir + "/f", std::ios::binary) << bytes;
     return dir + "/f";
   }
-  std::string dir;
+  const testenv::TempFolder tmp_{"icon"};
+  const std::string dir = tmp_.path();
 };
 
 TEST_F(DamagedIcon, OnlyWholePicturesOfSaneSizesAreTaken) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ground/catalogue.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ void mkdirs(const std::string &path) { ASSERT_EQ(std::system(("mkdir -p '" + pat
 class GameFolders : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/hoplar-paths-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = real(tmpl);
+    root = real(tmp_.path());
     for (const char *f : {"unpacked/images", "unpacked/sounds", "unpacked/txtfiles", "half/images", "half/sounds",
                           "prefix/bin", "build/game/images", "build/game/sounds", "elsewhere",
                           "home/.local/share/hoplar/images", "home/.local/share/hoplar/sounds",
@@ -55,7 +54,6 @@ class GameFolders : public ::testing::Test {
     mkdirs(installed + "/sounds");
     installed = real(installed);
   }
-  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
 
   // The surroundings of a player with a home in the tree.
   Surroundings at(const std::string &cwd, const std::string &binary) const {
@@ -66,6 +64,7 @@ class GameFolders : public ::testing::Test {
     return s;
   }
 
+  const testenv::TempFolder tmp_{"paths"};
   std::string root, installed;
 };
 

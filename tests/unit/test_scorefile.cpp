@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -21,6 +22,7 @@
 
 #include "screens/scores/scores.h"
 #include "tests/support/game_env.h"
+#include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 
@@ -572,14 +574,46 @@ TEST_F(ScoreFiles, HeldLockLeavesTheListAsItIs) {
   const std::string old = lines(2, 50);
   spit(kFile0, old);
   {
+    const testenv::LockPatience short_wait(100);
     const ListLock other_window(kFile0, 0);
     ASSERT_TRUE(other_window.held());
     EXPECT_FALSE(ListLock(kFile0, 0).held());
-    EXPECT_EQ(rank_new(), 1);  // gives up after a few seconds
+    EXPECT_EQ(rank_new(), 1);  // gives up once its patience is spent
     EXPECT_EQ(slurp(kFile0), old);
   }
   EXPECT_EQ(rank_new(), 0);
   EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + old);
+}
+
+// A writer waits its whole patience for a lock held elsewhere, and takes the
+// lock once the other window lets it go within that patience.
+TEST_F(ScoreFiles, WriterWaitsItsPatienceAndTakesALockLetGo) {
+  spit(kFile0, "");
+  {
+    const ListLock other_window(kFile0, 0);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ListLock(kFile0, 150).held());
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(150));
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {  // another window: holds the lock a tenth of a second
+    const ListLock held(kFile0, 0);
+    if (!held.held() || write(ready[1], "x", 1) != 1) _exit(1);
+    usleep(100000);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(rank_new(), 0);  // with the game's patience
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n");
 }
 
 namespace {

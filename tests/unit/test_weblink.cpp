@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 std::string read_file(const std::string &path) {
@@ -65,9 +67,7 @@ void expect_no_child_of_ours() {
 class WebLink : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/hoplar-weblink-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = tmp_.path();
     const char *path = std::getenv("PATH");
     old_path = path ? path : "";
     char cwd[PATH_MAX];
@@ -78,8 +78,6 @@ class WebLink : public ::testing::Test {
     if (opener > 0) kill(opener, SIGKILL);  // started by this test, whatever it did
     setenv("PATH", old_path.c_str(), 1);
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-    const std::string rm = "rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(rm.c_str()), 0);
   }
 
   // A stand-in opener that records its arguments, its own status, its
@@ -91,7 +89,10 @@ class WebLink : public ::testing::Test {
     std::ofstream(stub) << "#!/bin/sh\n"
                         << "d='" << dir << "'\n"
                         << "printf '%s\\n' \"$@\" >> \"$d/args\"\n"
-                        << "cat /proc/$$/stat > \"$d/stat\"; cat /proc/$$/status > \"$d/status\"\n"
+                        // read by the shell itself: while it waits for a
+                        // child, such as a cat, it blocks every signal
+                        << "read -r s </proc/$$/stat; echo \"$s\" > \"$d/stat\"\n"
+                        << "while IFS= read -r l; do echo \"$l\"; done </proc/$$/status > \"$d/status\"\n"
                         << "for f in /proc/$$/fd/*; do readlink \"$f\"; done > \"$d/fds\"\n"
                         << "echo $$ > \"$d/pid.tmp\" && mv \"$d/pid.tmp\" \"$d/pid\"\n"
                         << "i=0\n"
@@ -107,6 +108,7 @@ class WebLink : public ::testing::Test {
     return std::stoi(read_file(pid_file));
   }
 
+  const testenv::TempFolder tmp_{"weblink"};
   std::string dir, old_path, old_cwd;
   pid_t opener = 0;
 };

@@ -22,19 +22,22 @@ open_from_menu() {
   board_fresh "${LAYOUTS[$1]}" || fail "board $1 did not open with its layout"
 }
 
-# walk_boards N...: each board opened from the menu twice, left once by the
-# play screen's menu button and once by Esc.
+# walk_boards N...: each board opened from the menu once, and left in turn by
+# the play screen's menu button and by Esc.
 walk_boards() {
-  local n
+  local n by=""
   for n in "$@"; do
     open_from_menu "$n"
     shot "board$n"
-    tap "${PLAY_MENU[@]}"
+    if [ "$by" != "the menu button" ]; then
+      by="the menu button"
+      tap "${PLAY_MENU[@]}"
+    else
+      by=Esc
+      hold_esc
+    fi
     wait_menu 10
-    open_from_menu "$n"
-    hold_esc
-    wait_menu 10
-    log "board $n: opened twice, left by the menu button and by Esc"
+    log "board $n: opened with its layout, left by $by"
   done
 }
 

@@ -14,7 +14,12 @@ SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
 MENU_POINTS=$BUILD/tests/hoplar_menu_points
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-PIXELS="python3 $HERE/pixels.py"
+# Python, found once: a version manager's shim in front of it costs a tenth
+# of a second a call, and the checks call it all the time. They use the
+# standard library alone, so Python starts without its site set-up (-S).
+PYTHON=$(python3 -c 'import sys; print(sys.executable)')
+python3() { "$PYTHON" -S "$@"; }
+PIXELS="$PYTHON -S $HERE/pixels.py"
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
@@ -48,6 +53,10 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# Interrupted (Ctrl-C, a hang-up, a plain kill), the script still cleans up.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() {
   log "FAIL: $*"
@@ -75,9 +84,9 @@ start_xvfb() {
   Xvfb -displayfd 5 -screen 0 "$XVFB_SCREEN" -nolisten tcp 5>"$fd" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 500); do
     [ -s "$fd" ] && break
-    sleep 0.1
+    sleep 0.02
   done
   [ -s "$fd" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   export DISPLAY=:$(head -n1 "$fd")
@@ -109,9 +118,9 @@ game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 # wait_exit [SECONDS]: waits for the game to end; sets STATUS.
 wait_exit() {
   local limit=${1:-20} i
-  for i in $(seq 1 $((limit * 10))); do
+  for i in $(seq 1 $((limit * 50))); do
     game_running || break
-    sleep 0.1
+    sleep 0.02
   done
   game_running && fail "the game did not end within ${limit}s"
   wait "$GAME_PID"
@@ -126,10 +135,11 @@ expect_exit() {
   [ "$STATUS" = "$1" ] || fail "exit status $STATUS, expected $1"
 }
 
-# shot [NAME]: screenshot into $SHOT (and $OUT/NAME.png when named).
+# shot [NAME]: screenshot into $SHOT (and $OUT/NAME.png when named, packed
+# lightly: a fourth of the time for a fifth more bytes).
 shot() {
   xwd -root -silent >"$SHOT" || return 1
-  [ $# -gt 0 ] && convert xwd:"$SHOT" png:"$OUT/$1.png"
+  [ $# -gt 0 ] && convert xwd:"$SHOT" -define png:compression-level=1 png:"$OUT/$1.png"
   return 0
 }
 
@@ -157,7 +167,7 @@ wait_shows() {
   while ((SECONDS - start < limit)); do
     shows "$1" "$2" "$3" "${5:-0.97}" && return 0
     game_running || fail "the game ended (waiting for $1 at $2,$3)"
-    sleep 0.1
+    sleep 0.05
   done
   fail "$1 not shown at $2,$3 within ${limit}s"
 }
@@ -167,7 +177,7 @@ wait_gone() {
   local limit=${4:-20} start=$SECONDS
   while ((SECONDS - start < limit)); do
     shows "$1" "$2" "$3" || return 0
-    sleep 0.1
+    sleep 0.05
   done
   fail "$1 still shown at $2,$3 after ${limit}s"
 }
@@ -208,15 +218,106 @@ blocks_even() {
   [ "$uneven" = 0 ] || fail "$uneven blocks of the window are not one colour ($1)"
 }
 
-# The player's hand. The game samples the mouse once a frame, so give it a
-# few frames between moving and pressing, and hold the button as a finger
-# does (a frame can be slow on a busy machine).
-move() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); sleep 0.08; }
-press() { move "$1" "$2"; xdotool mousedown 1; sleep 0.2; }
-release() { xdotool mouseup 1; sleep 0.08; }
+# The game's main thread naps once a frame (16 ms) and, while a screen waits
+# for a button or key to be let go, every millisecond; the kernel counts its
+# naps (voluntary context switches) and how long it waited for a processor.
+# HAND_PID: the game's own process, found below GAME_PID when that is a
+# launcher (a shell, setpriv, the play command).
+HAND_PID="" HAND_FOR=""
+game_main() {
+  [ -n "$GAME_PID" ] || return 1
+  [ "$HAND_FOR" = "$GAME_PID" ] && return 0
+  local p=$GAME_PID comm
+  while [ -n "$p" ] && read -r comm <"/proc/$p/comm"; do
+    [ "$comm" = hoplar ] && { HAND_PID=$p HAND_FOR=$GAME_PID; return 0; }
+    p=$(pgrep -P "$p" | head -n1)
+  done 2>/dev/null
+  return 1
+}
+# naps: sets NAPS to the main thread's naps so far and QUEUED to its
+# nanoseconds spent waiting for a processor; false once the game has ended.
+naps() {
+  local k v state="" t="/proc/$HAND_PID/task/$HAND_PID"
+  NAPS="" QUEUED=""
+  while read -r k v; do
+    case $k in
+      State:) state=${v%% *} ;;
+      voluntary_ctxt_switches:) NAPS=$v ;;
+    esac
+  done 2>/dev/null <"$t/status"
+  read -r _ QUEUED _ 2>/dev/null <"$t/schedstat"
+  [ -n "$NAPS" ] && [ -n "$QUEUED" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+# frames N FALLBACK [LOOKS]: waits until the game's main thread has napped N
+# times (N frames, when no screen waits for a release), or for LOOKS
+# hundredths of a second (50 unless given) when it does not nap so often (a
+# message box, a screen loading). Without a game to watch, sleeps FALLBACK
+# seconds.
+frames() {
+  game_main && naps || { sleep "$2"; return 0; }
+  local start=$NAPS i
+  for ((i = 0; i < ${3:-50}; i++)); do
+    sleep 0.01
+    naps || return 0
+    ((NAPS - start >= $1)) && return 0
+  done
+}
+# seen: after a button or key went down, waits until the game has seen it:
+# it naps every millisecond, waiting for the release, or has napped a dozen
+# times since (a dozen frames: the screen did not wait for the release).
+# Without a game to watch, the time a finger holds a button.
+seen() {
+  game_main && naps || { sleep 0.2; return 0; }
+  local start=$NAPS i
+  for ((i = 0; i < 200; i++)); do
+    sleep 0.01
+    naps || return 0
+    ((NAPS - start >= 12)) && return 0
+  done
+}
+# let_go: after a button or key went up, waits until the game no longer
+# waits for the release: a look of 5 ms or more in which its main thread
+# napped once at most without waiting a millisecond for a processor.
+let_go() {
+  game_main && naps || { sleep 0.08; return 0; }
+  local n=$NAPS q=$QUEUED i
+  for ((i = 0; i < 100; i++)); do
+    sleep 0.005
+    naps || return 0
+    ((NAPS - n <= 1 && QUEUED - q < 1000000)) && return 0
+    n=$NAPS q=$QUEUED
+  done
+}
+
+# The player's hand. The game samples the mouse once a frame, so it is given
+# a few frames between moving and pressing; a button or key that a screen
+# looks for once a frame is held until the game has seen it, and let go
+# until the game has seen that too.
+point() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); }
+move() { point "$1" "$2"; frames 3 0.08; }
+# pointer_at X Y: after a move there, waits until the game draws its pointer
+# at (X, Y), having read the position, when it is the first press of this
+# game. (Just after start-up the library can take a move for a relative one
+# and put the pointer back in the middle: then it is moved there again.)
+POINTED=" "
+pointer_at() {
+  [[ $POINTED == *" $GAME_PID "* ]] && { frames 3 0.08; return 0; }
+  local start=$SECONDS n=0
+  frames 1 0.02 2
+  until shows cy.gif "$1" "$2"; do
+    game_running || return 0
+    ((SECONDS - start < 5)) || fail "the game's pointer did not come to $1,$2"
+    ((++n % 4 == 0)) && { log "the game's pointer is not at $1,$2: moved there again"; point "$1" "$2"; }
+  done
+  POINTED+="$GAME_PID "
+}
+press() { point "$1" "$2"; pointer_at "$1" "$2"; xdotool mousedown 1; seen; }
+release() { xdotool mouseup 1; let_go; }
 click() { press "$1" "$2"; release; }
 # A key pressed and held for a tenth of a second, as a player's finger does
-# (screens that test whether a key is down look once a frame).
+# (screens that test whether a key is down look once a frame; the name entry
+# reads typed keys between naps of a millisecond, so its naps cannot tell
+# when it has one).
 key() {
   local k
   for k in "$@"; do
@@ -225,8 +326,8 @@ key() {
 }
 keydown() { xdotool keydown "$1"; sleep 0.06; }
 keyup() { xdotool keyup "$1"; sleep 0.06; }
-# Esc held for a few frames, so a screen's once-a-frame look finds it down.
-hold_esc() { keydown Escape; sleep 0.15; keyup Escape; }
+# Esc held until the screen has seen it, and let go.
+hold_esc() { xdotool keydown Escape; seen; xdotool keyup Escape; let_go; }
 # The cursor parked in the bottom-right corner, clear of every picture checked.
 away() { move 790 595; }
 # tap X Y: a click there, then the cursor out of the way.
@@ -235,11 +336,11 @@ tap() { click "$1" "$2"; away; }
 # Waits for the game window; prints its id.
 wait_window() {
   local i id
-  for i in $(seq 1 200); do
+  for i in $(seq 1 400); do
     id=$(xdotool search --name "Hoplar Game" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     game_running || fail "the game ended before its window opened"
-    sleep 0.1
+    sleep 0.05
   done
   fail "no game window"
 }
@@ -398,7 +499,7 @@ wait_message() {
       for p in $(game_messages); do kill "$p" 2>/dev/null; done
       return 0
     fi
-    sleep 0.1
+    sleep 0.05
   done
   fail "no message box with \"$1\" (messages: $(message_text))"
 }

@@ -19,7 +19,6 @@ block (blocks reads the screenshot as it is).
 """
 import os
 import struct
-import subprocess
 import sys
 
 
@@ -94,6 +93,7 @@ def load(path):
             with open(key, "rb") as f:
                 w, h = struct.unpack("<II", f.read(8))
                 return w, h, f.read()
+    import subprocess  # only here: its import is a third of a quick check's time
     w, h = subprocess.run(["identify", "-format", "%w %h\n", path + "[0]"], check=True,
                           capture_output=True, text=True).stdout.split("\n")[0].split()
     raw = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgba:-"], check=True,

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Acceptance walk through a game: the play screen's web link and restart (the
-# clock back at zero, the layout fresh); a won puzzle with a typed name, the
-# results screen, its high-score button to the browser with the replay button
-# and the new row, the replay to the play screen; a second win whose results
-# screen leads back to the menu by its menu button.
+# clock back at zero, the layout fresh); a puzzle won by clicks, each jump
+# seen on the board, whose last jump leaves the play screen for the name
+# entry; a typed name, the results screen, its high-score button to the
+# browser with the replay button and the new row, the replay to the play
+# screen; a second win whose results screen leads back to the menu by its menu
+# button.
 source "$(dirname "$0")/lib.sh" "$@"
 source "$HERE/acceptance_lib.sh"
 
@@ -31,14 +33,36 @@ board_fresh aplus || fail "the restarted board is not Plus's initial layout"
 tap "${PLAY_MENU[@]}"
 wait_menu
 
-# A won puzzle: the name entry, a typed name, the results screen.
-win_small_cross
-wait_name_entry
+# A won puzzle: each jump lands the peg selected and leaves holes where it
+# was and where the peg it jumped was; the last one leaves the play screen
+# for the name entry.
+moves=$WORK/small-cross.txt
+"$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
+open_board 0
+shot small-cross
+n=0
+total=$(wc -l <"$moves")
+while read -r r1 c1 r2 c2; do
+  n=$((n + 1))
+  click_cell "$r1" "$c1"
+  click_cell "$r2" "$c2"
+  away
+  [ "$n" -lt "$total" ] || break
+  wait_screen "move $n: the peg landed selected, holes where it was and what it jumped" 15 \
+    red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" blank.gif "$(cell_x "$c1")" "$(cell_y "$r1")" \
+    blank.gif "$(cell_x $(((c1 + c2) / 2)))" "$(cell_y $(((r1 + r2) / 2)))"
+done <"$moves"
+log "played $n moves"
+wait_name_entry 20
 shot name-entry
+shows restart.gif 624 530 && fail "the play screen's restart button is still shown"
+
+# The name typed, the results screen.
 key a b space 1 2 Return
 wait_results
 shot results
 results_lines 2  # a puzzle: no pegs line
+[ "$(ink 200 350 520 380 640a14)" -eq 0 ] || fail "a puzzle board shows ink where a pegs line would be"
 file=$PLAY/txtfiles/hoplar0.txt
 grep -qP '^AB 12\t1\t[1-9][0-9]*$' "$file" && [ "$(wc -l <"$file")" -eq 1 ] ||
   fail "score file: $(cat -A "$file")"

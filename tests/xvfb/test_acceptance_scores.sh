@@ -3,9 +3,10 @@
 # list goes straight to the results screen and leaves the file as it was, and
 # the results' exit button ends with status 1; Esc in the name entry, before
 # any key or held when Enter ends it, leads to the menu without storing the
-# result; a strategy board played to its end asks a name, which the key after
-# ten characters ends, and shows the pegs left; Esc on the results screen leads
-# to the menu.
+# result; against a full list of slower results the new one enters at the top
+# and the last entry drops out; a strategy board played to its end asks a
+# name, which the key after ten characters ends, and shows the pegs left; Esc
+# on the results screen leads to the menu.
 source "$(dirname "$0")/lib.sh" "$@"
 source "$HERE/acceptance_lib.sh"
 
@@ -45,6 +46,20 @@ key Return
 keyup Escape
 wait_menu
 cmp -s "$puzzle" "$WORK/slow.txt" || fail "Esc held at Enter stored the result: $(cat -A "$puzzle")"
+
+# A full list of 20 slower results: the new one at the top, the last one out.
+for i in $(seq -w 0 19); do printf 'SLOW%s\t1\t%d\n' "$i" $((5000 + 10#$i)); done >"$puzzle"
+win_small_cross
+wait_name_entry
+key z Return
+wait_results
+[ "$(wc -l <"$puzzle")" -eq 20 ] || fail "the list has $(wc -l <"$puzzle") lines"
+head -n1 "$puzzle" | grep -qP '^Z\t1\t[1-9][0-9]*$' || fail "first line: $(head -n1 "$puzzle")"
+tail -n 19 "$puzzle" | cmp -s - <(for i in $(seq -w 0 18); do printf 'SLOW%s\t1\t%d\n' "$i" $((5000 + 10#$i)); done) ||
+  fail "the slower results did not move down one place: $(cat "$puzzle")"
+grep -q SLOW19 "$puzzle" && fail "the last entry is still there"
+tap "${RESULTS_MENU[@]}"
+wait_menu
 
 # A strategy board to its end: the name entry, the results with the pegs left.
 tap "${MENU_BOARD_X[8]}" "${MENU_BOARD_Y[8]}"

@@ -62,7 +62,7 @@ expect_exit 0 5
 grep -q "window was destroyed" "$OUT/game.log" || fail "nothing said about the destroyed window"
 start_game
 wid=$(wait_window)
-sleep 0.5
+wait_intro
 xdotool windowclose "$wid"
 expect_exit 0 5
 

@@ -30,7 +30,7 @@ started=$SECONDS
 while [ "$onset" -lt 0 ]; do
   ((SECONDS - started < 30)) || fail "the intro made no sound within 30s"
   game_running || fail "the game ended before its intro made a sound"
-  sleep 0.5
+  sleep 0.2
   onset=$($SOUND onset "$RAW")
 done
 wait_size $((onset + 4 * SECOND))

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # On a 3840x2160 desktop the window opens three times the picture's size and
-# shows the menu enlarged, pixel blocks of one colour. --scale 1 keeps
-# 800x600 there, and a 1024x768 desktop gets 800x600 too.
+# shows the menu enlarged, pixel blocks of one colour; Small Cross opened from
+# the menu is solved by clicks at three times the picture's positions, and the
+# name entry that follows is shown enlarged too. --scale 1 keeps 800x600
+# there, and a 1024x768 desktop gets 800x600 too.
 source "$(dirname "$0")/lib.sh" "$@"
 
 XVFB_SCREEN=3840x2160x24
@@ -20,6 +22,12 @@ blocks_even menu
 tap "${MENU_INSTRUCTIONS[@]}"
 wait_instructions
 blocks_even instructions
+hold_esc
+wait_menu
+# Small Cross solved at three times the positions, then the name entry.
+win_small_cross
+wait_name_entry 20
+blocks_even name-entry
 hold_esc
 wait_menu
 hold_esc

@@ -59,7 +59,7 @@ click "${MENU_HIGH[@]}"
 wait_browser
 [ "$(browser_rows)" -eq 0 ] || fail "rows shown without a score folder"
 click 60 203
-sleep 0.5
+frames 2 0.5  # the click taken and two frames drawn since
 wait_browser
 [ -e "$PLAY/txtfiles" ] && fail "the game made a score folder"
 hold_esc

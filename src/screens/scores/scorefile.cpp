@@ -14,6 +14,7 @@
 #include "kits/files.h"
 
 int (*score_rename)(const char *from, const char *to) = std::rename;
+int list_lock_patience_ms = LIST_LOCK_PATIENCE_MS;
 
 namespace {
 

@@ -67,8 +67,10 @@ bool replace_list(const char *path, const std::string &text);
 // stand for a crash or a failing file system).
 extern int (*score_rename)(const char *from, const char *to);
 
-// How long a writer waits for a list's lock before it gives up.
+// How long a writer waits for a list's lock before it gives up: the game's
+// three seconds, unless a test that holds a lock elsewhere makes it short.
 constexpr int LIST_LOCK_PATIENCE_MS = 3000;
+extern int list_lock_patience_ms;
 
 // An advisory lock on a list, held while it is re-read, ranked and written,
 // so that two windows of the game never lose each other's results. It is an
@@ -77,7 +79,7 @@ constexpr int LIST_LOCK_PATIENCE_MS = 3000;
 // behind. Taking it polls without blocking, up to `patience_ms`.
 class ListLock {
  public:
-  explicit ListLock(const char *path, int patience_ms = LIST_LOCK_PATIENCE_MS);
+  explicit ListLock(const char *path, int patience_ms = list_lock_patience_ms);
   ~ListLock();
   ListLock(const ListLock &) = delete;
   ListLock &operator=(const ListLock &) = delete;
