@@ -455,17 +455,26 @@ cell_y() { echo $((130 + 20 * $1)); }
 # click_cell ROW COL
 click_cell() { click $((230 + 20 * $2 + 10)) $((130 + 20 * $1 + 10)); }
 
-# play_moves FILE: clicks each jump "r1 c1 r2 c2" of FILE; waits for every
-# peg but the last to land selected.
+# play_moves [--holes] FILE: clicks each jump "r1 c1 r2 c2" of FILE; waits for
+# every peg but the last to land selected (with --holes, also for holes where
+# it was and where the peg it jumped was).
 play_moves() {
-  local total n=0 r1 c1 r2 c2
+  local holes=0 total n=0 r1 c1 r2 c2
+  [ "$1" = --holes ] && { holes=1; shift; }
   total=$(wc -l <"$1")
   while read -r r1 c1 r2 c2; do
     n=$((n + 1))
     click_cell "$r1" "$c1"
     click_cell "$r2" "$c2"
     away
-    [ "$n" -lt "$total" ] && wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 5
+    [ "$n" -lt "$total" ] || break
+    if [ "$holes" = 1 ]; then
+      wait_screen "move $n: the peg landed selected, holes where it was and what it jumped" 15 \
+        red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" blank.gif "$(cell_x "$c1")" "$(cell_y "$r1")" \
+        blank.gif "$(cell_x $(((c1 + c2) / 2)))" "$(cell_y $(((r1 + r2) / 2)))"
+    else
+      wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 5
+    fi
   done <"$1"
   log "played $n moves"
 }

@@ -40,19 +40,7 @@ moves=$WORK/small-cross.txt
 "$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
 open_board 0
 shot small-cross
-n=0
-total=$(wc -l <"$moves")
-while read -r r1 c1 r2 c2; do
-  n=$((n + 1))
-  click_cell "$r1" "$c1"
-  click_cell "$r2" "$c2"
-  away
-  [ "$n" -lt "$total" ] || break
-  wait_screen "move $n: the peg landed selected, holes where it was and what it jumped" 15 \
-    red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" blank.gif "$(cell_x "$c1")" "$(cell_y "$r1")" \
-    blank.gif "$(cell_x $(((c1 + c2) / 2)))" "$(cell_y $(((r1 + r2) / 2)))"
-done <"$moves"
-log "played $n moves"
+play_moves --holes "$moves"
 wait_name_entry 20
 shot name-entry
 shows restart.gif 624 530 && fail "the play screen's restart button is still shown"
