@@ -166,22 +166,26 @@ Saving saving_step() {
   return saving.state;
 }
 
+void end_saving() {
+  if (saving.state == Saving::Waiting) saving = SavingState{};
+}
+
 std::vector<std::string> saving_message() {
   if (!saving.with_result || saving.state == Saving::Done || saving.state == Saving::Waiting) return {};
   const std::string path = score_path(saving.board);
   std::vector<std::string> lines;
   switch (saving.state) {
-    case Saving::Busy: lines.push_back("Another program is holding your high-score list:"); break;
-    case Saving::Unreadable: lines.push_back("Your high-score list could not be read:"); break;
-    case Saving::ReadOnly: lines.push_back("Your high-score list is read-only:"); break;
-    case Saving::NotAFile: lines.push_back("Your high-score list is not a plain file:"); break;
-    case Saving::DiskFull: lines.push_back("The disk is full; the high-score list could not be written:"); break;
-    case Saving::Folder: lines.push_back("The folder of the high-score list cannot be used:"); break;
-    default: lines.push_back("The high-score list could not be written:"); break;
+    case Saving::Busy: lines.push_back("Another program is holding the high-score list"); break;
+    case Saving::Unreadable: lines.push_back("The high-score list could not be read"); break;
+    case Saving::ReadOnly: lines.push_back("The high-score list is read-only"); break;
+    case Saving::NotAFile: lines.push_back("The high-score list is not a plain file"); break;
+    case Saving::DiskFull: lines.push_back("The disk is full: the list could not be saved"); break;
+    case Saving::Folder: lines.push_back("The folder of the high-score list cannot be used"); break;
+    default: lines.push_back("The high-score list could not be written"); break;
   }
   lines.push_back(path);
   if (!saving.kept.empty() && access(saving.kept.c_str(), F_OK) == 0)
-    lines.push_back("Your result is kept and goes into the list the next time it is saved.");
+    lines.push_back("Your result is kept for the list's next save.");
   else
     lines.push_back("Your result could not be saved.");
   return lines;

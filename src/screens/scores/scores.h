@@ -65,6 +65,9 @@ Saving begin_saving(int board, bool with_result);
 // One more attempt while the last one is Waiting; the state otherwise.
 // Called once a frame by the results screen.
 Saving saving_step();
+// Stops trying (the results screen is left): a result kept aside goes into
+// its list with the next write of that list.
+void end_saving();
 // The player's message when the result did not go into its list: a few
 // short lines, the list's file named; empty when there is nothing to tell.
 std::vector<std::string> saving_message();
