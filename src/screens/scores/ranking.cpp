@@ -183,7 +183,7 @@ std::vector<std::string> saving_message() {
     case Saving::Folder: lines.push_back("The folder of the high-score list cannot be used"); break;
     default: lines.push_back("The high-score list could not be written"); break;
   }
-  lines.push_back(path);
+  lines.push_back(path.empty() ? "There is no home folder (HOME) to keep it in" : path);
   if (!saving.kept.empty() && access(saving.kept.c_str(), F_OK) == 0)
     lines.push_back("Your result is kept for the list's next save.");
   else

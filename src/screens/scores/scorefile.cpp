@@ -364,6 +364,7 @@ void put_back_results(const std::vector<std::string> &files, const std::string &
 }  // namespace
 
 WriteFault replace_list(const char *path, const std::string &text, const std::vector<std::string> &taken) {
+  if (!*path) return WriteFault::Folder;  // no folder to keep lists in
   const std::string target = list_target(path);
   struct stat old;
   const bool exists = stat(target.c_str(), &old) == 0;
@@ -420,6 +421,11 @@ WriteFault replace_list(const char *path, const std::string &text, const std::ve
 }
 
 bool keep_result(const char *path, const score &e, std::string &file) {
+  file.clear();
+  if (!*path) {
+    errno = ENOENT;
+    return false;
+  }
   const std::string folder = folder_of(path);
   const std::string line = score_line(e);
   for (int tries = 0; tries < 8; ++tries) {
@@ -463,6 +469,7 @@ time_t mtime_of(const std::string &file) {
 }  // namespace
 
 std::vector<PendingResult> pending_results(const char *path, const std::string &own) {
+  if (!*path) return {};
   const std::string folder = folder_of(path);
   const std::string target_folder = folder_of(list_target(path));
   const std::string prefix = "." + base_of(path) + RESULT_INFIX;
@@ -543,6 +550,10 @@ ListLock::ListLock(const char *path, int patience_ms) {
 }
 
 bool ListLock::attempt(const char *path) {
+  if (!*path) {
+    holder_ = LockHolder::NoLockHere;
+    return false;
+  }
   const std::string target = list_target(path);
   int fd = open_lock_file(folder_of(target));
   bool record = fd >= 0;
