@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,6 +150,21 @@ bool sort_now(int board) {
   return store_once(board, nullptr, "", 0, holder) != Saving::Waiting;
 }
 
+namespace {
+
+// A result that did not go into its list is told on standard error too, in
+// the words of the results screen.
+void tell_outcome() {
+  const std::vector<std::string> lines = saving_message();
+  if (lines.empty()) return;
+  std::string text = "hoplar:";
+  for (const std::string &l : lines) text += " " + l + (l.back() == '.' ? "" : ":");
+  text.back() = '\n';
+  std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace
+
 Saving begin_saving(int board, bool with_result) {
   saving = SavingState{};
   saving.board = board;
@@ -158,11 +174,15 @@ Saving begin_saving(int board, bool with_result) {
   // window) loses it; it goes into the list with the write that takes it.
   if (with_result && !keep_result(score_path(board).c_str(), insert1, saving.kept)) saving.kept.clear();
   saving.state = attempt();
+  tell_outcome();
   return saving.state;
 }
 
 Saving saving_step() {
-  if (saving.state == Saving::Waiting) saving.state = attempt();
+  if (saving.state == Saving::Waiting) {
+    saving.state = attempt();
+    tell_outcome();
+  }
   return saving.state;
 }
 

@@ -429,18 +429,28 @@ bool keep_result(const char *path, const score &e, std::string &file) {
   const std::string folder = folder_of(path);
   const std::string line = score_line(e);
   for (int tries = 0; tries < 8; ++tries) {
+    // Written under a name no reader takes, then renamed: a window merging
+    // results meanwhile sees it whole or not at all.
     file = join_path(folder, "." + base_of(path) + RESULT_INFIX + own_suffix());
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string part = file + ".part";
+    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       file.clear();
       return false;
     }
     bool ok = write_all(fd, line) && fsync(fd) == 0;
-    const int err = errno;
-    if (close(fd) != 0) ok = false;
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    if (ok && std::rename(part.c_str(), file.c_str()) != 0) {
+      ok = false;
+      err = errno;
+    }
     if (!ok) {
-      unlink(file.c_str());
+      unlink(part.c_str());
       file.clear();
       errno = err;
       return false;
