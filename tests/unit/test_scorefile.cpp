@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ground/catalogue.h"
 #include "screens/scores/scores.h"
 #include "tests/support/game_env.h"
 #include "tests/support/lock_patience.h"
@@ -963,4 +964,21 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
   ASSERT_EQ(chmod(kFile0, 0644), 0);
   EXPECT_EQ(as_user(NOBODY, [] { return sort_now(0) ? 0 : 1; }), 0);
   EXPECT_EQ(slurp(kFile0), "WO\t1\t7\nRO\t1\t8\nNEW\t1\t9\n" + lines(1, 50));
+}
+
+// Without a home there is no score folder: a result is told as not saved,
+// and nothing is written in the working directory (an install's data folder).
+TEST_F(ScoreFiles, WithoutAScoreFolderNothingIsWrittenAnywhere) {
+  const std::vector<std::string> before = all_in(".");
+  const std::string saved = score_folder;
+  score_folder.clear();
+  insert1 = score{"NEW", 1, 9};
+  EXPECT_EQ(begin_saving(0, true), Saving::Folder);
+  const std::string told = message_text();
+  sort_now(0);  // the browser's sort: nothing to write either
+  score_folder = saved;
+  EXPECT_NE(told.find("no home folder"), std::string::npos) << told;
+  EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
+  EXPECT_EQ(all_in("."), before);
+  EXPECT_EQ(all_in("txtfiles"), std::vector<std::string>{});
 }

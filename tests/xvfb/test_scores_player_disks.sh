@@ -51,6 +51,16 @@ if mount -t tmpfs -o size=64k,uid="$(id -u "$PLAYER")",mode=0755 tmpfs "$full" 2
 else
   log "no tmpfs can be mounted here: the full disk is left to the in-process tests"
 fi
+# The list writable again: its next write (the browser's sort of Small
+# Cross) takes in the result kept from the read-only list.
+click "${MENU_HIGH[@]}"
+wait_browser
+browser_name 0
+wait_browser
+grep -qP '^RO\t1\t' "$list" && grep -q '^OLD' "$list" || fail "the kept result did not go in: $(cat "$list")"
+[ "$(kept_results "$lists")" = 0 ] || fail "the kept result stayed beside the list"
+hold_esc
+wait_menu
 hold_esc
 expect_exit 0
 

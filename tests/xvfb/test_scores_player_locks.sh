@@ -21,8 +21,11 @@ done
 start_player
 leave_intro
 
+# A command that waits until the file named after it exists.
+waiter=(sh -c 'while [ ! -e "$1" ]; do sleep 0.05; done' sh)
+
 # 1. Another program (flock(1), run by the player) holds the lock.
-as_player flock "$lock" sleep 120 &
+as_player flock "$lock" "${waiter[@]}" "$WORK/let-go-1" &
 holder=$!
 for _ in $(seq 1 50); do [ -e "$lock" ] && break; sleep 0.1; done
 finish_as ACE
@@ -33,7 +36,8 @@ grep -q "ACE" "$list" 2>/dev/null && fail "stored while the lock was held"
 [ "$(kept_results "$lists")" = 1 ] || fail "the result was not kept aside: $(ls -a "$lists")"
 move 500 300
 shows cy.gif 500 300 || fail "the cursor does not follow the mouse on the results screen"
-kill "$holder"; wait "$holder" 2>/dev/null
+touch "$WORK/let-go-1"
+wait "$holder"
 # The list's next write (the browser's sort of Small Cross) takes it in, once.
 tap "${RESULTS_HIGH[@]}"
 wait_browser 10 replay
@@ -73,13 +77,14 @@ results_to_menu
 # lock file, which it may not even open: the result is stored at once.
 if [ -n "$READER" ]; then
   as_reader flock -n "$lock" true 2>/dev/null && fail "a reader took the lists' lock"
-  as_reader flock "$lists" sleep 120 &
+  as_reader flock "$lists" "${waiter[@]}" "$WORK/let-go-3" &
   reader=$!
   sleep 0.3
   finish_as CAT
   wait_note 0 5
   grep -qP '^CAT\t1\t' "$list" || fail "a reader blocked the list: $(cat "$list")"
-  kill "$reader"; wait "$reader" 2>/dev/null
+  touch "$WORK/let-go-3"
+  wait "$reader"
   results_to_menu
 else
   log "not root: the steps of a second user are left out"

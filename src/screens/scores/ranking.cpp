@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kits/files.h"
 #include "screens/scores/scores.h"
 #include "ground/catalogue.h"
 #include "ground/globals.h"
@@ -200,7 +201,11 @@ std::vector<std::string> saving_message() {
     case Saving::ReadOnly: lines.push_back("The high-score list is read-only"); break;
     case Saving::NotAFile: lines.push_back("The high-score list is not a plain file"); break;
     case Saving::DiskFull: lines.push_back("The disk is full: the list could not be saved"); break;
-    case Saving::Folder: lines.push_back("The folder of the high-score list cannot be used"); break;
+    case Saving::Folder:
+      lines.push_back(path.empty() || access(folder_of(path).c_str(), F_OK) == 0
+                          ? "The folder of the high-score list cannot be used"
+                          : "The folder of the high-score list does not exist");
+      break;
     default: lines.push_back("The high-score list could not be written"); break;
   }
   lines.push_back(path.empty() ? "There is no home folder (HOME) to keep it in" : path);
