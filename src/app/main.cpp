@@ -11,6 +11,7 @@
 #include "desktop/desktop.h"
 #include "ground/globals.h"
 #include "app/options.h"
+#include "app/startup_text.h"
 #include "desktop/paths.h"
 #include "ground/resources.h"
 #include "ground/scale.h"
@@ -30,11 +31,9 @@ void set_timer() { install_int(inc_xx, SECOND_MS); }
 
 namespace {
 
-// One message naming every game file that is missing or damaged.
+// One message naming every game file that could not be loaded, and why.
 void report_missing(const std::vector<std::string> &missing) {
-  std::string text = "Hoplar cannot start: these game files are missing or damaged:\n";
-  for (const std::string &f : missing) text += "  " + f + "\n";
-  text += "Run the game from its game folder, or reinstall it.\n";
+  const std::string text = startup_failure_text(missing);
   std::fputs(text.c_str(), stderr);
   allegro_message("%s", text.c_str());
 }

@@ -74,6 +74,12 @@ bool holds_game_files(const std::string &folder) {
   return true;
 }
 
+std::string home_folder(const char *home_env, const char *account) {
+  if (home_env && home_env[0] == '/') return home_env;
+  if (account && account[0] == '/') return account;
+  return "";
+}
+
 std::string player_folder(const Surroundings &s) {
   // The XDG base directory rules ignore a relative XDG_DATA_HOME.
   if (!s.xdg_data_home.empty() && s.xdg_data_home[0] == '/') return join(s.xdg_data_home, PLAYER_SUBFOLDER);
@@ -111,9 +117,10 @@ Places choose_places(const Surroundings &s) {
     return p;
   }
   if (player.empty()) {
-    p.score_folder = join(p.data_folder, SCORE_FOLDER) + "/";
+    // The installed files are nobody's to write: no scores are kept.
+    p.score_folder.clear();
     if (!p.warning.empty()) p.warning += "; ";
-    p.warning += "no home folder (HOME) to keep the high scores in";
+    p.warning += "no home folder (HOME) to keep the high scores in: they will not be kept";
     return p;
   }
   p.score_folder = join(player, SCORE_FOLDER) + "/";
@@ -128,19 +135,22 @@ Surroundings this_process() {
   if (n > 0) s.binary.assign(buf, static_cast<size_t>(n));
   s.data_env = env(data_variable);
   s.xdg_data_home = env("XDG_DATA_HOME");
-  s.home = env("HOME");
-  if (s.home.empty()) {
-    const passwd *pw = getpwuid(getuid());
-    if (pw && pw->pw_dir) s.home = pw->pw_dir;
-  }
+  const char *home = std::getenv("HOME");
+  const passwd *pw = home && home[0] == '/' ? nullptr : getpwuid(getuid());
+  s.home = home_folder(home, pw ? pw->pw_dir : nullptr);
   return s;
 }
 
-bool make_folders(const std::string &folder) {
+bool make_folders(const std::string &folder, const std::string &keep_out) {
   if (folder.empty()) return false;
   if (is_folder(folder)) return true;
+  if (!keep_out.empty() && (folder == keep_out || keep_out.compare(0, folder.size() + 1, folder + "/") == 0 ||
+                            (keep_out.back() == '/' && keep_out.compare(0, keep_out.size() - 1, folder) == 0))) {
+    errno = ENOENT;
+    return false;
+  }
   const std::string parent = folder_of(folder);
-  if (parent != folder && !make_folders(parent)) return false;
+  if (parent != folder && !make_folders(parent, keep_out)) return false;
   return mkdir(folder.c_str(), PRIVATE_FOLDER) == 0 || (errno == EEXIST && is_folder(folder));
 }
 
@@ -156,9 +166,14 @@ void settle_game_files() {
       return;
     }
     settled_folder = canonical(p.data_folder);
-    if (!make_folders(p.score_folder.substr(0, p.score_folder.size() - 1)))
-      std::fprintf(stderr, "hoplar: cannot make the score folder %s: %s (scores will not be kept)\n",
-                   p.score_folder.c_str(), std::strerror(errno));
+    if (!p.score_folder.empty() && !make_folders(p.score_folder.substr(0, p.score_folder.size() - 1), s.home)) {
+      if (errno == ENOENT && !s.home.empty() && !is_folder(s.home))
+        std::fprintf(stderr, "hoplar: the home folder %s does not exist, so the high scores cannot be kept\n",
+                     s.home.c_str());
+      else
+        std::fprintf(stderr, "hoplar: cannot make the score folder %s: %s (scores will not be kept)\n",
+                     p.score_folder.c_str(), std::strerror(errno));
+    }
   }
   score_folder = p.score_folder;
 }

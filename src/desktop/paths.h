@@ -34,6 +34,11 @@ struct Places {
   std::string warning;  // something the player should hear of, or empty
 };
 
+// The player's home folder: HOME when it is an absolute path, else the
+// account's home from the password database (`account`), else empty. A
+// relative or empty HOME names no folder.
+std::string home_folder(const char *home_env, const char *account);
+
 // The player's own Hoplar folder, or empty when there is no home to put it in.
 std::string player_folder(const Surroundings &s);
 
@@ -48,10 +53,13 @@ Surroundings this_process();
 
 // Makes FOLDER and its missing parents, each new one private to the player
 // (0700, less what the umask takes away). True when FOLDER is there after.
-bool make_folders(const std::string &folder);
+// KEEP_OUT (the home folder) and the folders above it are never made: a
+// missing home is the player's to make, not the game's.
+bool make_folders(const std::string &folder, const std::string &keep_out = "");
 
 // Folder of the high-score lists, ending in '/': "txtfiles/" in the working
-// directory unless start-up chose the player's own folder.
+// directory unless start-up chose the player's own folder; empty when the
+// player has no home to keep them in (never the data folder of an install).
 extern std::string score_folder;
 
 // Start-up: chooses the places for this process, moves into the data folder

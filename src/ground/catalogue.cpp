@@ -17,6 +17,7 @@ const BoardInfo boards[BOARD_COUNT] = {
 };
 
 std::string score_path(int board) {
+  if (score_folder.empty()) return "";  // no folder to keep the lists in
   const std::string name = boards[board].scorefile;
   return score_folder + name.substr(name.rfind('/') + 1);
 }

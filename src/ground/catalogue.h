@@ -18,5 +18,6 @@ extern const BoardInfo boards[BOARD_COUNT];
 constexpr int LAST_PUZZLE_BOARD = 7;
 inline bool is_strategy(int board) { return board > LAST_PUZZLE_BOARD; }
 
-// Where the board's high-score list lives: its file name in score_folder.
+// Where the board's high-score list lives: its file name in score_folder;
+// empty when there is no score folder.
 std::string score_path(int board);

@@ -40,3 +40,24 @@ std::string folder_of(const std::string &path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+OpenProblem open_problem(const char *path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return OpenProblem::None;
+  }
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return OpenProblem::Missing;
+    case EACCES:
+    case EPERM:
+      return OpenProblem::NoPermission;
+    case EMFILE:
+    case ENFILE:
+      return OpenProblem::TooManyFiles;
+    default:
+      return OpenProblem::Other;
+  }
+}

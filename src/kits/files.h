@@ -24,3 +24,13 @@ FileRead read_bounded(const char *path, std::size_t max_bytes, std::string &byte
 // The folder of `path`: everything before its last '/', "/" for a file at
 // the root, "." for a bare name.
 std::string folder_of(const std::string &path);
+
+// Why a file cannot be opened for reading, tried now.
+enum class OpenProblem {
+  None,          // it opens
+  Missing,       // there is no such file (or folder on its way)
+  NoPermission,  // permission denied
+  TooManyFiles,  // this process, or the system, may open no more files
+  Other,
+};
+OpenProblem open_problem(const char *path);

@@ -1,5 +1,7 @@
 // The results screen and the high-score browser, driven by a scripted player.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "screens/scores/screens.h"
 #include "ground/next.h"
 #include "tests/support/game_env.h"
+#include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 #include "tests/support/script_seam.h"
@@ -464,3 +467,85 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// A result on its way into a busy list.
+
+namespace {
+
+// Another program holding the lock of the lists in txtfiles, as flock(1)
+// does (no record of the game in the lock file).
+int foreign_lock() {
+  const int fd = open((std::string("txtfiles/") + LOCK_FILE).c_str(), O_RDWR | O_CREAT, 0600);
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Pixels under the buttons that differ from the bare results screen: the
+// note's card and text.
+int note_ink(BITMAP *bmp) {
+  BITMAP *bare = results_background();
+  const int n = testenv::diff_pixels(bmp, bare, 150, 415, 770, 540);
+  destroy_bitmap(bare);
+  return n;
+}
+
+}  // namespace
+
+// While another window of the game writes the list, the results screen goes
+// on frame after frame (the cursor follows the mouse, a note says the list
+// is busy); once the list is free the result goes in and the note goes.
+TEST_F(ScoreScreens, ResultsWaitForAWindowWritingWithFramesGoingOn) {
+  spit(boards[0].scorefile, "OLD\t1\t50\n");
+  smin = 0;
+  ssec = 20;
+  std::optional<ListLock> other_window(std::in_place, boards[0].scorefile, 0);
+  ASSERT_TRUE(other_window->held());
+  insert1 = score{"NEW", 1, 20};
+  ASSERT_EQ(begin_saving(0, true), Saving::Waiting);
+  int waiting_ink = 0, done_ink = -1;
+  bool cursor_followed = false;
+  std::string while_waiting;
+  ScriptedSeam player;
+  player.move(120, 110)
+      .move(310, 220)
+      .then([&](ScriptedSeam::State &) {
+        cursor_followed = testenv::sprite_at(buffer, cursor, 310, 220);
+        waiting_ink = note_ink(buffer);
+        while_waiting = slurp(boards[0].scorefile);
+        other_window.reset();  // that window is done
+      })
+      .move(760, 580)
+      .idle()
+      .then([&](ScriptedSeam::State &) { done_ink = note_ink(buffer); })
+      .key_down(KEY_ESC, true)
+      .key_down(KEY_ESC, false);
+  EXPECT_EQ(show_success(0), Next::menu());
+  EXPECT_TRUE(cursor_followed);
+  EXPECT_GT(waiting_ink, 0);
+  EXPECT_EQ(done_ink, 0);
+  EXPECT_EQ(while_waiting, "OLD\t1\t50\n");
+  EXPECT_EQ(slurp(boards[0].scorefile), "NEW\t1\t20\nOLD\t1\t50\n");
+}
+
+// Another program holds the list past the patience: the results screen
+// tells the player, and the result kept aside goes in with the list's next
+// write (here the browser's sort of that board).
+TEST_F(ScoreScreens, ResultsTellWhenAnotherProgramHoldsTheList) {
+  spit(boards[0].scorefile, "OLD\t1\t50\n");
+  const testenv::LockPatience no_wait(0);
+  const int held = foreign_lock();
+  ASSERT_GE(held, 0);
+  insert1 = score{"NEW", 1, 20};
+  EXPECT_EQ(begin_saving(0, true), Saving::Busy);
+  one_results_frame(0);
+  EXPECT_GT(note_ink(buffer), 200);
+  if (const char *shot = std::getenv("HOPLAR_SHOT")) save_bitmap(shot, buffer, nullptr);
+  close(held);
+  EXPECT_EQ(slurp(boards[0].scorefile), "OLD\t1\t50\n");
+  EXPECT_TRUE(sort_now(0));
+  EXPECT_EQ(slurp(boards[0].scorefile), "NEW\t1\t20\nOLD\t1\t50\n");
+}

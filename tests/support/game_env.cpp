@@ -14,6 +14,7 @@
 #include "kits/alfont.h"
 #include "ground/globals.h"
 #include "ground/resources.h"
+#include "screens/scores/scores.h"
 
 namespace testenv {
 
@@ -48,6 +49,7 @@ std::string enter_fresh_folder() {
 
 void start_game() {
   start_allegro();
+  end_saving();  // a result an earlier test left waiting for its list
   enter_fresh_folder();
   myfont = alfont_load_font(MAIN_FONT_FILE);
   alfont_set_font_size(myfont, 25);

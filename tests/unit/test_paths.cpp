@@ -117,11 +117,32 @@ TEST_F(GameFolders, ThePlayersFolderFollowsTheBaseDirectoryRules) {
   s.xdg_data_home.clear();
   s.home.clear();
   EXPECT_EQ(player_folder(s), "");
-  // With no home at all the scores stay beside the game files, and the player hears why.
+  // With no home at all no scores are kept (never beside the installed game
+  // files), and the player hears why.
   const Places p = choose_places(s);
   EXPECT_EQ(p.data_folder, installed);
-  EXPECT_EQ(p.score_folder, installed + "/txtfiles/");
+  EXPECT_EQ(p.score_folder, "");
   EXPECT_NE(p.warning.find("HOME"), std::string::npos) << p.warning;
+  score_folder = p.score_folder;
+  EXPECT_EQ(score_path(0), "") << "no list path in the working directory";
+  score_folder = "txtfiles/";
+}
+
+// A relative or empty HOME names no folder: the account's home is taken.
+TEST(HomeFolder, ARelativeOrEmptyHomeIsTakenAsUnset) {
+  struct Case {
+    const char *home, *account, *expected;
+  } const cases[] = {
+      {"/home/p", "/home/account", "/home/p"},
+      {"homerel", "/home/account", "/home/account"},
+      {"", "/home/account", "/home/account"},
+      {nullptr, "/home/account", "/home/account"},
+      {"./here", nullptr, ""},
+      {"homerel", "rel/too", ""},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(home_folder(c.home, c.account), c.expected) << (c.home ? c.home : "(unset)");
 }
 
 TEST_F(GameFolders, FoldersAreMadeWithTheirParentsPrivateToThePlayer) {
@@ -143,6 +164,11 @@ TEST_F(GameFolders, FoldersAreMadeWithTheirParentsPrivateToThePlayer) {
   std::ofstream(root + "/file") << "x";
   EXPECT_FALSE(make_folders(root + "/file/sub"));
   EXPECT_FALSE(make_folders(""));
+  // A missing home is never made, nor anything above it; below an existing
+  // one everything is.
+  EXPECT_FALSE(make_folders(root + "/gone/home/.local/share/hoplar/txtfiles", root + "/gone/home"));
+  EXPECT_EQ(mode_of(root + "/gone"), 0u);
+  EXPECT_TRUE(make_folders(root + "/home/.local/share/hoplar2/txtfiles", root + "/home"));
 }
 
 // Whether an unprivileged player can make FOLDER, tried in a child that gives
@@ -180,6 +206,7 @@ TEST_F(GameFolders, SettlingMovesIntoTheDataFolderAndMakesTheScoreFolder) {
   const char *saved_xdg = getenv("XDG_DATA_HOME");
   const std::string xdg = saved_xdg ? saved_xdg : "";
   ASSERT_EQ(chdir((root + "/elsewhere").c_str()), 0);
+  mkdirs(root + "/fresh-home");
   setenv("HOME", (root + "/fresh-home").c_str(), 1);
   setenv(data_variable, (root + "/custom").c_str(), 1);
   unsetenv("XDG_DATA_HOME");
@@ -195,6 +222,13 @@ TEST_F(GameFolders, SettlingMovesIntoTheDataFolderAndMakesTheScoreFolder) {
   EXPECT_EQ(score_path(3), root + "/fresh-home/.local/share/hoplar/txtfiles/hoplar3.txt");
   // Nothing of the game is copied into the player's folder.
   EXPECT_EQ(mode_of(root + "/fresh-home/.local/share/hoplar/images"), 0u);
+
+  // A home that does not exist is not made: the lists' folder is named (a
+  // result then tells the player it cannot be kept there) but nothing appears.
+  setenv("HOME", (root + "/nonexistent").c_str(), 1);
+  settle_game_files();
+  EXPECT_EQ(score_folder, root + "/nonexistent/.local/share/hoplar/txtfiles/");
+  EXPECT_EQ(mode_of(root + "/nonexistent"), 0u);
 
   // Started again in an unpacked game folder, the game stays there.
   ASSERT_EQ(chdir((root + "/unpacked").c_str()), 0);

@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ground/catalogue.h"
 #include "screens/scores/scores.h"
 #include "tests/support/game_env.h"
 #include "tests/support/lock_patience.h"
@@ -228,16 +231,19 @@ TEST_F(ScoreFiles, BlankAndUnreadableLinesCountButFillNothing) {
   EXPECT_EQ(filled_rows(), expected);
 }
 
+// However long the file, its first twenty lines are the list: a million
+// lines or random bytes are read by the line rules as far as those need,
+// and the next write keeps just them.
 TEST_F(ScoreFiles, MillionLinesAndBinaryGarbageLoadTwentyAtMost) {
   std::string million;
   million.reserve(11'000'000);
   for (int i = 0; i < 1'000'000; ++i) million += "Z\t1\t" + std::to_string(1000 + i) + "\n";
   spit(kFile0, million);
-  fileread(0);
+  EXPECT_TRUE(fileread(0));
   EXPECT_EQ(filled_rows().size(), 20u);
   EXPECT_EQ(show1[19].time, 1019);
-  filewrite(0);
-  EXPECT_EQ(slurp(kFile0).size(), million.size()) << "a list past the size bound is never written";
+  EXPECT_EQ(filewrite(0), WriteFault::None);
+  EXPECT_EQ(slurp(kFile0), million.substr(0, million.find("Z\t1\t1020\n")));
 
   std::mt19937 rng(11);
   std::string garbage(256 * 1024, '\0');
@@ -245,18 +251,9 @@ TEST_F(ScoreFiles, MillionLinesAndBinaryGarbageLoadTwentyAtMost) {
   spit(kFile0, garbage);
   fileread(0);
   for (const score &e : show1) ASSERT_LT(strnlen(e.player, sizeof e.player), sizeof e.player);
-  filewrite(0);
-  EXPECT_EQ(slurp(kFile0), garbage);
-
-  // Garbage within the bounds is read by the line rules and written back.
-  garbage.resize(8 * 1024);
-  for (char &ch : garbage)
-    if (ch == '\n') ch = ' ';
-  for (size_t at = 0; at < garbage.size(); at += 1000) garbage[at] = '\n';
-  spit(kFile0, garbage);
-  fileread(0);
   const std::vector<Row> once = filled_rows();
   filewrite(0);
+  EXPECT_LT(slurp(kFile0).size(), size_t(20 * 64));
   fileread(0);
   EXPECT_EQ(filled_rows(), once);  // what was kept survives the round trip
 }
@@ -407,51 +404,59 @@ TEST_F(ScoreFiles, StrangeListsNeitherBlockNorGetWritten) {
     unlink(kFile0);
     ASSERT_TRUE(l.make(kFile0));
     const std::string before = testenv::file_kind(kFile0);
-    std::string text;
-    EXPECT_EQ(read_list(kFile0, text), ListRead::Part);
-    EXPECT_EQ(text, "");
+    score got[an];
+    int n = -1;
+    EXPECT_EQ(read_list(kFile0, got, an, n), ListRead::Unreadable);
     for (score &e : show1) e = {"OLD", 1, 9};
-    fileread(0);
+    EXPECT_FALSE(fileread(0));
     EXPECT_EQ(filled_rows(), std::vector<Row>{});
     show1[0] = {"NEW", 1, 5};
-    filewrite(0);
+    EXPECT_NE(filewrite(0), WriteFault::None);
     EXPECT_EQ(testenv::file_kind(kFile0), before);
     EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
   }
 }
 
-struct BoundCase {
-  const char *what;
-  std::string bytes;
-  ListRead read;
-  size_t rows;  // results loaded
-};
+// A hand-edited list is read by the line rules whatever the length of its
+// lines: a long name is cut to 19 characters and the list is written back
+// sorted with its first 20 lines. Only first lines reaching past the scan
+// bound make a list that is not read, and that one is never written.
+TEST_F(ScoreFiles, LongLinesAreCutAndTheListRewrittenSorted) {
+  // 25 lines, slowest first, the 13th a name of 5,000 characters.
+  std::string unsorted;
+  for (int i = 0; i < 25; ++i) {
+    const std::string who = i == 12 ? std::string(5000, 'Q') : "P" + std::to_string(i);
+    unsorted += who + "\t1\t" + std::to_string(500 - i) + "\n";
+  }
+  std::string sorted;  // the first 20 lines, fastest first, the long name cut
+  for (int i = 19; i >= 0; --i)
+    sorted += (i == 12 ? std::string(19, 'Q') : "P" + std::to_string(i)) + "\t1\t" + std::to_string(500 - i) + "\n";
+  const std::string past_bound = "L\t1\t7\t" + std::string(SCORE_SCAN_MAX, 'x') + "\nA\t1\t5\n";
 
-TEST_F(ScoreFiles, ReadingStopsAtTheBoundsAndSuchAListIsKept) {
-  const std::string three = lines(3);
-  const std::string line_head = "L\t1\t7\t";  // a fourth result, padded after a third tab
-  auto padded_line = [&](size_t length) { return line_head + std::string(length - line_head.size() - 1, 'x') + "\n"; };
-  auto blanks_to = [&](size_t length) { return three + std::string(length - three.size(), '\n'); };
-  const BoundCase cases[] = {
-      {"a line of the bound", three + padded_line(SCORE_LINE_MAX), ListRead::Whole, 4},
-      {"a line one byte past it", three + padded_line(SCORE_LINE_MAX + 1), ListRead::Part, 3},
-      {"a file of the bound", blanks_to(SCORE_FILE_MAX), ListRead::Whole, 3},
-      {"a file one byte past it", blanks_to(SCORE_FILE_MAX + 1), ListRead::Part, 3},
+  struct Case {
+    const char *what;
+    std::string bytes;
+    ListRead read;
+    std::string written;  // the list after a sort and a write
+  } const cases[] = {
+      {"a name of 5,000 characters among 25 unsorted lines", unsorted, ListRead::Read, sorted},
+      {"a first line past the scan bound", past_bound, ListRead::Unreadable, past_bound},
   };
-  for (const BoundCase &c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     spit(kFile0, c.bytes);
-    std::string text;
-    EXPECT_EQ(read_list(kFile0, text), c.read);
-    EXPECT_LE(text.size(), SCORE_FILE_MAX);
-    fileread(0);
-    EXPECT_EQ(filled_rows().size(), c.rows);
-    filewrite(0);
-    if (c.read == ListRead::Part)
-      EXPECT_EQ(slurp(kFile0), c.bytes) << "not read whole: never written";
-    else
-      EXPECT_EQ(slurp(kFile0), c.rows == 4 ? three + "L\t1\t7\n" : three);
+    score got[an];
+    int n = 0;
+    EXPECT_EQ(read_list(kFile0, got, an, n), c.read);
+    EXPECT_TRUE(sort_and_store(0, false));
+    EXPECT_EQ(slurp(kFile0), c.written);
   }
+
+  // A new result on that board goes in at the first slower line as read
+  // (P0), which moves everything after it down: the 20th line read drops out.
+  spit(kFile0, unsorted);
+  EXPECT_EQ(rank_new(), 0);
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + sorted.substr(sorted.find('\n') + 1));
 }
 
 // Reading fails for want of file handles: the list read in part (here not
@@ -539,14 +544,33 @@ TEST_F(ScoreFiles, LinkedListIsWrittenToItsTarget) {
   EXPECT_EQ(slurp("elsewhere/mine.txt"), "NEW\t1\t9\n");
 }
 
+// Only files provably the game's own are cleaned up: a temporary of this
+// list named with the pid of a writer that is gone (or one abandoned for
+// more than a day). A player's own files, even ones that look like an older
+// version's temporaries, and a running writer's temporary are kept.
 TEST_F(ScoreFiles, OnlyTheListsOwnStaleTemporariesAreRemoved) {
   spit(kFile0, lines(1));
-  const std::vector<std::string> others = {"hoplar0.txt.new-toolong", "hoplar1.txt.new-Xy34Zw", "hoplar0.txt.old-Ab12Cd"};
-  spit("txtfiles/hoplar0.txt.new-Ab12Cd", "STALE\t1\t1\n");
-  for (const std::string &f : others) spit("txtfiles/" + f, "");
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string tag = "-0123456789abcdef";
+  const std::string dead = "hoplar0.txt.new-" + std::to_string(gone) + tag;
+  const std::string old_but_running = "hoplar0.txt.new-1" + tag;
+  const std::vector<std::string> kept = {
+      "hoplar0.txt.new-backup", "hoplar0.txt.new-copy01", "hoplar0.txt.new-Ab12Cd",
+      "hoplar0.txt.new-1" + std::string("-0123456789ABCDEF"),  // not our tag
+      "hoplar0.txt.new-" + std::to_string(gone) + tag + "x",  // a player's name after all
+      "hoplar1.txt.new-" + std::to_string(gone) + tag,        // another list's
+      "hoplar0.txt.new-" + std::to_string(getppid()) + tag,   // a writer still running
+  };
+  spit("txtfiles/" + dead, "STALE\t1\t1\n");
+  spit("txtfiles/" + old_but_running, "STALE\t1\t1\n");
+  const timespec two_days_ago[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ("txtfiles/" + old_but_running).c_str(), two_days_ago, 0), 0);
+  for (const std::string &f : kept) spit("txtfiles/" + f, "");
   fileread(0);
-  filewrite(0);
-  std::vector<std::string> expected = others;
+  EXPECT_EQ(filewrite(0), WriteFault::None);
+  std::vector<std::string> expected = kept;
   expected.push_back("hoplar0.txt");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder("txtfiles"), expected);
@@ -654,4 +678,307 @@ TEST_F(ScoreFiles, TwoWritersKeepEveryResult) {
     for (int i = 0; i < EACH; ++i) expected.push_back("W" + std::to_string(k) + "R" + std::to_string(i));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
+}
+
+// ---------------------------------------------------------------------------
+// A result that cannot go into its list now: kept aside, told, ranked in once.
+
+namespace {
+
+// The names in a folder, hidden ones too (but . and ..).
+std::vector<std::string> all_in(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Results kept aside for board 0's list.
+int kept_results() {
+  int n = 0;
+  for (const std::string &f : all_in("txtfiles")) n += f.rfind(".hoplar0.txt.result-", 0) == 0;
+  return n;
+}
+
+// Another program holding the list's lock the way flock(1) does: no record
+// of the game in it.
+class ForeignLock {
+ public:
+  ForeignLock() : fd_(open((std::string("txtfiles/") + LOCK_FILE).c_str(), O_RDWR | O_CREAT, 0600)) {
+    held_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~ForeignLock() { close(fd_); }
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+std::string message_text() {
+  std::string all;
+  for (const std::string &l : saving_message()) all += l + "\n";
+  return all;
+}
+
+int rename_then_crash(const char *from, const char *to) {
+  if (std::rename(from, to) != 0) return -1;
+  _exit(4);
+}
+
+}  // namespace
+
+// Another program holds the lock past the patience: the player is told, the
+// list stays as it is, and the result kept aside goes in with the next write
+// of the list, once.
+TEST_F(ScoreFiles, ResultKeptWhileAnotherProgramHoldsTheListGoesInOnce) {
+  const std::string old = lines(2, 50);
+  spit(kFile0, old);
+  const testenv::LockPatience no_wait(0);
+  {
+    ForeignLock other;
+    ASSERT_TRUE(other.held());
+    insert1 = score{"NEW", 1, 9};
+    EXPECT_EQ(begin_saving(0, true), Saving::Busy);
+    EXPECT_EQ(slurp(kFile0), old);
+    EXPECT_EQ(kept_results(), 1);
+    const std::string told = message_text();
+    EXPECT_NE(told.find("Another program"), std::string::npos) << told;
+    EXPECT_NE(told.find(kFile0), std::string::npos) << told;
+    EXPECT_NE(told.find("kept"), std::string::npos) << told;
+  }
+  EXPECT_TRUE(sort_now(0));
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + old);
+  EXPECT_EQ(kept_results(), 0);
+  EXPECT_TRUE(sort_now(0));
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + old) << "ranked once";
+}
+
+// A window of the game holding the lock (its record names a live process)
+// is waited for, frame after frame, however long: the result is never
+// dropped, and goes in once that window is done.
+TEST_F(ScoreFiles, AnotherWindowWritingIsWaitedForNotGivenUpOn) {
+  spit(kFile0, lines(1, 50));
+  const testenv::LockPatience no_wait(0);
+  {
+    const ListLock other_window(kFile0, 0);
+    ASSERT_TRUE(other_window.held());
+    ListLock asked(kFile0, 0);
+    EXPECT_EQ(asked.holder(), LockHolder::Game);
+    insert1 = score{"NEW", 1, 9};
+    EXPECT_EQ(begin_saving(0, true), Saving::Waiting);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(saving_step(), Saving::Waiting);
+    EXPECT_EQ(saving_message(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(saving_step(), Saving::Done);
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + lines(1, 50));
+  EXPECT_EQ(kept_results(), 0);
+}
+
+// The game killed while it writes a list with a result kept aside: before
+// the new list is in place (the result waits for the next write) and after
+// (the result is in and is not ranked a second time).
+TEST_F(ScoreFiles, KeptResultGoesInExactlyOnceAcrossACrash) {
+  struct Case {
+    const char *what;
+    int (*rename)(const char *, const char *);
+    int status;
+    std::string after_crash;
+  } const cases[] = {
+      {"killed before the rename", crash_before_rename, 3, lines(1, 50)},
+      {"killed after the rename", rename_then_crash, 4, "NEW\t1\t9\n" + lines(1, 50)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(kFile0, lines(1, 50));
+    auto write_and_crash = [&c] {
+      insert1 = score{"NEW", 1, 9};
+      std::string file;
+      if (!keep_result(kFile0, insert1, file)) _exit(1);
+      score_rename = c.rename;
+      sort_now(0);
+      _exit(0);
+    };
+    EXPECT_EXIT(write_and_crash(), ::testing::ExitedWithCode(c.status), "");
+    EXPECT_EQ(slurp(kFile0), c.after_crash);
+    EXPECT_TRUE(sort_now(0));
+    EXPECT_TRUE(sort_now(0));
+    EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + lines(1, 50));
+    EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"});
+    EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
+  }
+}
+
+// Lists that cannot be written now: the player hears why, with the file
+// named, and whether the result is kept; the list is left whole.
+TEST_F(ScoreFiles, ResultThatCannotBeWrittenIsToldAndKeptWherePossible) {
+  const std::string old = "LONGER NAME HERE\t1\t50\nLONGER NAME HERE\t1\t51\n";
+  struct Case {
+    const char *what;
+    std::function<void()> make;
+    std::function<void()> undo;
+    Saving saving;
+    const char *told;
+    bool kept;
+  } const cases[] = {
+      {"a list that could not be read", [] { ASSERT_EQ(unlink(kFile0) == 0 && mkfifo(kFile0, 0644) == 0, true); },
+       [] { unlink(kFile0); }, Saving::Unreadable, "could not be read", true},
+      {"a full disk",
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);
+         struct rlimit tight;
+         getrlimit(RLIMIT_FSIZE, &tight);
+         tight.rlim_cur = 40;  // room for the result kept aside, not for the list
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+       },
+       [] {
+         struct rlimit open;
+         getrlimit(RLIMIT_FSIZE, &open);
+         open.rlim_cur = open.rlim_max;
+         setrlimit(RLIMIT_FSIZE, &open);
+         std::signal(SIGXFSZ, SIG_DFL);
+       },
+       Saving::DiskFull, "disk is full", true},
+      {"a missing folder", [] { ASSERT_EQ(system("rm -rf txtfiles"), 0); },
+       [] { ASSERT_EQ(mkdir("txtfiles", 0755), 0); }, Saving::Folder, "could not be saved", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(kFile0, old);
+    c.make();
+    insert1 = score{"NEW", 1, 9};
+    EXPECT_EQ(begin_saving(0, true), c.saving);
+    const std::string told = message_text();
+    const std::string kind = testenv::file_kind(kFile0);
+    c.undo();
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    EXPECT_NE(told.find(kFile0), std::string::npos) << told;
+    EXPECT_EQ(told.find("kept") != std::string::npos, c.kept) << told;
+    EXPECT_EQ(kept_results(), c.kept ? 1 : 0);
+    if (c.saving == Saving::Unreadable) {
+      EXPECT_EQ(kind, "pipe");
+    }
+    if (c.saving == Saving::DiskFull) {
+      EXPECT_EQ(slurp(kFile0), old);
+      EXPECT_TRUE(sort_now(0));
+      EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + old);
+    }
+    for (const std::string &f : all_in("txtfiles"))
+      if (f != "hoplar0.txt") unlink(("txtfiles/" + f).c_str());
+  }
+}
+
+namespace {
+
+constexpr uid_t READER = 65533;  // another user, who may read the folder
+
+// Runs `body` in a child process as `uid` (tests that need it run as root).
+int as_user(uid_t uid, const std::function<int()> &body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 || setresuid(uid, uid, uid) != 0) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Makes the player (nobody) own the score folder with `mode`.
+void player_owns_folder(mode_t mode) {
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(chown("txtfiles", NOBODY, NOBODY), 0);
+  ASSERT_EQ(chmod("txtfiles", mode), 0);
+}
+
+}  // namespace
+
+// Another user who may read the player's score folder can take no lock the
+// game waits for: neither the folder nor the lock file (which that user may
+// not even open). And a folder the player may write but not read stores the
+// result, with nothing left behind.
+TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  spit(kFile0, lines(1, 50));
+  ASSERT_EQ(chown(kFile0, NOBODY, NOBODY), 0);
+  player_owns_folder(0755);
+  ASSERT_EQ(as_user(NOBODY, [] { return sort_now(0) ? 0 : 1; }), 0);  // the lock file is made
+  EXPECT_EQ(mode_of("txtfiles/.hoplar-lock"), 0600u);
+
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    const int status = as_user(READER, [&] {
+      const int folder_fd = open("txtfiles", O_RDONLY | O_DIRECTORY);
+      if (folder_fd < 0 || flock(folder_fd, LOCK_EX | LOCK_NB) != 0) return 1;
+      if (open("txtfiles/.hoplar-lock", O_RDONLY) >= 0) return 2;  // must not open
+      char c = 'x';
+      if (write(ready[1], &c, 1) != 1) return 3;
+      return read(done[0], &c, 1) == 1 ? 0 : 4;  // holds the folder until told
+    });
+    _exit(status);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const testenv::LockPatience no_wait(0);
+  EXPECT_EQ(as_user(NOBODY,
+                    [] {
+                      insert1 = score{"NEW", 1, 9};
+                      return begin_saving(0, true) == Saving::Done ? 0 : 1;
+                    }),
+            0);
+  ASSERT_EQ(write(done[1], "x", 1), 1);
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader's own steps";
+  EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + lines(1, 50));
+
+  // Write-only: the player may make files but not list them.
+  ASSERT_EQ(chmod("txtfiles", 0300), 0);
+  EXPECT_EQ(as_user(NOBODY,
+                    [] {
+                      insert1 = score{"WO", 1, 7};
+                      return begin_saving(0, true) == Saving::Done ? 0 : 1;
+                    }),
+            0);
+  EXPECT_EQ(slurp(kFile0), "WO\t1\t7\nNEW\t1\t9\n" + lines(1, 50));
+  EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
+
+  // Read-only list: told, kept, and in once the player makes it writable.
+  ASSERT_EQ(chmod("txtfiles", 0755), 0);
+  ASSERT_EQ(chmod(kFile0, 0444), 0);
+  EXPECT_EQ(as_user(NOBODY,
+                    [] {
+                      insert1 = score{"RO", 1, 8};
+                      if (begin_saving(0, true) != Saving::ReadOnly) return 1;
+                      return message_text().find("read-only") != std::string::npos ? 0 : 2;
+                    }),
+            0);
+  EXPECT_EQ(slurp(kFile0), "WO\t1\t7\nNEW\t1\t9\n" + lines(1, 50));
+  ASSERT_EQ(chmod(kFile0, 0644), 0);
+  EXPECT_EQ(as_user(NOBODY, [] { return sort_now(0) ? 0 : 1; }), 0);
+  EXPECT_EQ(slurp(kFile0), "WO\t1\t7\nRO\t1\t8\nNEW\t1\t9\n" + lines(1, 50));
+}
+
+// Without a home there is no score folder: a result is told as not saved,
+// and nothing is written in the working directory (an install's data folder).
+TEST_F(ScoreFiles, WithoutAScoreFolderNothingIsWrittenAnywhere) {
+  const std::vector<std::string> before = all_in(".");
+  const std::string saved = score_folder;
+  score_folder.clear();
+  insert1 = score{"NEW", 1, 9};
+  EXPECT_EQ(begin_saving(0, true), Saving::Folder);
+  const std::string told = message_text();
+  sort_now(0);  // the browser's sort: nothing to write either
+  score_folder = saved;
+  EXPECT_NE(told.find("no home folder"), std::string::npos) << told;
+  EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
+  EXPECT_EQ(all_in("."), before);
+  EXPECT_EQ(all_in("txtfiles"), std::vector<std::string>{});
 }

@@ -48,12 +48,11 @@ const HotSpot replay_spot{420, 530, 540, 562};
 const HotSpot web_spot{17, 17, 170, 30};
 
 // The rows of the board's file as it is now, one per line with a result.
-// The file is read by the bounds of read_list, so a strange one costs no
-// more than a normal list.
+// Only the file's first an lines are read (read_list), so a strange one
+// costs little more than a normal list.
 void draw_rows(int board) {
-  std::string text;
-  if (read_list(score_path(board).c_str(), text) == ListRead::Missing) return;
-  const int lines = read_score_lines(text, show1, an);
+  int lines = 0;
+  read_list(score_path(board).c_str(), show1, an, lines);
   const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
   int rowy = FIRST_ROW_Y;
   for (ai = 0; ai < lines; ++ai) {
@@ -104,7 +103,7 @@ Next show_highscoredetails(int board, int replay_arg) {
     wait_mouse_release();
     for (int i = 0; i < BOARD_COUNT; ++i) {
       if (!rows[i].spot.contains(mx, my)) continue;
-      sort_and_store(i, false);  // without the lock the list is shown as it is
+      sort_now(i);  // never waits: a busy list is shown as it is
       playtemp1 = 0;
       return Next::browser(i, replay_arg);
     }
