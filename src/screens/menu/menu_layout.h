@@ -36,6 +36,32 @@ inline constexpr MenuSpot MENU_SPOTS[] = {
     {HotSpot::after(37, 16, 153, 35), MenuAction::WebLink, 0},
 };
 
+// A place of the menu the keyboard's focus can be on: the spot of
+// MENU_SPOTS with this action (and board).
+struct MenuPlace {
+  MenuAction action;
+  int board;
+};
+
+// The menu in reading order, for Tab and Shift+Tab: the web link, the list
+// of puzzles, the list of strategy boards, then the row of buttons from left
+// to right. Up and Down walk the same order but never onto the web link.
+inline constexpr MenuPlace MENU_READING_ORDER[] = {
+    {MenuAction::WebLink, 0},      {MenuAction::Board, 0},        {MenuAction::Board, 1},
+    {MenuAction::Board, 2},        {MenuAction::Board, 3},        {MenuAction::Board, 4},
+    {MenuAction::Board, 5},        {MenuAction::Board, 6},        {MenuAction::Board, 7},
+    {MenuAction::Board, 8},        {MenuAction::Board, 9},        {MenuAction::Board, 10},
+    {MenuAction::Board, 11},       {MenuAction::Board, 12},       {MenuAction::HighScores, 0},
+    {MenuAction::Instructions, 0}, {MenuAction::Credits, 0},      {MenuAction::Exit, 0},
+};
+
+// The peg drawn before each board name lies within this many pixels left of
+// the name's area: the focus mark rings both.
+inline constexpr int MENU_BULLET_REACH = 22;
+
+// Where the focus is when the menu opens: Small Cross.
+inline constexpr MenuPlace MENU_FIRST_FOCUS{MenuAction::Board, 0};
+
 // A button's picture, drawn with its top-left corner at (x, y).
 struct MenuButton {
   MenuAction action;
