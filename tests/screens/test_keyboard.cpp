@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <queue>
@@ -152,6 +153,18 @@ TEST_F(Keyboard, MenuKeysMoveTheFocusAndAPressOpensWhatHasIt) {
       {"arrows alone open nothing", {DOWN, RIGHT, TAB}, nothing},
       {"letters and digits open nothing", {{KEY_A, 'a'}, {KEY_1, '1'}}, nothing},
   });
+}
+
+// Tab reaches every click area of the menu once, so nothing is left out of
+// the keyboard's reach and nothing is reached twice.
+TEST(MenuReadingOrder, HoldsEverySpotOnce) {
+  for (const MenuSpot &spot : MENU_SPOTS) {
+    int found = 0;
+    for (const MenuPlace &place : MENU_READING_ORDER)
+      found += place.action == spot.action && (spot.action != MenuAction::Board || place.board == spot.board);
+    EXPECT_EQ(found, 1) << "action " << static_cast<int>(spot.action) << ", board " << spot.board;
+  }
+  EXPECT_EQ(std::size(MENU_READING_ORDER), std::size(MENU_SPOTS));
 }
 
 TEST_F(Keyboard, MenuPressOnTheWebLinkOpensItAndTheMenuStays) {
