@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kits/algif.h"
 #include "ground/catalogue.h"
 #include "ground/focus.h"
 #include "ground/globals.h"
@@ -173,6 +174,7 @@ TEST_F(Keyboard, MenuPressOnTheWebLinkOpensItAndTheMenuStays) {
   EXPECT_NE(browser.calls(1), "");
 }
 
+// The mark, and the board square that shows the focused board.
 TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   BITMAP *bare = create_bitmap(800, 600);
   draw_sprite(bare, item(ITEM_MENU_BG), 0, 0);
@@ -186,17 +188,31 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   const HotSpot small_cross = menu_area(MenuAction::Board, 0), plus = menu_area(MenuAction::Board, 1);
   const HotSpot instructions = menu_area(MenuAction::Instructions);
   int before = -1, on_plus = -1, off_small_cross = -1, moved = -1, buttons = -1;
+  bool plus_preview = false, square_after_move = false, square_on_button = false;
+  BITMAP *plus_picture = load_gif("images/preview1.gif", nullptr);
+  ASSERT_NE(plus_picture, nullptr);
+  auto square_as_background = [&] {
+    return testenv::diff_pixels(buffer, bare, MENU_PREVIEW_X, MENU_PREVIEW_Y, MENU_PREVIEW_X + MENU_PREVIEW_SIDE - 1,
+                                MENU_PREVIEW_Y + MENU_PREVIEW_SIDE - 1) == 0;
+  };
   ScriptedSeam player;
   player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { before = mark_pixels(buffer, bare, small_cross); });
   player.type(KEY_DOWN, 0).idle().then([&](ScriptedSeam::State &) {
     on_plus = mark_pixels(buffer, bare, plus);
+    plus_preview = testenv::sprite_at(buffer, plus_picture, MENU_PREVIEW_X, MENU_PREVIEW_Y);
     // the strip just above Small Cross, clear of the glow of Plus's mark
     off_small_cross =
         testenv::diff_pixels(buffer, bare, small_cross.left, small_cross.top - 6, small_cross.right, small_cross.top - 1);
   });
-  player.move(702, 22).idle().then([&](ScriptedSeam::State &) { moved = mark_pixels(buffer, bare, plus); });
+  player.move(702, 22).idle().then([&](ScriptedSeam::State &) {
+    moved = mark_pixels(buffer, bare, plus);
+    square_after_move = square_as_background();
+  });
   type_keys(player, times(13, TAB));
-  player.idle().then([&](ScriptedSeam::State &) { buttons = mark_pixels(buffer, bare, instructions); });
+  player.idle().then([&](ScriptedSeam::State &) {
+    buttons = mark_pixels(buffer, bare, instructions);
+    square_on_button = square_as_background();
+  });
   player.key_down(KEY_ESC, true);
   EXPECT_EQ(intro1(), Next::exit(0));
   EXPECT_EQ(before, 0) << "no mark before a key";
@@ -204,6 +220,10 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   EXPECT_EQ(off_small_cross, 0) << "the mark left Small Cross";
   EXPECT_EQ(moved, 0) << "a mouse move hides the mark";
   EXPECT_GT(buttons, 200) << "Tab shows it again, on the instructions button";
+  EXPECT_TRUE(plus_preview) << "the board square shows Plus while its name has the focus";
+  EXPECT_TRUE(square_after_move) << "and the background's board once the mouse moved";
+  EXPECT_TRUE(square_on_button) << "and while a button has the focus";
+  destroy_bitmap(plus_picture);
   destroy_bitmap(bare);
 }
 

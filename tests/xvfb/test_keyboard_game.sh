@@ -79,7 +79,8 @@ shot menu-plain
 PLAIN=$WORK/menu-plain.${SHOT##*.}
 cp "$SHOT" "$PLAIN"
 
-# The mark: a key shows it around the focused name, then the one below.
+# The mark: a key shows it around the focused name, then the one below,
+# and the board square shows the focused board.
 # (Small Cross's area spans 115..220 x 133..149, Plus's 115..172 x 156..177.)
 marked() { shot && [ "$($PIXELS diff "$PLAIN" "$SHOT" "$@")" -gt 100 ]; }
 key Up
@@ -90,6 +91,7 @@ key Down
 for i in $(seq 1 50); do marked 80 170 240 190 && break; sleep 0.1; done
 marked 80 170 240 190 || fail "no focus mark around Plus after Down"
 [ "$($PIXELS diff "$PLAIN" "$SHOT" 80 118 240 128)" -eq 0 ] || fail "the mark is still above Small Cross"
+shows preview1.gif "${MENU_PREVIEW[@]}" || fail "the board square does not show Plus"
 shot menu-focus-plus
 key Up Return
 wait_play

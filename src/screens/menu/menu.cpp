@@ -1,4 +1,7 @@
 // The main menu: board names on the background, four buttons below.
+#include <cstdio>
+
+#include "kits/algif.h"
 #include "kits/weblink.h"
 #include "ground/catalogue.h"
 #include "ground/focus.h"
@@ -50,6 +53,29 @@ int place_of(const MenuPlace &wanted) {
     if (MENU_READING_ORDER[place].action == wanted.action && MENU_READING_ORDER[place].board == wanted.board)
       return place;
   return 0;
+}
+
+// Each board's picture for the board square, loaded the first time the menu
+// opens and kept for the whole run; a board without one keeps the square as
+// the background has it.
+BITMAP *previews[BOARD_COUNT];
+bool previews_loaded = false;
+
+void load_previews() {
+  if (previews_loaded) return;
+  previews_loaded = true;
+  for (int board = 0; board < BOARD_COUNT; ++board) {
+    char file[64];
+    std::snprintf(file, sizeof file, MENU_PREVIEW_FILE, board);
+    previews[board] = load_gif(file, nullptr);
+  }
+}
+
+// The board square shows the board whose name has the focus, while the
+// focus shows.
+void draw_preview(const MenuPlace &focused) {
+  if (!focus_shown() || focused.action != MenuAction::Board || !previews[focused.board]) return;
+  draw_sprite(buffer, previews[focused.board], MENU_PREVIEW_X, MENU_PREVIEW_Y);
 }
 
 // The rectangle the focus mark rings: a board's name with its peg.
@@ -130,6 +156,7 @@ bool act(const MenuSpot &spot, Next &next) {
 }  // namespace
 
 Next intro1() {
+  load_previews();
   FocusKeys keys;
   int focus = place_of(MENU_FIRST_FOCUS);
   Next next = Next::menu();
@@ -149,6 +176,7 @@ Next intro1() {
     if (k == FocusKey::Help) return Next::info(1);
     focus = move_focus(focus, k);
 
+    draw_preview(MENU_READING_ORDER[focus]);
     for (const MenuButton &button : MENU_BUTTONS)
       draw_sprite(buffer, button_picture(button.action), button.x, button.y);
     if (focus_shown()) draw_focus_box(buffer, marked_area(spot_of(focus)));

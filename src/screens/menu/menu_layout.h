@@ -62,6 +62,13 @@ inline constexpr int MENU_BULLET_REACH = 22;
 // Where the focus is when the menu opens: Small Cross.
 inline constexpr MenuPlace MENU_FIRST_FOCUS{MenuAction::Board, 0};
 
+// The board picture at the lower right of the menu: the square its cells
+// fill. The generator draws a board in play there, and each board's own
+// picture for that square (MENU_PREVIEW_FILE with the board's index); the
+// menu shows the picture of the board whose name has the keyboard's focus.
+inline constexpr int MENU_PREVIEW_X = 472, MENU_PREVIEW_Y = 300, MENU_PREVIEW_SIDE = 168;
+#define MENU_PREVIEW_FILE "images/preview%d.gif"
+
 // A button's picture, drawn with its top-left corner at (x, y).
 struct MenuButton {
   MenuAction action;
