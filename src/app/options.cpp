@@ -40,7 +40,14 @@ const char *usage_text() {
          "  --version   show the version and end\n"
          "\n"
          "Other arguments are ignored. The game is played with the mouse; Esc leads back\n"
-         "to the main menu, and from the main menu ends the game.\n";
+         "to the main menu, and from the main menu ends the game.\n"
+         "\n"
+         "Keys, for a game without the mouse:\n"
+         "  Tab, Shift+Tab   the next or previous place of the screen\n"
+         "  arrow keys       move the focus; on a board, the cell cursor\n"
+         "  Return, space    do what a click on the focused place does\n"
+         "  Up, Down, PgUp, PgDn   in the high scores, the board before or after\n"
+         "  F1               in the main menu, the instructions\n";
 }
 
 const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

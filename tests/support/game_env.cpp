@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "kits/alfont.h"
+#include "ground/focus.h"
 #include "ground/globals.h"
 #include "ground/resources.h"
 #include "screens/scores/scores.h"
@@ -50,6 +51,7 @@ std::string enter_fresh_folder() {
 void start_game() {
   start_allegro();
   end_saving();  // a result an earlier test left waiting for its list
+  reset_focus();  // as at start-up: no focus mark until a key shows it
   enter_fresh_folder();
   myfont = alfont_load_font(MAIN_FONT_FILE);
   alfont_set_font_size(myfont, 25);

@@ -3,6 +3,7 @@
 //   MENU_BOARD_X=(...) MENU_BOARD_Y=(...)  a point in each board name's area, by board
 //   MENU_<BUTTON>=(X Y)                     a point in the button's (or web link's) area
 //   MENU_<BUTTON>_BUTTON=(X Y)              where the button's picture is drawn
+//   MENU_PREVIEW=(X Y)                      where a board's picture for the board square is drawn
 // The points are the middles of the areas.
 #include <cstdio>
 #include <vector>
@@ -66,5 +67,6 @@ int main() {
     if (!name) return unnamed();
     std::printf("MENU_%s_BUTTON=(%d %d)\n", name, button.x, button.y);
   }
+  std::printf("MENU_PREVIEW=(%d %d)\n", MENU_PREVIEW_X, MENU_PREVIEW_Y);
   return 0;
 }

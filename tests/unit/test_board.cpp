@@ -216,6 +216,55 @@ const ResultCase RESULT_CASES[] = {
     {"strategy, no pegs at all", 8, {"oo"}, 0, true, 0},
 };
 
+// ---------------------------------------------------------------- the keyboard's cell cursor
+
+struct CursorCase {
+  const char *what;
+  int row, col, drow, dcol;
+  bool moved;
+  int to_row, to_col;
+};
+
+TEST(CursorStep, OneCellOnTheBoardPassingOverOffBoardCells) {
+  // A ring with a gap: row 1 has cells at columns 0 and 4 only.
+  const Grid g = parse({
+      "xxoxx",
+      "o...x",
+      "x.@.o",
+      "xxxx.",
+  });
+  const CursorCase cases[] = {
+      {"right along a full row", 0, 0, 0, 1, true, 0, 1},
+      {"right over the off-board gap", 1, 0, 0, 1, true, 1, 4},
+      {"left over the gap", 1, 4, 0, -1, true, 1, 0},
+      {"down over an off-board cell", 0, 2, 1, 0, true, 2, 2},
+      {"up from the selected peg over the gap", 2, 2, -1, 0, true, 0, 2},
+      {"down off the board's last cell in the column stays", 2, 4, 1, 0, false, 2, 4},
+      {"left at the grid's edge stays", 2, 0, 0, -1, false, 2, 0},
+      {"up at the grid's edge stays", 0, 3, -1, 0, false, 0, 3},
+      {"right past the last cell of the row stays", 3, 3, 0, 1, false, 3, 3},
+      {"from an off-board cell to the next board cell", 1, 2, 0, 1, true, 1, 4},
+  };
+  for (const CursorCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    int row = c.row, col = c.col;
+    EXPECT_EQ(step_on_board(g, size, row, col, c.drow, c.dcol), c.moved);
+    EXPECT_EQ(row, c.to_row);
+    EXPECT_EQ(col, c.to_col);
+  }
+}
+
+TEST(CursorStep, StopsAtTheFifteenByFifteenGridsFarEdge) {
+  const Grid g = with_cells({{14, 13, PEG}, {14, 14, HOLE}, {7, 14, PEG}});
+  int row = 14, col = 13;
+  EXPECT_TRUE(step_on_board(g, size, row, col, 0, 1));
+  EXPECT_EQ(col, 14);
+  EXPECT_FALSE(step_on_board(g, size, row, col, 0, 1));
+  EXPECT_FALSE(step_on_board(g, size, row, col, 1, 0));
+  EXPECT_TRUE(step_on_board(g, size, row, col, -1, 0));
+  EXPECT_EQ(row, 7);
+}
+
 TEST(Chkresult, PuzzleAndStrategyRules) {
   for (const ResultCase &c : RESULT_CASES) {
     SCOPED_TRACE(c.what);

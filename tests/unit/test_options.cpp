@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ground/catalogue.h"
@@ -41,6 +42,12 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
     EXPECT_EQ(o.scale, c.scale) << shown;
     EXPECT_EQ(bad, c.bad_scale) << shown;
   }
+}
+
+TEST(Options, HelpListsTheKeys) {
+  const std::string help = usage_text();
+  for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc"})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
 TEST(ScorePath, ListsLiveInTheScoreFolder) {

@@ -74,7 +74,7 @@ pass() {
 # MENU_BOARD_X[N], MENU_BOARD_Y[N] a point in board N's name; MENU_INSTRUCTIONS,
 # MENU_CREDITS, MENU_HIGH, MENU_EXIT, MENU_WEB a point in each button's (and
 # the web link's) area, each as (X Y); MENU_<BUTTON>_BUTTON where its picture
-# is drawn.
+# is drawn; MENU_PREVIEW where a board's picture for the board square is.
 MENU_TABLE=$("$MENU_POINTS") || fail "cannot read the menu's places ($MENU_POINTS)"
 eval "$MENU_TABLE"
 

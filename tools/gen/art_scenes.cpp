@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "screens/menu/menu_layout.h"
 #include "tools/gen/art_ui.h"
 
 namespace gen {
@@ -115,7 +116,8 @@ Img common_background(const Fonts &f) {
   return bg;
 }
 
-Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const HotSpot &web_link_area) {
+Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const HotSpot &web_link_area,
+                    Img *bare_board) {
   Img bg = render(800, 600, 1, [](float x, float y) { return table_at(x, y); });
   auto left_sd = [](float x, float y) { return sd_round_rect(x, y, 72, 84, 262, 380, 10); };
   auto right_sd = [](float x, float y) { return sd_round_rect(x, y, 414, 84, 640, 278, 10); };
@@ -173,9 +175,9 @@ Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const Ho
 
   // A board in play, on a walnut frame, at the lower right.
   static const char *const rows[] = {"  ooo  ", "  o.o  ", "oo.o.oo", "oo*..oo", "ooo.ooo", "  o.o  ", "  ooo  "};
-  const int cell = 24;
+  const int cell = MENU_PREVIEW_SIDE / 7;
   Img board = board_picture(rows, 7, cell);
-  const int bx = 472, by = 300, bw = 7 * cell, bh = 7 * cell;
+  const int bx = MENU_PREVIEW_X, by = MENU_PREVIEW_Y, bw = 7 * cell, bh = 7 * cell;
   auto frame_sd = [&](float x, float y) {
     return sd_round_rect(x, y, bx - 12, by - 12, bx + bw + 12, by + bh + 12, 12);
   };
@@ -189,6 +191,11 @@ Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const Ho
         return w;
       },
       4.0f, 6.0f, 7.0f, 0.6f);
+  if (bare_board) {
+    *bare_board = Img(bw, bh);
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) bare_board->px[y * bw + x] = bg.px[(by + y) * bg.w + bx + x];
+  }
   blit_over(bg, board, bx, by);
 
   // A line of encouragement in the free corner.
@@ -200,6 +207,28 @@ Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const Ho
   draw_text_centred(bg, hint1, 215, 430, hs);
   draw_text_centred(bg, hint2, 215, 462, hs);
   return bg;
+}
+
+Img menu_board_preview(const Img &bare_board, const std::vector<std::string> &rows) {
+  int top = static_cast<int>(rows.size()), bottom = -1, left = 1 << 20, right = -1;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+      if (rows[r][c] != ' ') {
+        top = std::min(top, r), bottom = std::max(bottom, r);
+        left = std::min(left, c), right = std::max(right, c);
+      }
+  Img out = bare_board;
+  if (bottom < 0) return out;
+  // The cells of the board in play beside the names are the largest.
+  const int span = std::max(bottom - top, right - left) + 1;
+  const int cell = std::min(MENU_PREVIEW_SIDE / 7, MENU_PREVIEW_SIDE / span);
+  std::vector<std::string> cut;
+  for (int r = top; r <= bottom; ++r) cut.push_back(rows[r].substr(left, right - left + 1));
+  std::vector<const char *> lines;
+  for (const std::string &s : cut) lines.push_back(s.c_str());
+  const Img board = board_picture(lines.data(), static_cast<int>(lines.size()), cell);
+  blit_over(out, board, (out.w - board.w) / 2, (out.h - board.h) / 2);
+  return out;
 }
 
 Img results_panel(const Fonts &f) {

@@ -1,6 +1,7 @@
 // Backgrounds and the datafile's larger pictures.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ground/hotspot.h"
@@ -20,7 +21,12 @@ struct NameSpot {
 
 Img common_background(const Fonts &f);  // ITEM_COMMON_BG
 // ITEM_MENU_BG: the names written into their areas, the web link into its own.
-Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const HotSpot &web_link_area);
+// `bare_board`, when given, gets the board picture's square without its cells.
+Img menu_background(const Fonts &f, const std::vector<NameSpot> &names, const HotSpot &web_link_area,
+                    Img *bare_board = nullptr);
+// A board's picture for the menu's board square: `bare_board` with the
+// layout's cells (15 rows of 15, ' ' off the board) as large as fit, centred.
+Img menu_board_preview(const Img &bare_board, const std::vector<std::string> &rows);
 Img results_panel(const Fonts &f);         // ITEM_RESULTS_PANEL, 479 x 252
 Img time_plaque(const Fonts &f);           // ITEM_PLAY_PICTURE
 Img credits_title(const Fonts &f);         // ITEM_CREDITS_A

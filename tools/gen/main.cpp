@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -263,7 +264,17 @@ void generate(const std::string &root, const std::string &icons_dir) {
   std::vector<Img> items(DATA_ITEMS);
   items[ITEM_CREDITS_A] = credits_title(fonts);
   items[ITEM_SPARE] = spare_picture();
-  items[ITEM_MENU_BG] = menu_background(fonts, menu_names(), menu_web_link());
+  Img bare_board;
+  items[ITEM_MENU_BG] = menu_background(fonts, menu_names(), menu_web_link(), &bare_board);
+  // Each board's picture for the menu's board square, shown while its name
+  // has the keyboard's focus.
+  const std::vector<Layout> layouts = all_layouts();
+  for (size_t k = 0; k < layouts.size(); ++k) {
+    char file[64];
+    std::snprintf(file, sizeof file, MENU_PREVIEW_FILE, static_cast<int>(k));
+    sprite(images, std::string(file).substr(std::strlen("images/")), menu_board_preview(bare_board, layouts[k].rows),
+           GifOptions{});
+  }
   items[ITEM_COMMON_BG] = common_background(fonts);
   items[ITEM_RESULTS_PANEL] = results_panel(fonts);
   items[ITEM_CREDITS_C] = credits_fonts(fonts);

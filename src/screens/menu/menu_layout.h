@@ -36,6 +36,39 @@ inline constexpr MenuSpot MENU_SPOTS[] = {
     {HotSpot::after(37, 16, 153, 35), MenuAction::WebLink, 0},
 };
 
+// A place of the menu the keyboard's focus can be on: the spot of
+// MENU_SPOTS with this action (and board).
+struct MenuPlace {
+  MenuAction action;
+  int board;
+};
+
+// The menu in reading order, for Tab and Shift+Tab: the web link, the list
+// of puzzles, the list of strategy boards, then the row of buttons from left
+// to right. Up and Down walk the same order but never onto the web link.
+inline constexpr MenuPlace MENU_READING_ORDER[] = {
+    {MenuAction::WebLink, 0},      {MenuAction::Board, 0},        {MenuAction::Board, 1},
+    {MenuAction::Board, 2},        {MenuAction::Board, 3},        {MenuAction::Board, 4},
+    {MenuAction::Board, 5},        {MenuAction::Board, 6},        {MenuAction::Board, 7},
+    {MenuAction::Board, 8},        {MenuAction::Board, 9},        {MenuAction::Board, 10},
+    {MenuAction::Board, 11},       {MenuAction::Board, 12},       {MenuAction::HighScores, 0},
+    {MenuAction::Instructions, 0}, {MenuAction::Credits, 0},      {MenuAction::Exit, 0},
+};
+
+// The peg drawn before each board name lies within this many pixels left of
+// the name's area: the focus mark rings both.
+inline constexpr int MENU_BULLET_REACH = 22;
+
+// Where the focus is when the menu opens: Small Cross.
+inline constexpr MenuPlace MENU_FIRST_FOCUS{MenuAction::Board, 0};
+
+// The board picture at the lower right of the menu: the square its cells
+// fill. The generator draws a board in play there, and each board's own
+// picture for that square (MENU_PREVIEW_FILE with the board's index); the
+// menu shows the picture of the board whose name has the keyboard's focus.
+inline constexpr int MENU_PREVIEW_X = 472, MENU_PREVIEW_Y = 300, MENU_PREVIEW_SIDE = 168;
+#define MENU_PREVIEW_FILE "images/preview%d.gif"
+
 // A button's picture, drawn with its top-left corner at (x, y).
 struct MenuButton {
   MenuAction action;

@@ -80,6 +80,16 @@ Move play_click(Grid &grid, int side, Selection &sel, int row, int col) {
   return Move::Jump;
 }
 
+bool step_on_board(const Grid &grid, int side, int &row, int &col, int drow, int dcol) {
+  for (int to_row = row + drow, to_col = col + dcol; on_grid(side, to_row, to_col); to_row += drow, to_col += dcol)
+    if (at(grid, side, to_row, to_col) != OFF_BOARD) {
+      row = to_row;
+      col = to_col;
+      return true;
+    }
+  return false;
+}
+
 int count_pegs(const Grid &grid, int side) {
   int n = 0;
   for (int i = 0; i < side * side; ++i) n += holds_peg(grid[i]);

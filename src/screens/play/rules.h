@@ -60,6 +60,11 @@ enum class Move { None, Select, Reselect, Jump };
 // grid and selection as they were.
 Move play_click(Grid &grid, int side, Selection &sel, int row, int col);
 
+// The keyboard's cell cursor: the nearest cell of the board from (row, col)
+// going (drow, dcol), one of the four single steps, passing over off-board
+// cells. False, with (row, col) unchanged, when the board ends that way.
+bool step_on_board(const Grid &grid, int side, int &row, int &col, int drow, int dcol);
+
 // ---- The end of a game
 
 enum class Level { Puzzle, Strategy };

@@ -1,5 +1,6 @@
 // The instructions screen (mode 1) and the credits screen (any other mode).
 #include "kits/weblink.h"
+#include "ground/focus.h"
 #include "ground/globals.h"
 #include "ground/present.h"
 #include "ground/hotspot.h"
@@ -48,6 +49,19 @@ constexpr HotSpot menu_button{550, 530, 670, 562};
 constexpr HotSpot web_link{17, 17, 170, 30};
 constexpr int FRAME_MS = 16;
 
+// The keyboard's places in reading order: the web link, then the menu
+// button, where the focus starts.
+const HotSpot *const reading_order[] = {&web_link, &menu_button};
+constexpr int PLACES = sizeof reading_order / sizeof reading_order[0];
+constexpr int FIRST_FOCUS = 1;
+
+// What a click at (mx, my) does: true when the screen is left (for the menu).
+bool act(int mx, int my) {
+  if (menu_button.contains(mx, my)) return true;
+  if (web_link.contains(mx, my)) open_weblink();
+  return false;
+}
+
 void draw_instructions() {
   alfont_set_font_size(myfont, TEXT_SIZE);
   draw_sprite(buffer, instrn1, PICTURE_X, PICTURE_Y);
@@ -62,9 +76,14 @@ void draw_credits() {
 }  // namespace
 
 Next show_ins(int mode) {
+  FocusKeys keys;
+  int focus = FIRST_FOCUS;
   while (!io().key_down(KEY_ESC)) {
     const int mx = io().mouse_x();
     const int my = io().mouse_y();
+    const FocusKey k = keys.frame(mx, my);
+    if (k == FocusKey::Press && act(reading_order[focus]->left, reading_order[focus]->top)) return Next::menu();
+    focus = button_row_step(focus, PLACES, k);
     draw_sprite(buffer, item(ITEM_COMMON_BG), 0, 0);
     if (mode == INSTRUCTIONS)
       draw_instructions();
@@ -74,10 +93,10 @@ Next show_ins(int mode) {
 
     if (io().mouse_b() & 1) {
       wait_mouse_release();
-      if (menu_button.contains(mx, my)) return Next::menu();
-      if (web_link.contains(mx, my)) open_weblink();
+      if (act(mx, my)) return Next::menu();
     }
 
+    if (focus_shown()) draw_focus_box(buffer, *reading_order[focus]);
     draw_sprite(buffer, cursor, mx, my);
     present(buffer);
     io().pause(FRAME_MS);

@@ -6,6 +6,7 @@
 #include "screens/scores/scores.h"
 #include "ground/catalogue.h"
 #include "ground/clock.h"
+#include "ground/focus.h"
 #include "ground/globals.h"
 #include "ground/present.h"
 #include "ground/hotspot.h"
@@ -46,6 +47,17 @@ const HotSpot menu_spot{255, 530, 375, 562};
 const HotSpot exit_spot{600, 530, 720, 562};
 const HotSpot replay_spot{420, 530, 540, 562};
 const HotSpot web_spot{17, 17, 170, 30};
+
+// The keyboard's places in reading order: the web link, then the buttons
+// from left to right (the replay button only when it is shown); the focus
+// starts on the first button.
+const HotSpot *const reading_order[] = {&web_spot, &menu_spot, &replay_spot, &exit_spot};
+const HotSpot *const reading_order_no_replay[] = {&web_spot, &menu_spot, &exit_spot};
+constexpr int FIRST_FOCUS = 1;
+
+// The focus while the browser goes from board to board, which opens it anew.
+int kept_focus = FIRST_FOCUS;
+bool keep_focus = false;
 
 // The rows of the board's file as it is now, one per line with a result.
 // Only the file's first an lines are read (read_list), so a strange one
@@ -88,34 +100,77 @@ void draw_frame(int board, int replay_arg) {
   draw_rows(board);
 }
 
+// The browser on another board, as a click on its name opens it.
+Next show_board(int shown, int replay_arg, int focus) {
+  sort_now(shown);  // never waits: a busy list is shown as it is
+  playtemp1 = 0;
+  kept_focus = focus;
+  keep_focus = true;
+  return Next::browser(shown, replay_arg);
+}
+
+// What a click at (mx, my) does: true when the browser is left for `next`.
+bool act(int mx, int my, int board, int replay_arg, int focus, Next &next) {
+  for (int i = 0; i < BOARD_COUNT; ++i) {
+    if (!rows[i].spot.contains(mx, my)) continue;
+    next = show_board(i, replay_arg, focus);
+    return true;
+  }
+  if (menu_spot.contains(mx, my)) {
+    next = Next::menu();
+    return true;
+  }
+  if (exit_spot.contains(mx, my)) {
+    next = Next::exit(0);
+    return true;
+  }
+  if (replay_arg == 1 && replay_spot.contains(mx, my)) {
+    reset_clock();
+    playtemp2 = board;  // the board whose list is on screen
+    selected = board;
+    next = Next::play(board);
+    return true;
+  }
+  if (web_spot.contains(mx, my)) open_weblink();
+  return false;
+}
+
+// The board that Up and Down (Page Up and Page Down) show, one before or
+// after in the list of names; the same at either end.
+int board_step(int board, FocusKey k) {
+  if (k == FocusKey::Up || k == FocusKey::PageUp) return row_step(board, BOARD_COUNT, -1);
+  if (k == FocusKey::Down || k == FocusKey::PageDown) return row_step(board, BOARD_COUNT, 1);
+  return board;
+}
+
 }  // namespace
 
 Next show_highscoredetails(int board, int replay_arg) {
+  const HotSpot *const *order = replay_arg == 1 ? reading_order : reading_order_no_replay;
+  const int places = replay_arg == 1 ? static_cast<int>(sizeof reading_order / sizeof reading_order[0])
+                                     : static_cast<int>(sizeof reading_order_no_replay / sizeof reading_order_no_replay[0]);
+  FocusKeys keys;
+  int focus = keep_focus && kept_focus < places ? kept_focus : FIRST_FOCUS;
+  keep_focus = false;
+  Next next = Next::menu();
+
   while (!io().key_down(KEY_ESC)) {
     const int mx = io().mouse_x();
     const int my = io().mouse_y();
+    const FocusKey k = keys.frame(mx, my);
+    if (k == FocusKey::Press && act(order[focus]->left, order[focus]->top, board, replay_arg, focus, next)) return next;
+    if (board_step(board, k) != board) return show_board(board_step(board, k), replay_arg, focus);
+    focus = button_row_step(focus, places, k);
+
     draw_frame(board, replay_arg);
+    if (focus_shown()) draw_focus_box(buffer, *order[focus]);
     draw_sprite(buffer, cursor, io().mouse_x(), io().mouse_y());
     present(buffer);
     io().pause(16);
 
     if (!(io().mouse_b() & 1)) continue;
     wait_mouse_release();
-    for (int i = 0; i < BOARD_COUNT; ++i) {
-      if (!rows[i].spot.contains(mx, my)) continue;
-      sort_now(i);  // never waits: a busy list is shown as it is
-      playtemp1 = 0;
-      return Next::browser(i, replay_arg);
-    }
-    if (menu_spot.contains(mx, my)) return Next::menu();
-    if (exit_spot.contains(mx, my)) return Next::exit(0);
-    if (replay_arg == 1 && replay_spot.contains(mx, my)) {
-      reset_clock();
-      playtemp2 = board;  // the board whose list is on screen
-      selected = board;
-      return Next::play(board);
-    }
-    if (web_spot.contains(mx, my)) open_weblink();
+    if (act(mx, my, board, replay_arg, focus, next)) return next;
   }
   wait_key_release(KEY_ESC);
   return Next::menu();

@@ -6,6 +6,7 @@
 #include "kits/weblink.h"
 #include "screens/scores/scores.h"
 #include "ground/catalogue.h"
+#include "ground/focus.h"
 #include "ground/globals.h"
 #include "ground/present.h"
 #include "ground/hotspot.h"
@@ -64,11 +65,32 @@ void draw_note(const std::vector<std::string> &lines, bool waiting) {
   alfont_set_font_size(myfont, size);
 }
 
-}  // namespace
-
-namespace {
-
 Next results_frames(int board);
+
+// The keyboard's places in reading order: the web link, then the buttons
+// from left to right; the focus starts on the first button.
+const HotSpot *const reading_order[] = {&web_spot, &menu_spot, &scores_spot, &exit_spot};
+constexpr int PLACES = sizeof reading_order / sizeof reading_order[0];
+constexpr int FIRST_FOCUS = 1;
+
+// What a click at (mx, my) does: true when the screen is left for `next`.
+bool act(int mx, int my, int board, Next &next) {
+  if (exit_spot.contains(mx, my)) {
+    next = Next::exit(1, true);
+    return true;
+  }
+  if (scores_spot.contains(mx, my)) {
+    highn = 1;
+    next = Next::browser(board, highn);
+    return true;
+  }
+  if (menu_spot.contains(mx, my)) {
+    next = Next::menu();
+    return true;
+  }
+  if (web_spot.contains(mx, my)) open_weblink();
+  return false;
+}
 
 }  // namespace
 
@@ -85,10 +107,17 @@ Next results_frames(int board) {
   const int minutes = smin % 60;
   const int seconds = ssec % 60;
   const int ink = makecol(100, 10, 20);
+  FocusKeys keys;
+  int focus = FIRST_FOCUS;
+  Next next = Next::menu();
 
   while (!io().key_down(KEY_ESC)) {
     const int mx = io().mouse_x();
     const int my = io().mouse_y();
+    const FocusKey k = keys.frame(mx, my);
+    const HotSpot &focused = *reading_order[focus];
+    if (k == FocusKey::Press && act(focused.left, focused.top, board, next)) return next;
+    focus = button_row_step(focus, PLACES, k);
     draw_sprite(buffer, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(buffer, item(ITEM_RESULTS_PANEL), 173, 158);
     alfont_textprintf_aa_ex(buffer, myfont, 200, 260, ink, -1, "Hi  %s\n", name);
@@ -96,19 +125,14 @@ Next results_frames(int board) {
     if (is_strategy(selected)) alfont_textprintf_aa_ex(buffer, myfont, 200, 350, ink, -1, "Pegs Remained: %d", prem);
     const Saving state = saving_step();  // a list that was busy: one more try a frame
     draw_note(saving_message(), state == Saving::Waiting);
+    if (focus_shown()) draw_focus_box(buffer, *reading_order[focus]);
     draw_sprite(buffer, cursor, mx, my);
     present(buffer);
     io().pause(16);
 
     if (!(io().mouse_b() & 1)) continue;
     wait_mouse_release();
-    if (exit_spot.contains(mx, my)) return Next::exit(1, true);
-    if (scores_spot.contains(mx, my)) {
-      highn = 1;
-      return Next::browser(board, highn);
-    }
-    if (menu_spot.contains(mx, my)) return Next::menu();
-    if (web_spot.contains(mx, my)) open_weblink();
+    if (act(mx, my, board, next)) return next;
   }
   wait_key_release(KEY_ESC);
   return Next::menu();

@@ -1,0 +1,596 @@
+// Every screen played from the keyboard alone, through the input seam: where
+// the focus ends after a run of keys, what a press opens, the focus mark
+// shown by a key and hidden by the mouse, keys never taken twice, and Small
+// Cross won from the main menu to the results without a mouse event.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "kits/algif.h"
+#include "ground/catalogue.h"
+#include "ground/focus.h"
+#include "ground/globals.h"
+#include "ground/next.h"
+#include "screens/menu/menu.h"
+#include "screens/menu/menu_layout.h"
+#include "screens/play/board.h"
+#include "screens/play/play_screen.h"
+#include "screens/presentation/info.h"
+#include "screens/scores/scores.h"
+#include "screens/scores/screens.h"
+#include "tests/support/game_env.h"
+#include "tests/support/script_seam.h"
+#include "tests/support/text_file.h"
+
+namespace {
+
+// A key as the keyboard buffer holds it, and whether Shift is held with it.
+struct Key {
+  int scancode, ascii;
+  bool shift = false;
+};
+const Key UP{KEY_UP, 0}, DOWN{KEY_DOWN, 0}, LEFT{KEY_LEFT, 0}, RIGHT{KEY_RIGHT, 0};
+const Key PGUP{KEY_PGUP, 0}, PGDN{KEY_PGDN, 0};
+const Key TAB{KEY_TAB, 9}, SHIFT_TAB{KEY_TAB, 9, true};
+const Key RETURN{KEY_ENTER, 13}, PAD_RETURN{KEY_ENTER_PAD, 13}, SPACE{KEY_SPACE, ' '}, F1{KEY_F1, 0};
+
+std::vector<Key> times(int n, const Key &k) { return std::vector<Key>(static_cast<size_t>(n), k); }
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key> &more) {
+  a.insert(a.end(), more.begin(), more.end());
+  return a;
+}
+
+// Each key typed in a step of its own (a frame apart), Shift held around
+// the ones typed with it.
+void type_keys(ScriptedSeam &player, const std::vector<Key> &keys) {
+  for (const Key &k : keys) {
+    if (k.shift) player.key_down(KEY_LSHIFT, true);
+    player.type(k.scancode, k.ascii);
+    if (k.shift) player.key_down(KEY_LSHIFT, false);
+  }
+}
+
+// The keys, a few quiet frames, then Esc held: what the screen opened, or
+// what Esc gave when the keys opened nothing. With `mouse_after`, the mouse
+// moves before the Esc, so the last frame is drawn without the mark.
+Next after_keys(const std::function<Next()> &screen_fn, const std::vector<Key> &keys, bool mouse_after = false) {
+  ScriptedSeam player;
+  player.move(700, 20);
+  type_keys(player, keys);
+  if (mouse_after) player.move(760, 590);
+  player.idle(2).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false);
+  return screen_fn();
+}
+
+std::string describe(const Next &n) {
+  return "screen " + std::to_string(static_cast<int>(n.screen)) + " (" + std::to_string(n.arg) + ", " +
+         std::to_string(n.arg2) + ")";
+}
+
+struct KeyCase {
+  const char *what;
+  std::vector<Key> keys;
+  Next expected;
+};
+
+void expect_keys(const std::function<Next()> &screen_fn, const std::vector<KeyCase> &cases) {
+  for (const KeyCase &c : cases) EXPECT_EQ(describe(after_keys(screen_fn, c.keys)), describe(c.expected)) << c.what;
+}
+
+// Pixels of the ring just around `area` that differ from `bare`: the focus
+// mark's, when it is drawn there.
+int mark_pixels(BITMAP *shown, BITMAP *bare, const HotSpot &area) {
+  constexpr int RING = 6;
+  int differ = 0;
+  for (int py = area.top - RING; py <= area.bottom + RING; ++py)
+    for (int px = area.left - RING; px <= area.right + RING; ++px) {
+      if (area.contains(px, py) || px < 0 || py < 0 || px >= 800 || py >= 600) continue;
+      differ += getpixel(shown, px, py) != getpixel(bare, px, py);
+    }
+  return differ;
+}
+
+HotSpot menu_area(MenuAction action, int board = 0) {
+  for (const MenuSpot &spot : MENU_SPOTS)
+    if (spot.action == action && (action != MenuAction::Board || spot.board == board)) return spot.area;
+  return HotSpot{};
+}
+
+class Keyboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testenv::start_game();
+    x = 0;
+    y = 0;
+    selected = 0;
+    playtemp1 = 1;
+    playtemp2 = 0;
+    highn = 0;
+    std::memset(name, 0, sizeof name);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Main menu.
+
+TEST_F(Keyboard, MenuKeysMoveTheFocusAndAPressOpensWhatHasIt) {
+  const Next high_scores = Next::browser(1, 0), instructions = Next::info(1), credits = Next::info(2);
+  const Next exit_button = Next::exit(1, true), nothing = Next::exit(0);
+  expect_keys(intro1, {
+      {"Return as the very first key opens Small Cross", {RETURN}, Next::play(0)},
+      {"space as the very first key", {SPACE}, Next::play(0)},
+      {"the keypad's Enter", {PAD_RETURN}, Next::play(0)},
+      {"Down to Plus", {DOWN, RETURN}, Next::play(1)},
+      {"Down from E Symbol goes on to Small Square", times(8, DOWN) + std::vector<Key>{RETURN}, Next::play(8)},
+      {"Down past Big Round reaches the first button", times(13, DOWN) + std::vector<Key>{RETURN}, high_scores},
+      {"Down stops at the last button", times(30, DOWN) + std::vector<Key>{RETURN}, exit_button},
+      {"Up from Small Cross stays", {UP, UP, RETURN}, Next::play(0)},
+      {"Up from the first button to Big Round", times(13, DOWN) + std::vector<Key>{UP, RETURN}, Next::play(12)},
+      {"Right to the strategy list at the same row", {DOWN, RIGHT, RETURN}, Next::play(9)},
+      {"Right from E Symbol to the list's last, Big Round", times(7, DOWN) + std::vector<Key>{RIGHT, RETURN},
+       Next::play(12)},
+      {"Right on the strategy list stays", {RIGHT, RIGHT, RETURN}, Next::play(8)},
+      {"Left back to the puzzles", {RIGHT, DOWN, DOWN, LEFT, RETURN}, Next::play(2)},
+      {"Left on the puzzles stays", {DOWN, LEFT, RETURN}, Next::play(1)},
+      {"Right along the buttons", times(13, DOWN) + std::vector<Key>{RIGHT, RETURN}, instructions},
+      {"two along the buttons", times(13, DOWN) + std::vector<Key>{RIGHT, RIGHT, RETURN}, credits},
+      {"Left on the first button stays", times(13, DOWN) + std::vector<Key>{LEFT, RETURN}, high_scores},
+      {"Tab in reading order: Plus after Small Cross", {TAB, RETURN}, Next::play(1)},
+      {"Tab to the last puzzle, then the first strategy board", times(8, TAB) + std::vector<Key>{RETURN},
+       Next::play(8)},
+      {"Tab past the lists to the buttons", times(13, TAB) + std::vector<Key>{RETURN}, high_scores},
+      {"Tab round to the exit button", times(16, TAB) + std::vector<Key>{RETURN}, exit_button},
+      {"Tab round the web link and back to Small Cross", times(18, TAB) + std::vector<Key>{RETURN}, Next::play(0)},
+      {"Shift+Tab over the web link to the exit button", {SHIFT_TAB, SHIFT_TAB, RETURN}, exit_button},
+      {"Shift+Tab back from Plus", {TAB, TAB, SHIFT_TAB, RETURN}, Next::play(1)},
+      {"F1 opens the instructions", {DOWN, F1}, instructions},
+      {"arrows alone open nothing", {DOWN, RIGHT, TAB}, nothing},
+      {"letters and digits open nothing", {{KEY_A, 'a'}, {KEY_1, '1'}}, nothing},
+  });
+}
+
+// Tab reaches every click area of the menu once, so nothing is left out of
+// the keyboard's reach and nothing is reached twice.
+TEST(MenuReadingOrder, HoldsEverySpotOnce) {
+  for (const MenuSpot &spot : MENU_SPOTS) {
+    int found = 0;
+    for (const MenuPlace &place : MENU_READING_ORDER)
+      found += place.action == spot.action && (spot.action != MenuAction::Board || place.board == spot.board);
+    EXPECT_EQ(found, 1) << "action " << static_cast<int>(spot.action) << ", board " << spot.board;
+  }
+  EXPECT_EQ(std::size(MENU_READING_ORDER), std::size(MENU_SPOTS));
+}
+
+TEST_F(Keyboard, MenuPressOnTheWebLinkOpensItAndTheMenuStays) {
+  testenv::BrowserStub browser;
+  EXPECT_EQ(after_keys(intro1, {SHIFT_TAB, RETURN, TAB, TAB, RETURN}), Next::play(1));
+  EXPECT_NE(browser.calls(1), "");
+}
+
+// The mark, and the board square that shows the focused board.
+TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
+  BITMAP *bare = create_bitmap(800, 600);
+  draw_sprite(bare, item(ITEM_MENU_BG), 0, 0);
+  for (const MenuButton &button : MENU_BUTTONS) {
+    BITMAP *pic = button.action == MenuAction::Exit           ? exitb
+                  : button.action == MenuAction::Instructions ? ins
+                  : button.action == MenuAction::HighScores   ? high
+                                                              : cred;
+    draw_sprite(bare, pic, button.x, button.y);
+  }
+  const HotSpot small_cross = menu_area(MenuAction::Board, 0), plus = menu_area(MenuAction::Board, 1);
+  const HotSpot instructions = menu_area(MenuAction::Instructions);
+  int before = -1, on_plus = -1, off_small_cross = -1, moved = -1, buttons = -1;
+  bool plus_preview = false, square_after_move = false, square_on_button = false;
+  BITMAP *plus_picture = load_gif("images/preview1.gif", nullptr);
+  ASSERT_NE(plus_picture, nullptr);
+  auto square_as_background = [&] {
+    return testenv::diff_pixels(buffer, bare, MENU_PREVIEW_X, MENU_PREVIEW_Y, MENU_PREVIEW_X + MENU_PREVIEW_SIDE - 1,
+                                MENU_PREVIEW_Y + MENU_PREVIEW_SIDE - 1) == 0;
+  };
+  ScriptedSeam player;
+  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { before = mark_pixels(buffer, bare, small_cross); });
+  player.type(KEY_DOWN, 0).idle().then([&](ScriptedSeam::State &) {
+    on_plus = mark_pixels(buffer, bare, plus);
+    plus_preview = testenv::sprite_at(buffer, plus_picture, MENU_PREVIEW_X, MENU_PREVIEW_Y);
+    // the strip just above Small Cross, clear of the glow of Plus's mark
+    off_small_cross =
+        testenv::diff_pixels(buffer, bare, small_cross.left, small_cross.top - 6, small_cross.right, small_cross.top - 1);
+  });
+  player.move(702, 22).idle().then([&](ScriptedSeam::State &) {
+    moved = mark_pixels(buffer, bare, plus);
+    square_after_move = square_as_background();
+  });
+  type_keys(player, times(13, TAB));
+  player.idle().then([&](ScriptedSeam::State &) {
+    buttons = mark_pixels(buffer, bare, instructions);
+    square_on_button = square_as_background();
+  });
+  player.key_down(KEY_ESC, true);
+  EXPECT_EQ(intro1(), Next::exit(0));
+  EXPECT_EQ(before, 0) << "no mark before a key";
+  EXPECT_GT(on_plus, 200) << "the mark around Plus after Down";
+  EXPECT_EQ(off_small_cross, 0) << "the mark left Small Cross";
+  EXPECT_EQ(moved, 0) << "a mouse move hides the mark";
+  EXPECT_GT(buttons, 200) << "Tab shows it again, on the instructions button";
+  EXPECT_TRUE(plus_preview) << "the board square shows Plus while its name has the focus";
+  EXPECT_TRUE(square_after_move) << "and the background's board once the mouse moved";
+  EXPECT_TRUE(square_on_button) << "and while a button has the focus";
+  destroy_bitmap(plus_picture);
+  destroy_bitmap(bare);
+}
+
+// The key that ended the intro, or a Return still held when the menu opens,
+// is not the menu's: only a press made in the menu opens a board.
+TEST_F(Keyboard, AKeyFromBeforeTheMenuIsNeverTakenTwice) {
+  {
+    SCOPED_TRACE("a Return left in the buffer by the intro");
+    ScriptedSeam player;
+    player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
+    player.idle(3).key_down(KEY_ESC, true);
+    EXPECT_EQ(intro1(), Next::exit(0));
+  }
+  {
+    SCOPED_TRACE("Return held on, repeating, then let go and pressed anew");
+    ScriptedSeam player;
+    player.key_down(KEY_ENTER, true);
+    player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
+    player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
+    player.key_down(KEY_ENTER, false).idle();
+    player.key_down(KEY_ENTER, true).type(KEY_ENTER, 13).key_down(KEY_ENTER, false).idle(2);
+    player.key_down(KEY_ESC, true);
+    EXPECT_EQ(intro1(), Next::play(0));
+    EXPECT_GE(player.step(), 6) << "the repeats while held opened nothing";
+  }
+}
+
+// A held arrow's repeats that piled up are taken one a frame, in order,
+// while it is held; once let go, the pile counts once.
+TEST_F(Keyboard, PiledUpRepeatsMoveOneAFrameAndStopWithTheKey) {
+  {
+    SCOPED_TRACE("held: three Downs and a Return in one frame's buffer");
+    ScriptedSeam player;
+    player.key_down(KEY_DOWN, true).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_ENTER << 8 | 13});
+    player.idle(6).key_down(KEY_ESC, true);
+    EXPECT_EQ(intro1(), Next::play(3));
+  }
+  {
+    SCOPED_TRACE("let go: five Downs piled up count once");
+    ScriptedSeam player;
+    player.idle().type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8});
+    player.idle(2).type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
+    EXPECT_EQ(intro1(), Next::play(1));
+  }
+  {
+    SCOPED_TRACE("one move a frame: the focus after the first frame of a pile");
+    ScriptedSeam player;
+    player.key_down(KEY_DOWN, true).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8});
+    player.key_down(KEY_DOWN, false).type(KEY_ENTER, 13).idle(4).key_down(KEY_ESC, true);
+    // Frame 1 took one Down while held; the other two, let go, count once.
+    EXPECT_EQ(intro1(), Next::play(2));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Play screen.
+
+class KeyboardPlay : public Keyboard {
+ protected:
+  // A layout picture in the test's folder, its rows from the grid's top:
+  // '.' off the board, 'o' a hole, 'x' a peg.
+  static std::string write_layout(const std::vector<std::string> &rows) {
+    BITMAP *pic = create_bitmap(GRID_SIDE, GRID_SIDE);
+    clear_to_color(pic, makecol(255, 255, 255));
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t c = 0; c < rows[r].size(); ++c)
+        if (rows[r][c] != '.') putpixel(pic, int(c), int(r), rows[r][c] == 'o' ? makecol(255, 0, 0) : makecol(0, 0, 0));
+    const std::string path = "keys-layout.bmp";
+    EXPECT_EQ(save_bitmap(path.c_str(), pic, nullptr), 0);
+    destroy_bitmap(pic);
+    return path;
+  }
+};
+
+int cell_x(int col) { return xx + CELL_PITCH * col; }
+int cell_y(int row) { return yy + CELL_PITCH * row; }
+
+// Around the centre (row 7, column 7): cells with off-board gaps between
+// them across and down, and the grid's edge beyond.
+const std::vector<std::string> GAPPED = {
+    "...............", "...............", "...............", "...............", "...............",
+    ".......x.......",  // row 5
+    "...............",
+    "...x...xx.x....",  // row 7: the centre and its row
+    "...............",
+    ".......o.......",  // row 9
+};
+
+// Where the mark's pixels gather: the centre of the cell it rings.
+struct Spot {
+  int row, col;
+};
+Spot ringed_cell(BITMAP *shown, BITMAP *bare) {
+  long sx = 0, sy = 0, n = 0;
+  for (int py = yy; py < yy + CELL_PITCH * GRID_SIDE; ++py)
+    for (int px = xx; px < xx + CELL_PITCH * GRID_SIDE; ++px)
+      if (getpixel(shown, px, py) != getpixel(bare, px, py)) {
+        sx += px;
+        sy += py;
+        ++n;
+      }
+  if (n == 0) return Spot{-1, -1};
+  return Spot{static_cast<int>((sy / n - yy) / CELL_PITCH), static_cast<int>((sx / n - xx) / CELL_PITCH)};
+}
+
+TEST_F(KeyboardPlay, ArrowsMoveTheCursorOverTheBoardsCellsOnly) {
+  const std::string layout = write_layout(GAPPED);
+  const struct {
+    const char *what;
+    std::vector<Key> keys;
+    Spot ends;
+  } cases[] = {
+      {"a key shows the cursor on the centre cell", {TAB, SHIFT_TAB}, {7, 7}},
+      {"right to the next cell", {RIGHT}, {7, 8}},
+      {"right over an off-board cell", {RIGHT, RIGHT}, {7, 10}},
+      {"right stops at the board's edge", times(4, RIGHT), {7, 10}},
+      {"left over three off-board cells", {LEFT}, {7, 3}},
+      {"left stops at the grid's edge", {LEFT, LEFT, LEFT}, {7, 3}},
+      {"up over an off-board row", {UP}, {5, 7}},
+      {"up stops", {UP, UP}, {5, 7}},
+      {"down to a hole", {DOWN, DOWN}, {9, 7}},
+      {"round about", {UP, DOWN, DOWN, UP, RIGHT, RIGHT, LEFT}, {7, 8}},
+      {"a column with nothing above or below stays", {LEFT, UP, DOWN}, {7, 3}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_focus();
+    BITMAP *bare = create_bitmap(800, 600);
+    Spot ends{-2, -2};
+    ScriptedSeam player;
+    player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(buffer, bare, 0, 0, 0, 0, 800, 600); });
+    type_keys(player, c.keys);
+    player.idle().then([&](ScriptedSeam::State &) { ends = ringed_cell(buffer, bare); });
+    player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
+    EXPECT_EQ(play(layout.c_str(), 0), Next::menu());
+    EXPECT_EQ(ends.row, c.ends.row);
+    EXPECT_EQ(ends.col, c.ends.col);
+    destroy_bitmap(bare);
+  }
+}
+
+TEST_F(KeyboardPlay, ReturnAndSpaceClickTheCursorsCell) {
+  const std::string layout = write_layout(GAPPED);
+  {
+    SCOPED_TRACE("Return on the centre peg selects it");
+    EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN}, true), Next::menu());
+    EXPECT_TRUE(testenv::sprite_at(buffer, s, cell_x(7), cell_y(7)));
+  }
+  {
+    SCOPED_TRACE("space on another peg moves the selection");
+    EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN, UP, SPACE}, true), Next::menu());
+    EXPECT_TRUE(testenv::sprite_at(buffer, s, cell_x(7), cell_y(5)));
+    EXPECT_TRUE(testenv::sprite_at(buffer, r, cell_x(7), cell_y(7)));
+  }
+}
+
+// Select, jump, and jump again with the peg still selected: the last peg
+// left ends the puzzle, as the same clicks would.
+TEST_F(KeyboardPlay, ChainJumpByKeysEndsThePuzzle) {
+  const std::string layout = write_layout({
+      "...............", "...............", "...............", "...............", "...............",
+      "...............", "...............",
+      ".......xxoxo...",  // row 7 from the centre: peg, peg, hole, peg, hole
+  });
+  selected = 0;
+  EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN, RIGHT, RIGHT, RETURN, RIGHT, RIGHT, SPACE}),
+            Next::ranking(0));
+}
+
+TEST_F(KeyboardPlay, TabReachesTheButtons) {
+  expect_keys([] { return play(boards[1].layout, 1); },
+              {
+                  {"Tab to the menu button", {TAB, RETURN}, Next::menu()},
+                  {"the exit button after it", {TAB, TAB, RETURN}, Next::exit(1)},
+                  {"PLAY AGAIN last", {TAB, TAB, TAB, RETURN}, Next::play(1)},
+                  {"Right along the buttons", {TAB, RIGHT, RIGHT, RETURN}, Next::play(1)},
+                  {"Left stops at the menu button", {TAB, RIGHT, LEFT, LEFT, RETURN}, Next::menu()},
+                  {"Shift+Tab from the board over the web link to PLAY AGAIN", {SHIFT_TAB, SHIFT_TAB, RETURN},
+                   Next::play(1)},
+                  {"Tab round, back to the board: a press there stays", times(5, TAB) + std::vector<Key>{RETURN},
+                   Next::menu()},
+                  {"Up from a button back to the board", {TAB, UP, RETURN}, Next::menu()},
+              });
+}
+
+TEST_F(KeyboardPlay, CursorRingShowsOverTheCellAndGoesWithTheMouse) {
+  int shown = -1, hidden = -1;
+  BITMAP *before = create_bitmap(800, 600);
+  const int cx = cell_x(GRID_SIDE / 2), cy = cell_y(GRID_SIDE / 2);
+  const HotSpot centre_cell{cx, cy, cx + CELL_PITCH - 1, cy + CELL_PITCH - 1};
+  ScriptedSeam player;
+  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(buffer, before, 0, 0, 0, 0, 800, 600); });
+  type_keys(player, {TAB, SHIFT_TAB});  // to the menu button and back to the board
+  player.idle().then([&](ScriptedSeam::State &) { shown = mark_pixels(buffer, before, centre_cell); });
+  player.move(710, 30).idle().then([&](ScriptedSeam::State &) { hidden = mark_pixels(buffer, before, centre_cell); });
+  player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
+  EXPECT_EQ(play(boards[1].layout, 1), Next::menu());
+  EXPECT_GT(shown, 100) << "the ring around the centre cell, back on the board";
+  EXPECT_EQ(hidden, 0) << "gone once the mouse moved";
+  destroy_bitmap(before);
+}
+
+// ---------------------------------------------------------------------------
+// Results, browser, instructions and credits.
+
+TEST_F(Keyboard, ResultsButtonsByKeys) {
+  std::strcpy(name, "KEYS");
+  expect_keys([] { return show_success(0); },
+              {
+                  {"Return on the first button, the menu", {RETURN}, Next::menu()},
+                  {"Right to the high scores", {RIGHT, SPACE}, Next::browser(0, 1)},
+                  {"Right twice to exit", {RIGHT, RIGHT, RETURN}, Next::exit(1, true)},
+                  {"Right stops at exit", times(6, RIGHT) + std::vector<Key>{RETURN}, Next::exit(1, true)},
+                  {"Tab goes round the web link back to the menu button", times(4, TAB) + std::vector<Key>{RETURN},
+                   Next::menu()},
+                  {"Shift+Tab over the link to exit", {SHIFT_TAB, SHIFT_TAB, RETURN}, Next::exit(1, true)},
+                  {"Left stays on the menu button", {LEFT, RETURN}, Next::menu()},
+                  {"the web link's press stays; then Esc", {SHIFT_TAB, RETURN}, Next::menu()},
+              });
+}
+
+TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
+  expect_keys([] { return show_highscoredetails(4, 1); },
+              {
+                  {"Return on the menu button", {RETURN}, Next::menu()},
+                  {"Right to PLAY AGAIN plays the board shown", {RIGHT, RETURN}, Next::play(4)},
+                  {"exit last", {TAB, TAB, RETURN}, Next::exit(0)},
+                  {"Down shows the next board", {DOWN}, Next::browser(5, 1)},
+                  {"Page Down too", {PGDN}, Next::browser(5, 1)},
+                  {"Up the one before", {UP}, Next::browser(3, 1)},
+                  {"Page Up too", {PGUP}, Next::browser(3, 1)},
+              });
+  expect_keys([] { return show_highscoredetails(1, 0); },
+              {
+                  {"without the replay button exit follows the menu button", {RIGHT, RETURN}, Next::exit(0)},
+                  {"Tab round the link", {TAB, TAB, TAB, RETURN}, Next::menu()},
+              });
+  expect_keys([] { return show_highscoredetails(0, 0); }, {{"Up on the first board stays", {UP, RETURN}, Next::menu()}});
+  expect_keys([] { return show_highscoredetails(BOARD_COUNT - 1, 0); },
+              {{"Down on the last board stays", {DOWN, PGDN, RETURN}, Next::menu()}});
+}
+
+TEST_F(Keyboard, BrowserKeepsItsFocusFromBoardToBoard) {
+  ScriptedSeam player;
+  player.move(700, 20);
+  type_keys(player, {RIGHT, RIGHT, DOWN});
+  player.idle(2).key_down(KEY_ESC, true);
+  ASSERT_EQ(show_highscoredetails(2, 1), Next::browser(3, 1));
+  EXPECT_EQ(playtemp1, 0) << "as a click on a board's name";
+  EXPECT_EQ(after_keys([] { return show_highscoredetails(3, 1); }, {RETURN}), Next::exit(0))
+      << "the exit button still has the focus";
+  EXPECT_EQ(after_keys([] { return show_highscoredetails(3, 1); }, {RETURN}), Next::menu())
+      << "a browser opened anew starts on the menu button";
+}
+
+TEST_F(Keyboard, InstructionsAndCreditsByKeys) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode == 1 ? "instructions" : "credits");
+    testenv::BrowserStub browser;
+    EXPECT_EQ(after_keys([mode] { return show_ins(mode); }, {RETURN}), Next::menu());
+    EXPECT_EQ(after_keys([mode] { return show_ins(mode); }, {TAB, TAB, SPACE}), Next::menu());
+    EXPECT_EQ(after_keys([mode] { return show_ins(mode); }, {TAB, SPACE}), Next::menu()) << "Esc after the link";
+    EXPECT_NE(browser.calls(1), "") << "the web link opened";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A whole game from the keyboard.
+
+// A solution of the grid's puzzle down to one peg, by the rules.
+bool solve(Grid &grid, std::vector<Jump> &moves) {
+  if (count_pegs(grid, size) == 1) return true;
+  for (const Jump &j : every_jump(grid, size)) {
+    Grid before = grid;
+    make_jump(grid, size, j);
+    moves.push_back(j);
+    if (solve(grid, moves)) return true;
+    moves.pop_back();
+    grid = before;
+  }
+  return false;
+}
+
+// The arrows that bring the cursor from one cell to another, found over the
+// cells the arrows can reach.
+std::vector<Key> route(const Grid &grid, int from_row, int from_col, int to_row, int to_col) {
+  const struct {
+    Key key;
+    int drow, dcol;
+  } arrows[] = {{UP, -1, 0}, {DOWN, 1, 0}, {LEFT, 0, -1}, {RIGHT, 0, 1}};
+  std::map<int, std::pair<int, Key>> came_from;  // cell -> (previous cell, key)
+  std::queue<int> todo;
+  const int start = from_row * size + from_col, goal = to_row * size + to_col;
+  todo.push(start);
+  came_from[start] = {-1, RETURN};
+  while (!todo.empty() && !came_from.count(goal)) {
+    const int at = todo.front();
+    todo.pop();
+    for (const auto &a : arrows) {
+      int row = at / size, col = at % size;
+      if (!step_on_board(grid, size, row, col, a.drow, a.dcol) || came_from.count(row * size + col)) continue;
+      came_from[row * size + col] = {at, a.key};
+      todo.push(row * size + col);
+    }
+  }
+  std::vector<Key> keys;
+  if (!came_from.count(goal)) return keys;
+  for (int at = goal; at != start; at = came_from[at].first) keys.insert(keys.begin(), came_from[at].second);
+  return keys;
+}
+
+TEST_F(Keyboard, SmallCrossWonByKeysFromTheMenuToTheResults) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[0].layout, grid));
+  const Grid layout = grid;
+  std::vector<Jump> moves;
+  ASSERT_TRUE(solve(grid, moves));
+
+  std::vector<Key> keys{RETURN};  // Small Cross has the focus
+  int row = GRID_SIDE / 2, col = GRID_SIDE / 2;
+  bool holding = false;
+  grid = layout;
+  for (const Jump &j : moves) {
+    // The peg that jumped is still selected: its next jump goes on at once.
+    if (!holding || row != j.from_row || col != j.from_col) {
+      const std::vector<Key> there = route(grid, row, col, j.from_row, j.from_col);
+      keys = keys + there + std::vector<Key>{SPACE};
+    }
+    keys = keys + route(grid, j.from_row, j.from_col, j.to_row, j.to_col) + std::vector<Key>{RETURN};
+    make_jump(grid, size, j);
+    row = j.to_row;
+    col = j.to_col;
+    holding = true;
+  }
+  keys = keys + std::vector<Key>{{KEY_K, 'k'}, {KEY_E, 'e'}, {KEY_Y, 'y'}, RETURN};  // the name
+  keys = keys + std::vector<Key>{RIGHT, RETURN};  // results: on to the high scores
+
+  ScriptedSeam player;
+  player.idle();  // the menu opens before the first key
+  type_keys(player, {keys.front()});
+  player.then([](ScriptedSeam::State &) { x = 42; });  // the clock runs while the board is played
+  type_keys(player, std::vector<Key>(keys.begin() + 1, keys.end()));
+  player.idle(3);
+  Next next = Next::menu();
+  std::vector<std::string> opened;
+  try {
+    while (next.screen != Screen::Exit && opened.size() < 8) {
+      opened.push_back(describe(next));
+      switch (next.screen) {
+        case Screen::Menu: next = intro1(); break;
+        case Screen::Play: next = play(boards[next.arg].layout, next.arg); break;
+        case Screen::Ranking: next = win_inf(next.arg); break;
+        case Screen::Results: next = show_success(next.arg); break;
+        case Screen::Browser: next = show_highscoredetails(next.arg, next.arg2); break;
+        default: next = Next::exit(99); break;
+      }
+    }
+  } catch (const ScriptEnded &) {
+  }
+  const std::vector<std::string> expected = {describe(Next::menu()), describe(Next::play(0)),
+                                             describe(Next::ranking(0)), describe(Next::results(0)),
+                                             describe(Next::browser(0, 1))};
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(player.state().mx, 0);
+  EXPECT_EQ(player.state().my, 0);
+  EXPECT_EQ(player.state().mb, 0) << "no mouse event";
+  EXPECT_EQ(testenv::slurp(score_path(0)), "KEY\t1\t42\n") << "the result ranked with its name";
+}
+
+}  // namespace
