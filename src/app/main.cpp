@@ -1,5 +1,6 @@
 // Start-up, the clock counters and the ways the program ends.
 #include <allegro.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -30,10 +31,22 @@ void set_timer() { install_int(inc_xx, SECOND_MS); }
 
 namespace {
 
+// What a game file that is a link points to, when that is missing (an
+// installed game's fonts are links to the system's), or empty.
+std::string missing_target(const std::string &file) {
+  char target[4096];
+  const ssize_t n = readlink(file.c_str(), target, sizeof target - 1);
+  if (n <= 0 || access(file.c_str(), F_OK) == 0) return "";
+  return std::string(target, static_cast<size_t>(n));
+}
+
 // One message naming every game file that is missing or damaged.
 void report_missing(const std::vector<std::string> &missing) {
   std::string text = "Hoplar cannot start: these game files are missing or damaged:\n";
-  for (const std::string &f : missing) text += "  " + f + "\n";
+  for (const std::string &f : missing) {
+    const std::string target = missing_target(f);
+    text += "  " + f + (target.empty() ? "" : " (a link to " + target + ", which is missing)") + "\n";
+  }
   text += "Run the game from its game folder, or reinstall it.\n";
   std::fputs(text.c_str(), stderr);
   allegro_message("%s", text.c_str());
