@@ -3,17 +3,17 @@
 # are empty. The players' scores are not installed files, so they stay, and
 # so does a folder that holds them.
 #
-# Which install: the one under $PREFIX when that is set (each install keeps
-# its list in its own data folder), otherwise the latest install from this
-# build folder (install_manifest.txt). Fails, naming them, when files cannot
-# be removed; their list is kept so the uninstall can be run again.
+# Which install: the one under $HOPLAR_PREFIX when that is set (each install
+# keeps its list in its own data folder), otherwise the latest install from
+# this build folder (install_manifest.txt). Fails, naming them, when files
+# cannot be removed; their list is kept so the uninstall can be run again.
 #
 # Given: CMAKE_BINARY_DIR, HOPLAR_DATADIR and HOPLAR_DOCDIR (relative to the
 # prefix, or absolute).
 
 set(relative_manifest "${HOPLAR_DATADIR}/install_manifest.txt")
-if(NOT "$ENV{PREFIX}" STREQUAL "")
-  set(prefix "$ENV{PREFIX}")
+if(NOT "$ENV{HOPLAR_PREFIX}" STREQUAL "")
+  set(prefix "$ENV{HOPLAR_PREFIX}")
   if(IS_ABSOLUTE "${HOPLAR_DATADIR}")
     set(manifest "${relative_manifest}")
   else()
@@ -107,8 +107,8 @@ endforeach()
 
 if(failed)
   set(named "")
-  if(NOT "$ENV{PREFIX}" STREQUAL "")
-    set(named "PREFIX=$ENV{PREFIX} ")
+  if(NOT "$ENV{HOPLAR_PREFIX}" STREQUAL "")
+    set(named "HOPLAR_PREFIX=$ENV{HOPLAR_PREFIX} ")
   endif()
   list(LENGTH failed count)
   string(REPLACE ";" "\n  " listed "${failed}")

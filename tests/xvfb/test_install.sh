@@ -262,7 +262,7 @@ uninstall() {
   return $status
 }
 if [ "$(id -u)" -eq 0 ] && [ "$PLAYER_BUILD" = 1 ]; then
-  uninstall player PREFIX="$SYS" && fail "the player's uninstall of root's files succeeded: $(cat "$OUT/uninstall.log")"
+  uninstall player HOPLAR_PREFIX="$SYS" && fail "the player's uninstall of root's files succeeded: $(cat "$OUT/uninstall.log")"
   grep -q "could not remove .* installed files" "$OUT/uninstall.log" ||
     fail "the failed uninstall does not say so: $(cat "$OUT/uninstall.log")"
   grep -qF "$SYS/bin/hoplar" "$OUT/uninstall.log" || fail "the failed uninstall names no file: $(cat "$OUT/uninstall.log")"
@@ -281,7 +281,7 @@ done
 scores_kept "uninstalling"
 # The system-wide install, by its owner, named by its prefix.
 writable "$SYS"
-uninstall owner PREFIX="$SYS" || fail "uninstalling $SYS: $(tail -5 "$OUT/uninstall.log")"
+uninstall owner HOPLAR_PREFIX="$SYS" || fail "uninstalling $SYS: $(tail -5 "$OUT/uninstall.log")"
 left=$(cd "$SYS" && find . -mindepth 1 -not -type d)
 [ -z "$left" ] || fail "left installed under $SYS: $left"
 for gone in share/hoplar share/doc/hoplar; do
