@@ -15,6 +15,8 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
   appstream desktop-file-utils)
+# To build the Debian packages and check them.
+test_packages+=(debhelper dpkg-dev lintian)
 
 packages=("${game_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}")

@@ -1,6 +1,21 @@
 #include "app/startup_text.h"
 
+#include <unistd.h>
+
 #include "kits/files.h"
+
+namespace {
+
+// What a game file that is a link points to, when that is missing (an
+// installed game's fonts are links to the system's), or empty.
+std::string missing_target(const std::string &file) {
+  char target[4096];
+  const ssize_t n = readlink(file.c_str(), target, sizeof target - 1);
+  if (n <= 0 || access(file.c_str(), F_OK) == 0) return "";
+  return std::string(target, static_cast<size_t>(n));
+}
+
+}  // namespace
 
 std::string startup_failure_text(const std::vector<std::string> &unloaded) {
   std::vector<std::string> damaged, denied;
@@ -26,7 +41,10 @@ std::string startup_failure_text(const std::vector<std::string> &unloaded) {
   if (!damaged.empty()) {
     text += text.empty() ? "Hoplar cannot start: " : "And ";
     text += "these game files are missing or damaged:\n";
-    for (const std::string &f : damaged) text += "  " + f + "\n";
+    for (const std::string &f : damaged) {
+      const std::string target = missing_target(f);
+      text += "  " + f + (target.empty() ? "" : " (a link to " + target + ", which is missing)") + "\n";
+    }
     text += "Run the game from its game folder, or reinstall it.\n";
   }
   return text;

@@ -14,7 +14,7 @@ run_plain() {
 }
 
 # --help and --version: their text on standard output, status 0, no display needed.
-version=$(sed -n 's/^project(hoplar VERSION \([0-9.]*\).*/\1/p' "$SRC/CMakeLists.txt")
+version=$(cat "$SRC/VERSION")
 run_plain --version
 [ "$STATUS" = 0 ] && [ "$OUT_TEXT" = "Hoplar $version" ] && [ -z "$ERR_TEXT" ] ||
   fail "--version: status $STATUS, out '$OUT_TEXT', err '$ERR_TEXT'"

@@ -7,8 +7,15 @@
 #   the game files, the game still plays the installed ones;
 # - the play command, whose build folder the player may not write, after the
 #   installed copy (it clears those old copies, never the scores);
-# - the player's own install under ~/.local, the play command after it and the
-#   install again; uninstalling leaves the scores.
+# - the player's own install under ~/.local, from a build folder of theirs where
+#   the system-wide install (sudo) left a manifest they may not write, the
+#   play command after it and the install again;
+# - uninstalling as the player: the system-wide install, which the player may
+#   not remove, fails and says so; their own goes, with the game's folders,
+#   and leaves the scores; then root removes the system-wide one.
+# The fonts are links to the system's, and a missing one is named, with the
+# link's target, when the game starts. The manual page names the data folder of the prefix installed
+# to (not the configured one) and the version.
 # One player folder throughout: its high scores are kept byte for byte and
 # shown by every copy. The menu entry and AppStream data pass their validators.
 # And the set-up, when packages are missing and it cannot become root, names
@@ -96,13 +103,21 @@ install_system() {
 }
 install_system
 for f in bin/hoplar share/hoplar/images/test1.dat share/hoplar/sounds/fanfare.wav share/hoplar/about.html \
-  share/hoplar/images/fonts-license.txt share/applications/hoplar.desktop \
+  share/applications/net.hoplar.Hoplar.desktop \
   share/icons/hicolor/scalable/apps/hoplar.svg share/metainfo/net.hoplar.Hoplar.metainfo.xml \
-  share/man/man6/hoplar.6 share/doc/hoplar/LICENSE share/doc/hoplar/fonts-license.txt; do
+  share/man/man6/hoplar.6 share/doc/hoplar/LICENSE share/doc/hoplar/NEWS; do
   [ -e "$SYS/$f" ] || fail "not installed: $f"
 done
-for gone in libexec share/hoplar/hoplar-launch.sh share/hoplar/txtfiles; do
+for gone in libexec share/hoplar/hoplar-launch.sh share/hoplar/txtfiles share/applications/hoplar.desktop \
+  share/hoplar/images/fonts-license.txt share/doc/hoplar/fonts-license.txt; do
   [ -e "$SYS/$gone" ] && fail "installed, but no longer part of the game: $gone"
+done
+# The fonts are not shipped again: the game's font files link to the system's.
+for font in "Garrison Sans BOLD.ttf=/usr/share/fonts/truetype/lato/Lato-Bold.ttf" \
+  "ink.TTF=/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf"; do
+  link=$SYS/share/hoplar/images/${font%%=*}
+  [ -L "$link" ] || fail "not a link to the system's font: $link"
+  [ "$(readlink "$link")" = "${font#*=}" ] || fail "$link links to $(readlink "$link"), expected ${font#*=}"
 done
 # Every icon picture the generator drew is installed in its size's folder.
 if [ -d "$BUILD/icons/hicolor" ]; then
@@ -116,17 +131,28 @@ about=$SYS/share/hoplar/about.html
 cmp -s "$about" "$GAME/about.html" || fail "the about page differs from the build's game folder"
 grep -qiE '<(link|script|img|iframe)|url\(|@import' "$about" && fail "the about page loads other files"
 
-entry=$SYS/share/applications/hoplar.desktop
+entry=$SYS/share/applications/net.hoplar.Hoplar.desktop
 grep -qx "Exec=$SYS/bin/hoplar" "$entry" || fail "the menu entry does not run the installed game"
 grep -qx "Icon=hoplar" "$entry" || fail "the menu entry has no icon"
 grep -qx "StartupWMClass=Hoplar" "$entry" || fail "the menu entry names no window class"
 desktop-file-validate "$entry" >"$OUT/desktop.log" 2>&1 || fail "menu entry: $(cat "$OUT/desktop.log")"
 appstreamcli validate --no-net "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" >"$OUT/appstream.log" 2>&1 ||
   fail "AppStream data: $(cat "$OUT/appstream.log")"
-if command -v groff >/dev/null; then
-  groff -man -Tutf8 -ww -z "$SYS/share/man/man6/hoplar.6" 2>"$OUT/man.log"
-  [ -s "$OUT/man.log" ] && fail "manual page: $(cat "$OUT/man.log")"
-fi
+grep -q '<url\|example\.' "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" &&
+  fail "the AppStream data names an address the game does not have"
+grep -q '<launchable type="desktop-id">net.hoplar.Hoplar.desktop</launchable>' \
+  "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" || fail "the AppStream data does not launch the menu entry"
+# man_names PAGE DATA_FOLDER: the page names the data folder and the version.
+man_names() {
+  grep -qxF ".I $2" "$1" || fail "the manual page $1 does not name the data folder $2: $(grep -A1 '^.SH FILES' "$1")"
+  grep -qF "\"Hoplar $(cat "$REPO/VERSION")\"" "$1" || fail "the manual page $1 shows another version: $(head -n1 "$1")"
+  if command -v groff >/dev/null; then
+    groff -man -Tutf8 -ww -z "$1" 2>"$OUT/man.log"
+    [ -s "$OUT/man.log" ] && fail "manual page: $(cat "$OUT/man.log")"
+  fi
+}
+# Installed with --prefix, not to the configured prefix, whose folder it names.
+man_names "$SYS/share/man/man6/hoplar.6" "$SYS/share/hoplar"
 
 # First start, from anywhere: the score folder is made, nothing is copied.
 play / "$SYS/bin/hoplar"
@@ -137,11 +163,23 @@ quit
 printf 'ACE\t1\t83\nRED FOX\t1\t140\n' >"$WORK/scores.before"
 as_player cp "$WORK/scores.before" "$SCORES/hoplar1.txt"
 
-# An update of the installed files rewrites them all; the game starts again.
+# A font missing from the system: the game names its font file and ends.
+font_link="$SYS/share/hoplar/images/Garrison Sans BOLD.ttf"
+writable "$SYS"
+ln -sfn "$WORK/no-such-font.ttf" "$font_link"
+(cd / && exec "${RUN_AS[@]}" env -i HOME="$PHOME" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" "$SYS/bin/hoplar") \
+  >"$OUT/game.log" 2>&1 &
+GAME_PID=$!
+wait_message "images/Garrison Sans BOLD.ttf (a link to $WORK/no-such-font.ttf, which is missing)"
+expect_exit 1
+
+# An update of the installed files rewrites them all (the font link again);
+# the game starts again.
 writable "$SYS"
 find "$SYS" -type f -exec touch -d 2000-01-01 {} +
 install_system
 grep -q "Installing: $SYS/share/hoplar/images/test1.dat" "$OUT/install.log" || fail "the update rewrote nothing"
+[ "$(readlink "$font_link")" = /usr/share/fonts/truetype/lato/Lato-Bold.ttf ] || fail "the update left the font link as it was"
 play / "$SYS/bin/hoplar"
 browse_scores "after the update"
 quit
@@ -162,16 +200,29 @@ quit
 [ -e "$FOLDER/images" ] || [ -e "$FOLDER/sounds" ] && fail "the old copies are still there: $(ls -A "$FOLDER")"
 scores_kept "the play command"
 
-# --- The player's own install under ~/.local, as the README has it. (The
-# install notes what it installed in the build folder, which is the player's
-# own in real life.)
+# --- The player's own install under ~/.local, as the README has it, from the
+# build folder, which is the player's own in real life: the system-wide
+# install (root's) left its install_manifest.txt there, which the player may
+# not write. (The build folder is handed to the player for the while, its
+# own entry only; what is in it stays root's.)
 manifest=$BUILD/install_manifest.txt
+build_owner=$(stat -c %u:%g "$BUILD")
+PLAYER_BUILD=0
 if as_player test -r "$BUILD/cmake_install.cmake"; then
-  touch "$manifest"
-  [ "$(id -u)" -eq 0 ] && chown "$(id -u nobody)" "$manifest"
+  PLAYER_BUILD=1
+  if [ "$(id -u)" -eq 0 ]; then
+    [ -f "$manifest" ] || fail "the system-wide install left no manifest in the build folder"
+    chown 0:0 "$manifest" # as sudo leaves it (a run before this one may have left it the player's)
+    as_player test -w "$manifest" && fail "the player may write root's manifest"
+    trap 'chown "$build_owner" "$BUILD"; writable "$WORK" 2>/dev/null; cleanup' EXIT
+    chown "$(id -u nobody):$(id -g nobody)" "$BUILD"
+  fi
   as_player cmake --install "$BUILD" --prefix "$PHOME/.local" >"$OUT/install-user.log" 2>&1 ||
     fail "the player's install: $(tail -5 "$OUT/install-user.log")"
-  [ "$(id -u)" -eq 0 ] && chown root "$manifest"
+  [ "$(id -u)" -eq 0 ] && chown "$build_owner" "$BUILD"
+  grep -qxF "$PHOME/.local/bin/hoplar" "$manifest" || fail "the build folder's manifest is not the player's install"
+  man_names "$PHOME/.local/share/man/man6/hoplar.6" "$PHOME/.local/share/hoplar"
+  man_names "$SYS/share/man/man6/hoplar.6" "$SYS/share/hoplar"
 else
   # A build folder the player may not read (a clone in a private folder):
   # the same install, made for the player and handed over to them.
@@ -195,9 +246,45 @@ browse_scores "the player's install after the play command"
 quit
 scores_kept "playing in turn"
 
-# Uninstalling removes what was installed and never the scores.
-cmake --build "$BUILD" --target uninstall >"$OUT/uninstall.log" 2>&1 || fail "uninstall: $(tail -5 "$OUT/uninstall.log")"
-[ -e "$PHOME/.local/bin/hoplar" ] && fail "the game is still installed"
-[ -e "$FOLDER/images/test1.dat" ] && fail "the game files are still installed"
+# Uninstalling, as the player. The system-wide install is not theirs to
+# remove: the uninstall names what it could not remove and fails.
+uninstall() {
+  local who=$1
+  shift
+  if [ "$who" = player ] && [ "$PLAYER_BUILD" = 1 ]; then
+    [ "$(id -u)" -eq 0 ] && chown "$(id -u nobody):$(id -g nobody)" "$BUILD"
+    as_player env "$@" cmake --build "$BUILD" --target uninstall >"$OUT/uninstall.log" 2>&1
+  else
+    env "$@" cmake --build "$BUILD" --target uninstall >"$OUT/uninstall.log" 2>&1
+  fi
+  local status=$?
+  [ "$(id -u)" -eq 0 ] && chown "$build_owner" "$BUILD"
+  return $status
+}
+if [ "$(id -u)" -eq 0 ] && [ "$PLAYER_BUILD" = 1 ]; then
+  uninstall player HOPLAR_PREFIX="$SYS" && fail "the player's uninstall of root's files succeeded: $(cat "$OUT/uninstall.log")"
+  grep -q "could not remove .* installed files" "$OUT/uninstall.log" ||
+    fail "the failed uninstall does not say so: $(cat "$OUT/uninstall.log")"
+  grep -qF "$SYS/bin/hoplar" "$OUT/uninstall.log" || fail "the failed uninstall names no file: $(cat "$OUT/uninstall.log")"
+  [ -e "$SYS/bin/hoplar" ] && [ -e "$SYS/share/hoplar/install_manifest.txt" ] ||
+    fail "the failed uninstall removed root's files"
+fi
+# The player's own install (the build folder's latest): its files and the
+# game's folders go, the scores and the folder holding them stay.
+uninstall player || fail "the player's uninstall: $(tail -5 "$OUT/uninstall.log")"
+for gone in bin/hoplar share/hoplar/images share/hoplar/sounds share/hoplar/about.html \
+  share/hoplar/install_manifest.txt share/doc/hoplar share/applications/net.hoplar.Hoplar.desktop \
+  share/man/man6/hoplar.6; do
+  [ -e "$PHOME/.local/$gone" ] || [ -L "$PHOME/.local/$gone" ] && fail "still installed: ~/.local/$gone"
+done
+[ "$(ls -A "$FOLDER")" = txtfiles ] || fail "the player's folder holds more than the scores: $(ls -A "$FOLDER")"
 scores_kept "uninstalling"
+# The system-wide install, by its owner, named by its prefix.
+writable "$SYS"
+uninstall owner HOPLAR_PREFIX="$SYS" || fail "uninstalling $SYS: $(tail -5 "$OUT/uninstall.log")"
+left=$(cd "$SYS" && find . -mindepth 1 -not -type d)
+[ -z "$left" ] || fail "left installed under $SYS: $left"
+for gone in share/hoplar share/doc/hoplar; do
+  [ -e "$SYS/$gone" ] && fail "the game's folder is still there: $SYS/$gone"
+done
 pass

@@ -34,8 +34,10 @@
 namespace gen {
 namespace {
 
-const char *const MAIN_FONT_SOURCE = "/usr/share/fonts/truetype/lato/Lato-Bold.ttf";            // fonts-lato
-const char *const HAND_FONT_SOURCE = "/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf";  // fonts-dancingscript
+// The system's fonts, which the build names (HOPLAR_MAIN_FONT_SOURCE and
+// HOPLAR_NAME_FONT_SOURCE, the same an install links to).
+const char *const MAIN_FONT_SOURCE = HOPLAR_MAIN_FONT_SOURCE;  // fonts-lato
+const char *const HAND_FONT_SOURCE = HOPLAR_NAME_FONT_SOURCE;  // fonts-dancingscript
 
 void make_dir(const std::string &d) {
   if (mkdir(d.c_str(), 0755) != 0 && errno != EEXIST) throw std::runtime_error("cannot create " + d);
