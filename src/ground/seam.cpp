@@ -29,6 +29,7 @@ std::atomic<int> f11_presses{0};
 std::atomic<bool> f11_down{false};
 bool listening = false;
 unsigned counted = 0;  // presses already taken as clicks (the game's thread)
+unsigned seen = 0;     // presses made when the frame last read the mouse
 
 void on_key_event(int scancode) {
   const bool up = (scancode & 0x80) != 0;
@@ -54,13 +55,13 @@ void note_mouse_event(int flags) {
 
 void listen_to_player() {
   listening = true;
-  counted = presses.load();
+  counted = seen = presses.load();
   mouse_callback = note_mouse_event;
   keyboard_lowlevel_callback = on_key_event;
   keyboard_callback = drop_f11;
 }
 
-void forget_clicks() { counted = presses.load(); }
+void forget_clicks() { counted = seen = presses.load(); }
 
 int take_full_screen_keys() { return f11_presses.exchange(0); }
 
@@ -68,19 +69,24 @@ bool Seam::key_down(int scancode) { return key[scancode] != 0; }
 // The window may show the picture scaled and centred: the mouse is read in
 // picture pixels; while a press waits to be taken as a click, at its place.
 int Seam::mouse_x() {
+  seen = presses.load();
   return view_to_frame_x(window_view(), listening && press_pending() ? press_x.load() : ::mouse_x);
 }
 int Seam::mouse_y() {
+  seen = presses.load();
   return view_to_frame_y(window_view(), listening && press_pending() ? press_y.load() : ::mouse_y);
 }
 // The left button is down while it is held, and once for a press already let
 // go; a press that began off the picture is none. Taking it as down takes
-// every press so far: one click each time, never the same one twice.
+// every press so far: one click each time, never the same one twice. A
+// press made since the frame read the mouse waits for the next frame, which
+// reads the place it was made at.
 int Seam::mouse_b() {
   const int buttons = ::mouse_b;
   if (!listening) return buttons;
   const unsigned n = presses.load();
   if (n == counted && !(buttons & 1)) return buttons;
+  if (n != seen) return buttons & ~1;
   counted = n;
   const bool on_picture = view_holds(window_view(), press_x.load(), press_y.load());
   return on_picture ? buttons | 1 : buttons & ~1;
