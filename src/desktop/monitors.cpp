@@ -60,7 +60,17 @@ std::vector<Monitor> randr_monitors(Display *d) {
   for (int i = 0; info && i < count; ++i)
     list.push_back(Monitor{info[i].x, info[i].y, info[i].width, info[i].height, info[i].primary != 0});
   if (info) XRRFreeMonitors(info);
-  return list;
+  // A monitor that holds others whole is the screen itself around monitors
+  // declared by hand (xrandr --setmonitor): the ones inside are the real ones.
+  std::vector<Monitor> inner;
+  for (const Monitor &m : list) {
+    bool holds_another = false;
+    for (const Monitor &o : list)
+      holds_another = holds_another || (!(o == m) && o.x >= m.x && o.y >= m.y && o.x + o.w <= m.x + m.w &&
+                                        o.y + o.h <= m.y + m.h);
+    if (!holds_another) inner.push_back(m);
+  }
+  return inner.empty() ? list : inner;
 }
 
 // What the game knows of its window once it is open.

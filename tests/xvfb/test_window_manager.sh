@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The game's window under a window manager (openbox) on common desktops:
+# on 1920x1080 a centred window that F11, the window manager's own full
+# screen and maximise turn into the picture centred at its largest whole
+# scale, where clicks with no delay between press and release (xdotool's
+# click, a touchpad tap) open a board and make jumps; --fullscreen and
+# --window remembered for the next start; on two monitors side by side a
+# window that fits the monitor it opens on; on 1024x600 the whole picture,
+# full screen; and the window names the game's pid and host.
+source "$(dirname "$0")/lib.sh" "$@"
+
+TITLE=" Velm Game - Hoplar Game"
+CONFIG=$WORK/home/.config/hoplar/hoplar.conf
+
+# A click as xdotool sends it with no delay: press and release in one go.
+quick_click() { point "$1" "$2"; pointer_at "$1" "$2"; xdotool click 1; frames 3 0.08; }
+
+# wait_window_is W H [SECONDS]: waits until the game window is W x H.
+wait_window_is() {
+  local start=$SECONDS
+  until [ "$(window_size)" = "$1x$2" ]; do
+    ((SECONDS - start < ${3:-10})) || fail "window $(window_size), expected $1x$2"
+    sleep 0.05
+  done
+}
+
+# picture_in_window W H: the window is W x H; the picture is where the game
+# puts it, at the largest whole scale that fits, centred (scale 1 here).
+picture_in_window() {
+  wait_window_is "$1" "$2"
+  sleep 0.3  # the window manager may still move it
+  local wx wy
+  read -r wx wy < <(window_place)
+  use_origin $((wx + ($1 - 800) / 2)) $((wy + ($2 - 600) / 2))
+  log "window ${1}x$2 at $wx,$wy; picture at $ORIGIN_X,$ORIGIN_Y"
+}
+
+# centred_on MX MY MW MH: the window's middle is that of the monitor, give
+# or take the window manager's frame.
+centred_on() {
+  local wx wy w h
+  read -r wx wy < <(window_place)
+  IFS=x read -r w h < <(window_size)
+  local dx=$((wx + w / 2 - ($1 + $3 / 2))) dy=$((wy + h / 2 - ($2 + $4 / 2)))
+  ((dx > -30 && dx < 30 && dy > -40 && dy < 40)) || fail "window ${w}x$h at $wx,$wy is not centred on the monitor ${3}x$4+$1+$2"
+  ((wx >= $1 && wy >= $2 && wx + w <= $1 + $3 && wy + h <= $2 + $4)) || fail "window ${w}x$h at $wx,$wy is not within the monitor ${3}x$4+$1+$2"
+}
+
+# The margin around the picture is a quiet dark tone.
+margin_dark() {
+  shot "$1" || fail "no screenshot"
+  local c
+  c=$(PIXELS_ORIGIN=0,0 PIXELS_SCALE=1 $PIXELS rgb "$SHOT" "$2" "$3")
+  (( 16#${c:0:2} + 16#${c:2:2} + 16#${c:4:2} < 96 )) || fail "the margin at $2,$3 is $c, not dark"
+}
+
+# --- 1920x1080 --------------------------------------------------------------
+XVFB_SCREEN=1920x1080x24
+start_wm
+start_game
+picture_in_window 800 600
+centred_on 0 0 1920 1080
+wid=$(wait_window)
+# A proper X11 client: its pid and host, its name in UTF-8.
+[ "$(xprop -id "$wid" -notype _NET_WM_PID)" = "_NET_WM_PID = $GAME_PID" ] ||
+  fail "_NET_WM_PID: $(xprop -id "$wid" _NET_WM_PID), the game is $GAME_PID"
+[ "$(xprop -id "$wid" -notype WM_CLIENT_MACHINE)" = "WM_CLIENT_MACHINE = \"$(hostname)\"" ] ||
+  fail "WM_CLIENT_MACHINE: $(xprop -id "$wid" WM_CLIENT_MACHINE)"
+[ "$(xprop -id "$wid" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$TITLE\"" ] ||
+  fail "_NET_WM_NAME: $(xprop -id "$wid" _NET_WM_NAME)"
+wmctrl -lp | grep -F "$TITLE" | awk '{ print $3 }' | grep -qx "$GAME_PID" || fail "wmctrl -lp: $(wmctrl -lp)"
+leave_intro
+wait_menu
+
+# F11: full screen, the picture centred at scale 1, the rest dark.
+key F11
+picture_in_window 1920 1080
+[ "$ORIGIN_X $ORIGIN_Y" = "560 240" ] || fail "the full-screen picture is at $ORIGIN_X,$ORIGIN_Y"
+wait_menu
+margin_dark full-screen-menu 100 100
+margin_dark full-screen-menu 1900 1060
+# A board opened and jumps made by clicks with no delay, in the centred picture.
+"$SOLVER" "$GAME/images/asmallcross.bmp" | head -n 3 >"$WORK/moves.txt" || fail "the solver found no solution"
+quick_click "${MENU_BOARD_X[0]}" "${MENU_BOARD_Y[0]}"
+wait_play
+click() { quick_click "$@"; }
+play_moves --holes "$WORK/moves.txt"
+wait_screen "the third jump made" 10 blank.gif "$(cell_x "$(awk 'NR == 3 { print $2 }' "$WORK/moves.txt")")" \
+  "$(cell_y "$(awk 'NR == 3 { print $1 }' "$WORK/moves.txt")")"
+shot full-screen-play
+click() { press "$1" "$2"; release; }  # the kit's own again
+# A click on the dark margin does nothing.
+xdotool mousemove 100 1000 click 1
+frames 10 0.3
+wait_play
+# F11 again: back to the window, centred, the board still there.
+key F11
+picture_in_window 800 600
+centred_on 0 0 1920 1080
+wait_play
+hold_esc
+wait_menu
+hold_esc
+expect_exit 0
+grep -qx "fullscreen=no" "$CONFIG" || fail "after F11 and back the settings say: $(cat "$CONFIG")"
+
+# The window manager's own full screen (its key or menu): the same picture.
+start_game
+picture_in_window 800 600
+leave_intro
+wmctrl -r "$TITLE" -b add,fullscreen
+picture_in_window 1920 1080
+wait_menu
+margin_dark wm-full-screen 100 100
+wmctrl -r "$TITLE" -b remove,fullscreen
+picture_in_window 800 600
+# Maximised: the window fills the work area, the picture centred in it.
+wmctrl -r "$TITLE" -b add,maximized_vert,maximized_horz
+start=$SECONDS
+until IFS=x read -r mw mh < <(window_size) && ((mw > 1800 && mh > 950)); do
+  ((SECONDS - start < 10)) || fail "not maximised: window $(window_size)"
+  sleep 0.05
+done
+picture_in_window "$mw" "$mh"
+wait_menu
+shot maximised
+quick_click "${MENU_BOARD_X[1]}" "${MENU_BOARD_Y[1]}"
+wait_play
+hold_esc
+wait_menu
+hold_esc
+expect_exit 0
+
+# --fullscreen: full screen now and at the next start, until --window.
+start_game -- --fullscreen
+picture_in_window 1920 1080
+leave_intro
+hold_esc
+expect_exit 0
+grep -qx "fullscreen=yes" "$CONFIG" || fail "--fullscreen was not remembered: $(cat "$CONFIG")"
+start_game
+picture_in_window 1920 1080
+leave_intro
+hold_esc
+expect_exit 0
+start_game -- --window
+picture_in_window 800 600
+leave_intro
+hold_esc
+expect_exit 0
+grep -qx "fullscreen=no" "$CONFIG" || fail "--window was not remembered: $(cat "$CONFIG")"
+
+# --- Two monitors side by side: 2560x1440 and 1920x1080 ----------------------
+stop_xvfb
+XVFB_SCREEN=4480x1440x24
+# (The window manager first: Xvfb forgets the monitors when its last client
+# leaves.)
+start_wm
+xrandr --setmonitor LEFT 2560/677x1440/381+0+0 none >/dev/null &&
+  xrandr --setmonitor RIGHT 1920/508x1080/286+2560+0 none >/dev/null || fail "cannot declare the monitors"
+# Opened under the pointer on the smaller monitor: a window that fits it.
+xdotool mousemove 3500 500
+start_game
+picture_in_window 800 600
+centred_on 2560 0 1920 1080
+leave_intro
+wait_menu
+shot right-monitor
+hold_esc
+expect_exit 0
+# On the larger one: twice the size, within it.
+xdotool mousemove 1200 700
+start_game
+use_scale 2
+wait_window_is 1600 1200
+centred_on 0 0 2560 1440
+read -r wx wy < <(window_place)
+use_origin "$wx" "$wy"
+leave_intro
+wait_menu
+hold_esc
+expect_exit 0
+use_scale 1
+
+# --- 1024x600: no room for the window and its frame: full screen ------------
+stop_xvfb
+XVFB_SCREEN=1024x600x24
+start_wm
+start_game
+picture_in_window 1024 600
+[ "$ORIGIN_X $ORIGIN_Y" = "112 0" ] || fail "the picture is at $ORIGIN_X,$ORIGIN_Y on 1024x600"
+leave_intro
+wait_menu
+shot small-screen
+# The whole picture: its bottom row of buttons shows.
+shows exitb.gif "${MENU_EXIT_BUTTON[@]}" || fail "the bottom of the picture is not shown"
+hold_esc
+expect_exit 0
+grep -q "fullscreen=yes" "$CONFIG" && fail "the small screen's full screen was remembered as a choice"
+pass
