@@ -200,14 +200,24 @@ use_origin() { ORIGIN_X=$1 ORIGIN_Y=$2; export PIXELS_ORIGIN=$1,$2; }
 # manages windows.
 start_wm() {
   [ -n "${DISPLAY:-}" ] || start_xvfb
-  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-  WM_PID=$!
-  local i
-  for i in $(seq 1 250); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    sleep 0.02
+  # Now and then a new connection fails just after another client of the
+  # server left: a window manager that could not connect is started again.
+  local attempt i
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    for i in $(seq 1 250); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      kill -0 "$WM_PID" 2>/dev/null || break
+      sleep 0.02
+    done
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
+    log "the window manager did not start (attempt $attempt): $(cat "$WORK/wm.log")"
+    sleep 0.2
   done
-  fail "the window manager did not start: $(cat "$WORK/wm.log")"
+  WM_PID=""
+  fail "the window manager did not start"
 }
 
 # window_place: the game window's place on the screen as X Y (its frame

@@ -46,12 +46,15 @@ centred_on() {
   ((wx >= $1 && wy >= $2 && wx + w <= $1 + $3 && wy + h <= $2 + $4)) || fail "window ${w}x$h at $wx,$wy is not within the monitor ${3}x$4+$1+$2"
 }
 
-# The margin around the picture is a quiet dark tone.
+# The margin around the picture is a quiet dark tone (kept in MARGIN).
+MARGIN=""
 margin_dark() {
   shot "$1" || fail "no screenshot"
   local c
   c=$(PIXELS_ORIGIN=0,0 PIXELS_SCALE=1 $PIXELS rgb "$SHOT" "$2" "$3")
   (( 16#${c:0:2} + 16#${c:2:2} + 16#${c:4:2} < 96 )) || fail "the margin at $2,$3 is $c, not dark"
+  [ -z "$MARGIN" ] || [ "$c" = "$MARGIN" ] || fail "the margin at $2,$3 is $c, elsewhere $MARGIN"
+  MARGIN=$c
 }
 
 # --- 1920x1080 --------------------------------------------------------------
@@ -197,4 +200,43 @@ shows exitb.gif "${MENU_EXIT_BUTTON[@]}" || fail "the bottom of the picture is n
 hold_esc
 expect_exit 0
 grep -q "fullscreen=yes" "$CONFIG" && fail "the small screen's full screen was remembered as a choice"
+
+# --- 640x480: smaller than the picture: all of it, shrunk smoothly -----------
+stop_xvfb
+XVFB_SCREEN=640x480x24
+start_wm
+start_game
+wait_window_is 640 480
+key space  # past the intro
+frames 20 0.5
+shot tiny-screen
+# The picture fills the screen (no margin at its corners), its menu buttons
+# in the bottom row as bands of their own colour.
+for corner in "2 2" "637 2" "2 477" "637 477"; do
+  c=$(PIXELS_ORIGIN=0,0 $PIXELS rgb "$SHOT" $corner)
+  [ "$c" != "$MARGIN" ] || fail "the margin's tone at a corner ($corner) on 640x480"
+done
+exit_shrunk=$(PIXELS_ORIGIN=0,0 $PIXELS rgb "$SHOT" $((${MENU_EXIT[0]} * 640 / 800)) $((${MENU_EXIT[1]} * 480 / 600)))
+exit_full=$(PIXELS_ORIGIN=0,0 $PIXELS rgb "$SHOT" $((${MENU_EXIT[0]} * 640 / 800)) $((${MENU_EXIT[1]} * 480 / 600 - 40)))
+[ "$exit_shrunk" != "$exit_full" ] || fail "no exit button where the shrunk picture has it"
+key Escape
+expect_exit 0
+
+# --- No window manager: F11 covers the monitor itself, and gives it back ----
+stop_xvfb
+XVFB_SCREEN=1280x1024x24
+use_origin 0 0
+start_to_menu -- --window
+window_is 800x600
+key F11
+picture_in_window 1280 1024
+[ "$ORIGIN_X $ORIGIN_Y" = "240 212" ] || fail "without a window manager the full-screen picture is at $ORIGIN_X,$ORIGIN_Y"
+wait_menu
+margin_dark no-wm-full-screen 10 10
+key F11
+picture_in_window 800 600
+[ "$ORIGIN_X $ORIGIN_Y" = "0 0" ] || fail "without a window manager the window came back at $ORIGIN_X,$ORIGIN_Y"
+wait_menu
+hold_esc
+expect_exit 0
 pass
