@@ -95,9 +95,9 @@ int main(int argc, char **argv) {
   const Settings settings = choose_settings(options);
   const Desktop desktop = look_at_desktop();
   const Monitor &monitor = desktop.start;
-  // Room for the largest window the desktop can hold: maximised or full screen.
-  int canvas_w = FRAME_W, canvas_h = FRAME_H;
-  largest_monitor(desktop.monitors, FRAME_W, FRAME_H, &canvas_w, &canvas_h);
+  // The largest window the desktop can hold: maximised or full screen.
+  int largest_w = FRAME_W, largest_h = FRAME_H;
+  largest_monitor(desktop.monitors, FRAME_W, FRAME_H, &largest_w, &largest_h);
   name_window();
   if (!retried([] { return allegro_init() == 0; })) {
     std::fprintf(stderr, "Hoplar cannot start the Allegro library: %s\n", allegro_error);
@@ -115,7 +115,7 @@ int main(int argc, char **argv) {
   }
 
   set_color_depth(32);
-  const int scale = open_scaled_window(settings.scale, monitor.w, monitor.h, canvas_w, canvas_h);
+  const int scale = open_scaled_window(settings.scale, monitor.w, monitor.h);
   if (scale == 0) {
     std::fprintf(stderr, "Hoplar cannot open its 800x600 window: %s\n", allegro_error);
     allegro_message("Hoplar cannot open its 800x600 window:\n%s\n", allegro_error);
@@ -124,8 +124,8 @@ int main(int argc, char **argv) {
   set_window_title(WINDOW_TITLE);
   name_window_for_manager(WINDOW_TITLE);
   place_window(monitor, FRAME_W * scale, FRAME_H * scale, monitor.w > 0 ? std::min(FRAME_W, monitor.w) : FRAME_W,
-               monitor.h > 0 ? std::min(FRAME_H, monitor.h) : FRAME_H, std::max(SCREEN_W, FRAME_W * scale),
-               std::max(SCREEN_H, FRAME_H * scale));
+               monitor.h > 0 ? std::min(FRAME_H, monitor.h) : FRAME_H, std::max(largest_w, FRAME_W * scale),
+               std::max(largest_h, FRAME_H * scale));
   set_close_button_callback(request_close);
   dress_window();
   end_on_signals();
@@ -134,7 +134,7 @@ int main(int argc, char **argv) {
   // A monitor too small for the window and its frame shows the whole
   // picture full screen.
   full_screen_by_itself = !settings.full_screen && too_small_for_window(monitor.w, monitor.h);
-  if (settings.full_screen || full_screen_by_itself) set_full_screen(true);
+  if (settings.full_screen || full_screen_by_itself) go_full_screen(true);
 
   myfont = alfont_load_font(MAIN_FONT_FILE);
   alfont_set_font_size(myfont, 25);

@@ -77,6 +77,11 @@ std::vector<Monitor> randr_monitors(Display *d) {
 bool with_manager = false;
 Monitor home;  // the monitor the window opened on
 std::atomic<int> seen_w{0}, seen_h{0};
+// The window's size limits, given again after the library reset them.
+int limit_min_w = 0, limit_min_h = 0, limit_max_w = 0, limit_max_h = 0;
+// The window's place and size when last seen neither full screen nor
+// maximised: where it goes back to.
+int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
 // Without a window manager, the window's size and place before full screen.
 bool own_full_screen = false;
 int before_x = 0, before_y = 0, before_w = 0, before_h = 0;
@@ -94,7 +99,8 @@ Bool on_configure(Display *display, XEvent *re, xEvent *event) {
   return kept;
 }
 
-void send_state(Display *d, Window w, long action) {
+void send_state(Display *d, Window w, long action, const char *first = "_NET_WM_STATE_FULLSCREEN",
+                const char *second = nullptr) {
   XEvent e;
   std::memset(&e, 0, sizeof e);
   e.xclient.type = ClientMessage;
@@ -102,14 +108,16 @@ void send_state(Display *d, Window w, long action) {
   e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = action;
-  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, first, False));
+  if (second) e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, second, False));
   e.xclient.data.l[3] = SOURCE_APPLICATION;
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-bool state_full_screen(Display *d, Window w) {
+// The window has that _NET_WM_STATE.
+bool has_state(Display *d, Window w, const char *name) {
   const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-  const Atom fs = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+  const Atom wanted = XInternAtom(d, name, False);
   Atom type;
   int format;
   unsigned long n = 0, left;
@@ -117,11 +125,13 @@ bool state_full_screen(Display *d, Window w) {
   bool on = false;
   if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &n, &left, &data) == Success && data) {
     const Atom *atoms = reinterpret_cast<const Atom *>(data);
-    for (unsigned long i = 0; i < n; ++i) on = on || atoms[i] == fs;
+    for (unsigned long i = 0; i < n; ++i) on = on || atoms[i] == wanted;
     XFree(data);
   }
   return on;
 }
+
+bool state_full_screen(Display *d, Window w) { return has_state(d, w, "_NET_WM_STATE_FULLSCREEN"); }
 
 // The window's place on the root, its frame left out.
 void window_origin(Display *d, Window w, int *wx, int *wy) {
@@ -145,7 +155,9 @@ Monitor monitor_of_window(Display *d, Window w) {
 void set_size_limits(Display *d, Window w, int width, int height, int min_w, int min_h, int max_w, int max_h) {
   XSizeHints *hints = XAllocSizeHints();
   if (!hints) return;
-  hints->flags = PSize | PMinSize | PMaxSize;
+  // The place given is the window's own, not its frame's.
+  hints->flags = PSize | PMinSize | PMaxSize | PWinGravity;
+  hints->win_gravity = StaticGravity;
   hints->width = width, hints->height = height;
   hints->min_width = min_w, hints->min_height = min_h;
   hints->max_width = max_w, hints->max_height = max_h;
@@ -181,9 +193,11 @@ void place_window(const Monitor &on, int w, int h, int min_w, int min_h, int max
     home = on;
     seen_w.store(w), seen_h.store(h);
     library_configure = XESetWireToEvent(d, ConfigureNotify, on_configure);
+    limit_min_w = min_w, limit_min_h = min_h, limit_max_w = max_w, limit_max_h = max_h;
     set_size_limits(d, win, w, h, min_w, min_h, max_w, max_h);
     const int x = with_manager ? on.x + std::max(0, (on.w - w) / 2) : on.x;
     const int y = with_manager ? on.y + std::max(0, (on.h - h) / 2) : on.y;
+    windowed_x = x, windowed_y = y, windowed_w = w, windowed_h = h;
     XMoveResizeWindow(d, win, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XFlush(d);
   }
@@ -264,4 +278,55 @@ bool pointer_in_window(int *x, int *y) {
   }
   XUNLOCK();
   return on;
+}
+
+Monitor window_monitor() {
+  XLOCK();
+  Display *d = _xwin.display;
+  const Monitor m = d && _xwin.wm_window ? monitor_of_window(d, _xwin.wm_window) : home;
+  XUNLOCK();
+  return m;
+}
+
+WindowState window_state() {
+  WindowState s;
+  XLOCK();
+  Display *d = _xwin.display;
+  const Window win = _xwin.wm_window;
+  if (d && win) {
+    s.full_screen = with_manager ? state_full_screen(d, win) : own_full_screen;
+    s.maximised_h = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    s.maximised_v = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_VERT");
+    if (!s.full_screen && !s.maximised_h && !s.maximised_v) {
+      window_origin(d, win, &windowed_x, &windowed_y);
+      windowed_w = seen_w.load(), windowed_h = seen_h.load();
+    }
+    s.x = windowed_x, s.y = windowed_y, s.w = windowed_w, s.h = windowed_h;
+  }
+  XUNLOCK();
+  return s;
+}
+
+void give_back_window_state(const WindowState &s) {
+  XLOCK();
+  Display *d = _xwin.display;
+  const Window win = _xwin.wm_window;
+  if (d && win) {
+    set_size_limits(d, win, s.w, s.h, limit_min_w, limit_min_h, limit_max_w, limit_max_h);
+    XMoveResizeWindow(d, win, s.x, s.y, static_cast<unsigned>(s.w), static_cast<unsigned>(s.h));
+    seen_w.store(s.w), seen_h.store(s.h);
+    own_full_screen = false;
+    XFlush(d);
+  }
+  XUNLOCK();
+  if (s.full_screen) set_full_screen(true);
+  if (with_manager && (s.maximised_h || s.maximised_v)) {
+    XLOCK();
+    if (_xwin.display && _xwin.wm_window) {
+      send_state(_xwin.display, _xwin.wm_window, STATE_ADD, "_NET_WM_STATE_MAXIMIZED_HORZ",
+                 "_NET_WM_STATE_MAXIMIZED_VERT");
+      XFlush(_xwin.display);
+    }
+    XUNLOCK();
+  }
 }

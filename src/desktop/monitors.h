@@ -48,6 +48,22 @@ void name_window_for_manager(const char *title);
 void set_full_screen(bool on);
 bool full_screen();
 
+// The monitor the window mostly stands on (the one it opened on when nothing
+// better is known).
+Monitor window_monitor();
+
+// The library makes a larger screen by unmapping the window and mapping it
+// again, after which the window manager has forgotten its state: it is kept
+// before and given back after (full screen, maximised, and the place and
+// size it had as a plain window, to go back to; the size limits too).
+// Reading it also notes that place and size when the window is a plain one.
+struct WindowState {
+  bool full_screen = false, maximised_h = false, maximised_v = false;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+WindowState window_state();
+void give_back_window_state(const WindowState &s);
+
 // The window's size, as the window manager last made it (the library's
 // input thread sees it change); false while nothing is known.
 bool window_size(int *w, int *h);

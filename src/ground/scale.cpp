@@ -84,17 +84,10 @@ bool view_holds(const View &v, int wx, int wy) {
   return wx >= v.x && wx < v.x + v.w && wy >= v.y && wy < v.y + v.h;
 }
 
-int open_scaled_window(int requested, int monitor_w, int monitor_h, int canvas_w, int canvas_h) {
+int open_scaled_window(int requested, int monitor_w, int monitor_h) {
   for (int s = choose_scale(monitor_w, monitor_h, requested); s >= 1; --s) {
-    const int w = FRAME_W * s, h = FRAME_H * s;
-    // A larger screen than the window first, then one of the window's size.
-    if ((canvas_w > w || canvas_h > h) &&
-        set_gfx_mode(GFX_AUTODETECT_WINDOWED, std::max(w, canvas_w), std::max(h, canvas_h), 0, 0) == 0) {
-      set_window_area(w, h);
-      return s;
-    }
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0) {
-      set_window_area(w, h);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W * s, FRAME_H * s, 0, 0) == 0) {
+      set_window_area(FRAME_W * s, FRAME_H * s);
       return s;
     }
   }

@@ -67,9 +67,7 @@ bool view_holds(const View &view, int wx, int wy);
 
 // Opens the game's window (32-bit colour depth already set) at the scale
 // choose_scale picks for a monitor of monitor_w x monitor_h and `requested`,
-// trying smaller scales down to 1 when a mode cannot be set. The library's
-// screen is canvas_w x canvas_h when that is larger (room for the window
-// to grow: maximised, full screen) and such a mode can be set; the window
-// shows the scaled picture's part of it. Returns the scale, and sets the view;
-// 0 when no window could be opened.
-int open_scaled_window(int requested, int monitor_w, int monitor_h, int canvas_w, int canvas_h);
+// trying smaller scales down to 1 when a mode cannot be set. Returns the
+// scale the window opened at, and sets the view; 0 when no window could be
+// opened.
+int open_scaled_window(int requested, int monitor_w, int monitor_h);

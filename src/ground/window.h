@@ -7,5 +7,8 @@
 // new window size, which changes the view the next frame is shown in.
 void follow_window();
 
+// Full screen on the monitor the window is on, or back to the window.
+void go_full_screen(bool on);
+
 // Called with the new state whenever the window goes full screen or back.
 void on_full_screen_change(void (*hook)(bool on));
