@@ -117,10 +117,12 @@ int main(int argc, char **argv) {
   set_color_depth(32);
   const int scale = open_scaled_window(settings.scale, monitor.w, monitor.h);
   if (scale == 0) {
+    done_looking_at_desktop();
     std::fprintf(stderr, "Hoplar cannot open its 800x600 window: %s\n", allegro_error);
     allegro_message("Hoplar cannot open its 800x600 window:\n%s\n", allegro_error);
     return 1;
   }
+  done_looking_at_desktop();
   set_window_title(WINDOW_TITLE);
   name_window_for_manager(WINDOW_TITLE);
   place_window(monitor, FRAME_W * scale, FRAME_H * scale, monitor.w > 0 ? std::min(FRAME_W, monitor.w) : FRAME_W,

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "desktop/desktop.h"
+
 // Xlib's hook on events as they come off the wire (see desktop.cpp).
 extern "C" Bool (*XESetWireToEvent(Display *, int, Bool (*)(Display *, XEvent *, xEvent *)))(Display *, XEvent *,
                                                                                          xEvent *);
@@ -167,10 +169,25 @@ void set_size_limits(Display *d, Window w, int width, int height, int min_w, int
 
 }  // namespace
 
+namespace {
+// The connection the desktop was looked at through, kept open until the
+// game's window is: Xvfb starts afresh when its last client leaves, and a
+// client connecting just then may fail.
+Display *looking = nullptr;
+}  // namespace
+
+void done_looking_at_desktop() {
+  if (looking) XCloseDisplay(looking);
+  looking = nullptr;
+}
+
 Desktop look_at_desktop() {
   Desktop desk;
-  Display *d = XOpenDisplay(nullptr);
-  if (!d) return desk;
+  done_looking_at_desktop();
+  Display *d = nullptr;
+  // A connection just after another client left may fail: tried again.
+  if (!retried([&] { return (d = XOpenDisplay(nullptr)) != nullptr; })) return desk;
+  looking = d;
   desk.monitors = randr_monitors(d);
   if (desk.monitors.empty())
     desk.monitors.push_back(Monitor{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)), true});
@@ -180,7 +197,6 @@ Desktop look_at_desktop() {
   if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &px, &py, &wx, &wy, &mask)) px = py = -1;
   desk.start = pick_monitor(desk.monitors, px, py);
   desk.window_manager = has_window_manager(d);
-  XCloseDisplay(d);
   return desk;
 }
 

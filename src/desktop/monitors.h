@@ -30,6 +30,8 @@ struct Desktop {
   bool window_manager = false;
 };
 Desktop look_at_desktop();
+// Once the window is open: the connection look_at_desktop used is closed.
+void done_looking_at_desktop();
 
 // Once the window is open. The window gets its size (w x h) and its place:
 // centred on the monitor with a window manager, at the monitor's corner

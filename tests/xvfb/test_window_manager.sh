@@ -6,7 +6,8 @@
 # click, a touchpad tap) open a board and make jumps; --fullscreen and
 # --window remembered for the next start; on two monitors side by side a
 # window that fits the monitor it opens on; on 1024x600 the whole picture,
-# full screen; and the window names the game's pid and host.
+# full screen; the window names the game's pid and host; and settings that
+# cannot be written, or were damaged by hand, never stop the game.
 source "$(dirname "$0")/lib.sh" "$@"
 
 TITLE=" Velm Game - Hoplar Game"
@@ -239,4 +240,42 @@ picture_in_window 800 600
 wait_menu
 hold_esc
 expect_exit 0
+
+# --- A player whose settings cannot be written, or were damaged by hand ------
+# (as a user who is not root, so that file modes count)
+PHOME=$WORK/player
+mkdir -p "$PHOME/.config/hoplar"
+chmod 755 "$WORK"
+chmod -R a+rX "$PLAY"
+GAME_BIN=$BIN
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R "$(id -u nobody):$(id -g nobody)" "$PHOME"
+  as_player=(--reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
+fi
+chmod a-w "$PHOME/.config/hoplar"
+BIN=$(command -v setpriv)
+[ ${#as_player[@]} -gt 0 ] || BIN=$(command -v env)
+use_origin 240 212
+start_to_menu HOME="$PHOME" -- "${as_player[@]}" "$GAME_BIN" --fullscreen
+picture_in_window 1280 1024
+wait_menu
+hold_esc
+expect_exit 0
+[ -z "$(ls -A "$PHOME/.config/hoplar")" ] || fail "something was written into a read-only folder: $(ls -A "$PHOME/.config/hoplar")"
+grep -q . "$OUT/game.log" && fail "the game complained: $(cat "$OUT/game.log")"
+# Damaged by hand: zero bytes, a huge line, nonsense values; the game starts
+# in a window all the same, and rewrites the file once it is asked to.
+chmod u+w "$PHOME/.config/hoplar"
+{ head -c 3000 /dev/urandom; printf '\nfullscreen=perhaps\nscale=99\n'; head -c 70000 /dev/zero; } >"$PHOME/.config/hoplar/hoplar.conf"
+[ "$(id -u)" -eq 0 ] && chown -R "$(id -u nobody):$(id -g nobody)" "$PHOME"
+use_origin 0 0
+start_to_menu HOME="$PHOME" -- "${as_player[@]}" "$GAME_BIN" --scale 1
+picture_in_window 800 600
+wait_menu
+hold_esc
+expect_exit 0
+grep -qx "scale=1" "$PHOME/.config/hoplar/hoplar.conf" ||
+  fail "the damaged settings were not rewritten: $(head -c 200 "$PHOME/.config/hoplar/hoplar.conf")"
+BIN=$GAME_BIN
 pass
