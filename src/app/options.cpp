@@ -40,15 +40,16 @@ const char *usage_text() {
   return "Usage: hoplar [--fullscreen | --window] [--scale N]\n"
          "Hoplar, a peg-solitaire game: jump the pegs until one is left.\n"
          "\n"
-         "  --fullscreen  start full screen (F11 switches); remembered for the next start\n"
-         "  --window    start in a window; remembered for the next start\n"
-         "  --scale N   window scale 1 to 4, remembered; by default (or --scale auto)\n"
-         "              the largest that fits the monitor\n"
-         "  --help      show this help and end\n"
-         "  --version   show the version and end\n"
+         "  --fullscreen  start full screen; remembered for the next start\n"
+         "  --window      start in a window; remembered for the next start\n"
+         "  --scale N     window scale 1 to 4, remembered; by default (or --scale auto)\n"
+         "                the largest that fits the monitor\n"
+         "  --help        show this help and end\n"
+         "  --version     show the version and end\n"
          "\n"
          "Other arguments are ignored. The game is played with the mouse; Esc leads back\n"
-         "to the main menu, and from the main menu ends the game.\n";
+         "to the main menu, and from the main menu ends the game. F11 switches full\n"
+         "screen on and off.\n";
 }
 
 const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

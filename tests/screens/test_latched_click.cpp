@@ -166,16 +166,23 @@ TEST_F(LatchedClick, TapsOnTheMarginOfALargerWindowDoNothing) {
   destroy_bitmap(window);
 }
 
-TEST_F(LatchedClick, PressesBeforeTheMenuAreForgotten) {
+TEST_F(LatchedClick, PressesDuringTheIntroAreForgottenTheFirstAfterItCounts) {
+  const auto intro_press = [](ScriptedSeam::State &) {
+    ::mouse_x = 150, ::mouse_y = 140;
+    note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
+    note_mouse_event(MOUSE_FLAG_LEFT_UP);
+    forget_clicks();  // as start-up does once the intro is over
+  };
+  {
+    LibraryMouse hand;
+    hand.then(intro_press).idle(3);
+    EXPECT_EQ(outcome([] { return intro1(); }), "");
+  }
+  // A tap before the menu's very first frame is its first click.
   LibraryMouse hand;
-  hand.then([](ScriptedSeam::State &) {
-        ::mouse_x = 150, ::mouse_y = 140;
-        note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
-        note_mouse_event(MOUSE_FLAG_LEFT_UP);
-        forget_clicks();  // as start-up does once the intro is over
-      })
-      .idle(3);
-  EXPECT_EQ(outcome([] { return intro1(); }), "");
+  hand.then(intro_press);
+  hand.tap(150, 140).wait(3);
+  EXPECT_EQ(outcome([] { return intro1(); }), named(Next::play(0)));
 }
 
 }  // namespace
