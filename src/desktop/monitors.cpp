@@ -37,6 +37,10 @@ namespace {
 constexpr long STATE_REMOVE = 0, STATE_ADD = 1;
 // The source of a request: a normal application.
 constexpr long SOURCE_APPLICATION = 1;
+// The most states a window is read with (EWMH names a dozen).
+constexpr long MAX_STATES = 64;
+// Room for the host's name (POSIX's HOST_NAME_MAX is 255).
+constexpr size_t HOST_NAME_ROOM = 256;
 
 bool has_window_manager(Display *d) {
   const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
@@ -125,7 +129,7 @@ bool has_state(Display *d, Window w, const char *name) {
   unsigned long n = 0, left;
   unsigned char *data = nullptr;
   bool on = false;
-  if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &n, &left, &data) == Success && data) {
+  if (XGetWindowProperty(d, w, state, 0, MAX_STATES, False, XA_ATOM, &type, &format, &n, &left, &data) == Success && data) {
     const Atom *atoms = reinterpret_cast<const Atom *>(data);
     for (unsigned long i = 0; i < n; ++i) on = on || atoms[i] == wanted;
     XFree(data);
@@ -211,10 +215,10 @@ void place_window(const Monitor &on, int w, int h, int min_w, int min_h, int max
     library_configure = XESetWireToEvent(d, ConfigureNotify, on_configure);
     limit_min_w = min_w, limit_min_h = min_h, limit_max_w = max_w, limit_max_h = max_h;
     set_size_limits(d, win, w, h, min_w, min_h, max_w, max_h);
-    const int x = with_manager ? on.x + std::max(0, (on.w - w) / 2) : on.x;
-    const int y = with_manager ? on.y + std::max(0, (on.h - h) / 2) : on.y;
-    windowed_x = x, windowed_y = y, windowed_w = w, windowed_h = h;
-    XMoveResizeWindow(d, win, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    const int left = with_manager ? on.x + std::max(0, (on.w - w) / 2) : on.x;
+    const int top = with_manager ? on.y + std::max(0, (on.h - h) / 2) : on.y;
+    windowed_x = left, windowed_y = top, windowed_w = w, windowed_h = h;
+    XMoveResizeWindow(d, win, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XFlush(d);
   }
   XUNLOCK();
@@ -231,7 +235,7 @@ void name_window_for_manager(const char *title) {
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(d, win, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(&pid), 1);
-    char host[256] = "";
+    char host[HOST_NAME_ROOM] = "";
     if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
       XTextProperty text;
       char *list[] = {host};
@@ -305,38 +309,38 @@ Monitor window_monitor() {
 }
 
 WindowState window_state() {
-  WindowState s;
+  WindowState state;
   XLOCK();
   Display *d = _xwin.display;
   const Window win = _xwin.wm_window;
   if (d && win) {
-    s.full_screen = with_manager ? state_full_screen(d, win) : own_full_screen;
-    s.maximised_h = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    s.maximised_v = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_VERT");
-    if (!s.full_screen && !s.maximised_h && !s.maximised_v) {
+    state.full_screen = with_manager ? state_full_screen(d, win) : own_full_screen;
+    state.maximised_h = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    state.maximised_v = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_VERT");
+    if (!state.full_screen && !state.maximised_h && !state.maximised_v) {
       window_origin(d, win, &windowed_x, &windowed_y);
       windowed_w = seen_w.load(), windowed_h = seen_h.load();
     }
-    s.x = windowed_x, s.y = windowed_y, s.w = windowed_w, s.h = windowed_h;
+    state.x = windowed_x, state.y = windowed_y, state.w = windowed_w, state.h = windowed_h;
   }
   XUNLOCK();
-  return s;
+  return state;
 }
 
-void give_back_window_state(const WindowState &s) {
+void give_back_window_state(const WindowState &state) {
   XLOCK();
   Display *d = _xwin.display;
   const Window win = _xwin.wm_window;
   if (d && win) {
-    set_size_limits(d, win, s.w, s.h, limit_min_w, limit_min_h, limit_max_w, limit_max_h);
-    XMoveResizeWindow(d, win, s.x, s.y, static_cast<unsigned>(s.w), static_cast<unsigned>(s.h));
-    seen_w.store(s.w), seen_h.store(s.h);
+    set_size_limits(d, win, state.w, state.h, limit_min_w, limit_min_h, limit_max_w, limit_max_h);
+    XMoveResizeWindow(d, win, state.x, state.y, static_cast<unsigned>(state.w), static_cast<unsigned>(state.h));
+    seen_w.store(state.w), seen_h.store(state.h);
     own_full_screen = false;
     XFlush(d);
   }
   XUNLOCK();
-  if (s.full_screen) set_full_screen(true);
-  if (with_manager && (s.maximised_h || s.maximised_v)) {
+  if (state.full_screen) set_full_screen(true);
+  if (with_manager && (state.maximised_h || state.maximised_v)) {
     XLOCK();
     if (_xwin.display && _xwin.wm_window) {
       send_state(_xwin.display, _xwin.wm_window, STATE_ADD, "_NET_WM_STATE_MAXIMIZED_HORZ",

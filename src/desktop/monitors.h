@@ -64,7 +64,7 @@ struct WindowState {
   int x = 0, y = 0, w = 0, h = 0;
 };
 WindowState window_state();
-void give_back_window_state(const WindowState &s);
+void give_back_window_state(const WindowState &state);
 
 // The window's size, as the window manager last made it (the library's
 // input thread sees it change); false while nothing is known.

@@ -22,11 +22,11 @@ std::string settings_file();
 // The settings a file's text gives; lines that make no sense are skipped.
 Settings parse_settings(const std::string &text, int max_scale);
 // The text written for them.
-std::string settings_text(const Settings &s);
+std::string settings_text(const Settings &chosen);
 
 // Read from PATH: the defaults when it is missing, unreadable or a folder.
 Settings read_settings(const std::string &path, int max_scale);
 // Written whole to a new file beside PATH, then renamed over it, so a crash
 // or a full disk never leaves half a file; its folder is made when missing.
 // False (PATH untouched) when it cannot be written.
-bool write_settings(const std::string &path, const Settings &s);
+bool write_settings(const std::string &path, const Settings &chosen);

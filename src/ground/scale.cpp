@@ -31,9 +31,9 @@ bool too_small_for_window(int monitor_w, int monitor_h) {
 View fit_view(int aw, int ah) {
   View v;
   aw = std::max(aw, 1), ah = std::max(ah, 1);
-  const int s = std::min(aw / FRAME_W, ah / FRAME_H);
-  if (s >= 1) {
-    v.scale = s, v.w = FRAME_W * s, v.h = FRAME_H * s;
+  const int whole = std::min(aw / FRAME_W, ah / FRAME_H);
+  if (whole >= 1) {
+    v.scale = whole, v.w = FRAME_W * whole, v.h = FRAME_H * whole;
   } else {
     // As large as fits, the picture's own 4:3 shape kept.
     v.scale = 0;

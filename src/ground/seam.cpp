@@ -31,9 +31,13 @@ bool listening = false;
 unsigned counted = 0;  // presses already taken as clicks (the game's thread)
 unsigned seen = 0;     // presses made when the frame last read the mouse
 
+// The library's low-level key reports: the scan code, with this bit when
+// the key was let go.
+constexpr int KEY_RELEASED_BIT = 0x80;
+
 void on_key_event(int scancode) {
-  const bool up = (scancode & 0x80) != 0;
-  if ((scancode & 0x7f) != KEY_F11) return;
+  const bool up = (scancode & KEY_RELEASED_BIT) != 0;
+  if ((scancode & ~KEY_RELEASED_BIT) != KEY_F11) return;
   if (!up && !f11_down.exchange(true)) ++f11_presses;
   if (up) f11_down.store(false);
 }

@@ -102,7 +102,7 @@ std::string named(const Next &n) { return std::to_string(static_cast<int>(n.scre
 struct ClickableScreen {
   const char *name;
   std::function<Next()> run;
-  int x, y;  // a hot spot that leaves the screen
+  int spot_x, spot_y;  // a hot spot that leaves the screen
   Next opens;
 };
 
@@ -120,7 +120,7 @@ std::vector<ClickableScreen> clickable_screens() {
 TEST_F(LatchedClick, ATapBetweenTwoFramesOpensWhatItWasOn) {
   for (const ClickableScreen &c : clickable_screens()) {
     LibraryMouse hand;
-    hand.wait(2).tap(c.x, c.y).wait(4);
+    hand.wait(2).tap(c.spot_x, c.spot_y).wait(4);
     EXPECT_EQ(outcome(c.run), named(c.opens)) << c.name;
   }
 }

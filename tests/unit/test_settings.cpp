@@ -51,18 +51,18 @@ TEST(Settings, WhatAFileGivesWhateverIsInIt) {
       {"\x01\xff\xfe=\x7f\n\nfullscreen=1", true, 0},
   };
   for (const Case &c : cases) {
-    const Settings s = parse_settings(c.text, MAX_SCALE);
-    EXPECT_EQ(s.full_screen, c.full_screen) << c.text;
-    EXPECT_EQ(s.scale, c.scale) << c.text;
+    const Settings got = parse_settings(c.text, MAX_SCALE);
+    EXPECT_EQ(got.full_screen, c.full_screen) << c.text;
+    EXPECT_EQ(got.scale, c.scale) << c.text;
   }
 }
 
 TEST(Settings, WrittenThenReadBack) {
   testenv::TempFolder home("settings");
   const std::string path = home.path() + "/config/hoplar/hoplar.conf";  // folders made on the way
-  for (const Settings s : {Settings{true, 0}, Settings{false, 2}, Settings{true, 4}, Settings{false, 0}}) {
-    ASSERT_TRUE(write_settings(path, s));
-    EXPECT_TRUE(read_settings(path, MAX_SCALE) == s) << settings_text(s);
+  for (const Settings kept : {Settings{true, 0}, Settings{false, 2}, Settings{true, 4}, Settings{false, 0}}) {
+    ASSERT_TRUE(write_settings(path, kept));
+    EXPECT_TRUE(read_settings(path, MAX_SCALE) == kept) << settings_text(kept);
   }
   // The file alone is left in its folder: no temporary file beside it.
   int entries = 0;
