@@ -132,6 +132,18 @@ quick_click "${MENU_BOARD_X[1]}" "${MENU_BOARD_Y[1]}"
 wait_play
 hold_esc
 wait_menu
+# Resized by hand, larger than the monitor's half: the picture at scale 1
+# while it fits only that, centred; the margin dark.
+wmctrl -r "$TITLE" -b remove,maximized_vert,maximized_horz
+xdotool windowsize "$(wait_window)" 1500 900
+picture_in_window 1500 900
+wait_menu
+read -r wx wy < <(window_place)
+margin_dark resized $((wx + 5)) $((wy + 450))
+quick_click "${MENU_BOARD_X[2]}" "${MENU_BOARD_Y[2]}"
+wait_play
+hold_esc
+wait_menu
 hold_esc
 expect_exit 0
 
