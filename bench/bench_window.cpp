@@ -8,6 +8,7 @@
 #include "bench/frame_seam.h"
 #include "ground/globals.h"
 #include "ground/present.h"
+#include "ground/scale.h"
 #include "screens/menu/menu.h"
 #include "ground/next.h"
 #include "tests/support/scaled_screen.h"
@@ -43,6 +44,44 @@ void BM_IdleMenu(benchmark::State &state) {
   seam.run([] { intro1(); });
 }
 BENCHMARK(BM_IdleMenu)->Name("window/menu_idle")->Arg(3)->Apply(benchenv::fixed_iterations);
+
+// Full screen on a 3840x2160 monitor: a memory `screen` of that size, the
+// picture at scale 3 centred in it.
+class FullScreen {
+ public:
+  FullScreen() : saved_(screen), window_(create_bitmap(FULL_W, FULL_H)) {
+    clear_to_color(window_, makecol(0, 0, 0));
+    screen = window_;
+    set_window_area(FULL_W, FULL_H);
+  }
+  ~FullScreen() {
+    screen = saved_;
+    set_window_scale(1);
+    forget_shown_frame();
+    destroy_bitmap(window_);
+  }
+  FullScreen(const FullScreen &) = delete;
+  FullScreen &operator=(const FullScreen &) = delete;
+
+ private:
+  static constexpr int FULL_W = 3840, FULL_H = 2160;
+  BITMAP *saved_;
+  BITMAP *window_;
+};
+
+void BM_FullScreenCursorMoved(benchmark::State &state) {
+  FullScreen window;
+  MovingMouse seam(state);
+  seam.run([] { intro1(); });
+}
+BENCHMARK(BM_FullScreenCursorMoved)->Name("window/full_screen_menu_cursor_moved")->Apply(benchenv::fixed_iterations);
+
+void BM_FullScreenIdleMenu(benchmark::State &state) {
+  FullScreen window;
+  FrameSeam seam(state);
+  seam.run([] { intro1(); });
+}
+BENCHMARK(BM_FullScreenIdleMenu)->Name("window/full_screen_menu_idle")->Apply(benchenv::fixed_iterations);
 
 // Two full-screen pictures that differ in every pixel: the menu background
 // and a copy of it with every colour nudged.

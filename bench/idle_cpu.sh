@@ -7,7 +7,9 @@
 # Usage: bash bench/idle_cpu.sh HOPLAR_BINARY GAME_DIR OUT_DIR [SECONDS] [SCALE] [SCREEN]
 # SCALE (default 1) is the window scale asked of both; above 1 the display
 # is 3840x2160 rather than 1024x768. SCREEN is the main menu (menu, the
-# default) or the high-score browser opened from it showing 20 rows (browser).
+# default), the high-score browser opened from it showing 20 rows (browser),
+# or the main menu full screen on a 3840x2160 display under a window manager
+# (fullscreen: scale 3, centred), against a bare window of the screen's size.
 # Writes OUT_DIR/idle_cpu/percent (the game, percent of one core),
 # floor_percent and ratio, and prints "GAME FLOOR RATIO".
 IDLE_SECONDS=${4:-10}
@@ -16,6 +18,11 @@ IDLE_SCREEN=${6:-menu}
 source "$(dirname "$0")/../tests/xvfb/lib.sh" "$1" "$2" "$3"
 FLOOR_BIN=$BUILD/bench/hoplar_idle_floor
 [ -x "$FLOOR_BIN" ] || fail "no $FLOOR_BIN (build the target hoplar_idle_floor)"
+FLOOR_SIZE=$IDLE_SCALE
+if [ "$IDLE_SCREEN" = fullscreen ]; then
+  IDLE_SCALE=3 FLOOR_SIZE=3840x2160
+  use_origin 720 180
+fi
 [ "$IDLE_SCALE" -gt 1 ] && XVFB_SCREEN=3840x2160x24
 use_scale "$IDLE_SCALE"
 
@@ -40,9 +47,14 @@ measure() {
 
 # The game's idle screen: sets MENU_PERCENT.
 measure_menu() {
-  start_to_menu -- --scale "$IDLE_SCALE"
+  if [ "$IDLE_SCREEN" = fullscreen ]; then
+    start_wm
+    start_to_menu -- --fullscreen
+  else
+    start_to_menu -- --scale "$IDLE_SCALE"
+  fi
   case $IDLE_SCREEN in
-    menu) still_shown() { shows instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}"; } ;;
+    menu | fullscreen) still_shown() { shows instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}"; } ;;
     browser)
       # The browser reads and draws a list of 20 rows every frame (its last
       # rows cover the buttons, so it is known by its bullets).
@@ -52,7 +64,7 @@ measure_menu() {
       click "${MENU_HIGH[@]}"
       wait_shows star.gif 33 166 10
       still_shown() { shows star.gif 33 166 && [ "$(browser_rows)" -eq 20 ]; } ;;
-    *) fail "no idle screen \"$IDLE_SCREEN\" (menu or browser)" ;;
+    *) fail "no idle screen \"$IDLE_SCREEN\" (menu, browser or fullscreen)" ;;
   esac
   move 700 450   # on the background, away from every button
   sleep 2        # let start-up and the intro's last frame settle
@@ -60,13 +72,13 @@ measure_menu() {
   MENU_PERCENT=$PERCENT
   still_shown || fail "the $IDLE_SCREEN was not on screen at the end of the idle time"
   hold_esc
-  [ "$IDLE_SCREEN" = menu ] || { wait_menu; hold_esc; }
+  [ "$IDLE_SCREEN" = browser ] && { wait_menu; hold_esc; }
   expect_exit 0 20
 }
 
 # The bare waiting window: sets FLOOR_PERCENT.
 measure_floor() {
-  "$FLOOR_BIN" "$IDLE_SCALE" >"$OUT/floor.log" 2>&1 &
+  "$FLOOR_BIN" "$FLOOR_SIZE" >"$OUT/floor.log" 2>&1 &
   local pid=$! i
   for i in $(seq 1 100); do
     xdotool search --name "Hoplar idle floor" >/dev/null 2>&1 && break

@@ -17,7 +17,8 @@ LOAD_GOAL_MS = 150.0
 PEAK_GOAL_KB = 64 * 1024
 # Frames in a larger window: only the cursor moved at scale 3, every pixel
 # changed at scale 2.
-WINDOW_GOALS = {"window/menu_cursor_moved/3": 2.0, "window/all_changed/2": 6.0}
+WINDOW_GOALS = {"window/menu_cursor_moved/3": 2.0, "window/full_screen_menu_cursor_moved": 2.0,
+                "window/all_changed/2": 6.0}
 # The idle menu's CPU over its floor's, by window scale.
 IDLE_GOALS = {1: 2.5, 3: 3.0}
 # The idle high-score browser (20 rows), in percent of one core.
@@ -71,6 +72,7 @@ def main(argv):
     peaks = {s: read_number(argv[1 + i]) if len(argv) > 1 + i else None for i, s in ((1, 1), (2, 3))}
     idles = {s: read_numbers(argv[4 + i]) if len(argv) > 4 + i else None for i, s in ((0, 1), (1, 3))}
     idle_browser = read_numbers(argv[6]) if len(argv) > 6 else None
+    idle_full = read_numbers(argv[7]) if len(argv) > 7 else None
     missed = []
 
     print(f"Machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
@@ -140,6 +142,18 @@ def main(argv):
               f"{ratio:.2f}x, goal <= {IDLE_GOALS[s]:g}x: {'pass' if ok else 'MISS'}")
         if not ok:
             missed.append(f"idle CPU x{s}")
+
+    if not idle_full or len(idle_full) < 3:
+        print("idle CPU full screen: not measured: MISS")
+        missed.append("idle CPU full screen")
+    else:
+        game, floor_cpu, ratio = idle_full[:3]
+        ok = ratio <= IDLE_GOALS[3]
+        print(f"Idle main menu full screen on 3840x2160 (scale 3, centred): {game:.2f} % of one core, its floor "
+              f"(a bare window of the screen's size) {floor_cpu:.2f} %: {ratio:.2f}x, goal <= {IDLE_GOALS[3]:g}x: "
+              f"{'pass' if ok else 'MISS'}")
+        if not ok:
+            missed.append("idle CPU full screen")
 
     if not idle_browser or len(idle_browser) < 3:
         print("idle CPU of the browser: not measured: MISS")

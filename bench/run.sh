@@ -6,7 +6,8 @@
 #
 # REPS (default 10) repetitions of each benchmark, MIN_TIME (default 0.2 s)
 # each; IDLE_RUNS (default 3) idle runs of 10 s against their floor (the
-# main menu at window scales 1 and 3, the high-score browser at 1), the
+# main menu at window scales 1 and 3, the high-score browser at 1, the main
+# menu full screen on 3840x2160 under a window manager), the
 # median ratio counted; peak memory at scales 1 and 3;
 # instruction counts of each benchmark under callgrind (bench/instructions.sh).
 # Results: BUILD_DIR/bench-results/ (bench.json, report.txt, logs).
@@ -69,9 +70,10 @@ echo "== idle screens against their floor: $IDLE_RUNS runs of 10 s each"
 idle_runs menu 1 idle_x1
 idle_runs menu 3 idle_x3
 idle_runs browser 1 idle_browser
+idle_runs fullscreen 3 idle_full
 
 echo "== report"
 python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/peak_kb_x1" "$OUT/peak_kb_x3" "$OUT/idle_x1" "$OUT/idle_x3" \
-  "$OUT/idle_browser" |
+  "$OUT/idle_browser" "$OUT/idle_full" |
   tee "$OUT/report.txt"
 exit "${PIPESTATUS[0]}"

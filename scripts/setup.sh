@@ -9,12 +9,12 @@ build=${HOPLAR_BUILD:-$root/build}
 
 # To build and play.
 game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev libgif-dev
-  libpng-dev libasound2-dev libx11-dev
+  libpng-dev libasound2-dev libx11-dev libxrandr-dev
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
-  appstream desktop-file-utils)
+  appstream desktop-file-utils openbox wmctrl x11-xserver-utils)
 # To build the Debian packages and check them.
 test_packages+=(debhelper dpkg-dev lintian)
 

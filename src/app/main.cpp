@@ -1,6 +1,7 @@
 // Start-up, the clock counters and the ways the program ends.
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,11 +13,14 @@
 #include "ground/globals.h"
 #include "app/options.h"
 #include "app/startup_text.h"
+#include "desktop/monitors.h"
 #include "desktop/paths.h"
+#include "desktop/settings.h"
 #include "ground/resources.h"
 #include "ground/scale.h"
 #include "app/dispatch.h"
 #include "ground/seam.h"
+#include "ground/window.h"
 
 namespace {
 
@@ -38,6 +42,37 @@ void report_missing(const std::vector<std::string> &missing) {
   allegro_message("%s", text.c_str());
 }
 
+// The window choices as the player last made them, kept for the next start.
+Settings remembered;
+std::string settings_path;
+// The game went full screen by itself (a small monitor): that is no choice.
+bool full_screen_by_itself = false;
+
+void remember_full_screen(bool on) {
+  if (full_screen_by_itself && on) {
+    full_screen_by_itself = false;
+    return;
+  }
+  full_screen_by_itself = false;
+  if (remembered.full_screen == on) return;
+  remembered.full_screen = on;
+  write_settings(settings_path, remembered);
+}
+
+// The saved choices, with those of this command line, which are saved.
+Settings choose_settings(const Options &options) {
+  settings_path = settings_file();
+  const Settings saved = read_settings(settings_path, MAX_SCALE);
+  Settings chosen = saved;
+  if (options.scale) chosen.scale = options.scale;
+  if (options.scale_auto) chosen.scale = 0;
+  if (options.full_screen) chosen.full_screen = true;
+  if (options.window) chosen.full_screen = false;
+  if (!(chosen == saved)) write_settings(settings_path, chosen);
+  remembered = chosen;
+  return chosen;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -56,6 +91,12 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "Hoplar: --scale takes a whole number from 1 to %d; the scale that fits the desktop is used.\n",
                  MAX_SCALE);
   settle_game_files();
+  const Settings settings = choose_settings(options);
+  const Desktop desktop = look_at_desktop();
+  const Monitor &monitor = desktop.start;
+  // The largest window the desktop can hold: maximised or full screen.
+  int largest_w = FRAME_W, largest_h = FRAME_H;
+  largest_monitor(desktop.monitors, FRAME_W, FRAME_H, &largest_w, &largest_h);
   name_window();
   if (!retried([] { return allegro_init() == 0; })) {
     std::fprintf(stderr, "Hoplar cannot start the Allegro library: %s\n", allegro_error);
@@ -73,15 +114,28 @@ int main(int argc, char **argv) {
   }
 
   set_color_depth(32);
-  if (open_scaled_window(options.scale) == 0) {
+  const int scale = open_scaled_window(settings.scale, monitor.w, monitor.h);
+  if (scale == 0) {
+    done_looking_at_desktop();
     std::fprintf(stderr, "Hoplar cannot open its 800x600 window: %s\n", allegro_error);
     allegro_message("Hoplar cannot open its 800x600 window:\n%s\n", allegro_error);
     return 1;
   }
+  done_looking_at_desktop();
   set_window_title(WINDOW_TITLE);
+  name_window_for_manager(WINDOW_TITLE);
+  place_window(monitor, FRAME_W * scale, FRAME_H * scale, monitor.w > 0 ? std::min(FRAME_W, monitor.w) : FRAME_W,
+               monitor.h > 0 ? std::min(FRAME_H, monitor.h) : FRAME_H, std::max(largest_w, FRAME_W * scale),
+               std::max(largest_h, FRAME_H * scale));
   set_close_button_callback(request_close);
   dress_window();
   end_on_signals();
+  listen_to_player();
+  on_full_screen_change(remember_full_screen);
+  // A monitor too small for the window and its frame shows the whole
+  // picture full screen.
+  full_screen_by_itself = !settings.full_screen && too_small_for_window(monitor.w, monitor.h);
+  if (settings.full_screen || full_screen_by_itself) go_full_screen(true);
 
   myfont = alfont_load_font(MAIN_FONT_FILE);
   alfont_set_font_size(myfont, 25);
@@ -101,6 +155,7 @@ int main(int argc, char **argv) {
 
   try {
     show_intro();
+    forget_clicks();
     return run_screens(Next::menu());
   } catch (const WindowClosed &) {
     return status_after_close();

@@ -24,30 +24,39 @@ Options parse_options(int argc, const char *const *argv, bool *bad_scale) {
     } else if (std::strcmp(a, "--scale") == 0 || std::strncmp(a, "--scale=", 8) == 0) {
       const char *value = a[7] == '=' ? a + 8 : (i + 1 < argc ? argv[++i] : nullptr);
       const int s = scale_value(value);
-      if (s == 0 && bad_scale) *bad_scale = true;
+      o.scale_auto = value && std::strcmp(value, "auto") == 0;
+      if (s == 0 && !o.scale_auto && bad_scale) *bad_scale = true;
       o.scale = s;
+    } else if (std::strcmp(a, "--fullscreen") == 0) {
+      o.full_screen = true, o.window = false;
+    } else if (std::strcmp(a, "--window") == 0) {
+      o.window = true, o.full_screen = false;
     }
   }
   return o;
 }
 
 const char *usage_text() {
-  return "Usage: hoplar [--scale N]\n"
+  return "Usage: hoplar [--fullscreen | --window] [--scale N]\n"
          "Hoplar, a peg-solitaire game: jump the pegs until one is left.\n"
          "\n"
-         "  --scale N   window scale 1 to 4; by default the largest that fits the desktop\n"
-         "  --help      show this help and end\n"
-         "  --version   show the version and end\n"
+         "  --fullscreen  start full screen; remembered for the next start\n"
+         "  --window      start in a window; remembered for the next start\n"
+         "  --scale N     window scale 1 to 4, remembered; by default (or --scale auto)\n"
+         "                the largest that fits the monitor\n"
+         "  --help        show this help and end\n"
+         "  --version     show the version and end\n"
          "\n"
-         "Other arguments are ignored. The game is played with the mouse; Esc leads back\n"
-         "to the main menu, and from the main menu ends the game.\n"
+         "Other arguments are ignored. The game is played with the mouse or the keys\n"
+         "below; Esc leads back to the main menu, and from the main menu ends the game.\n"
          "\n"
          "Keys, for a game without the mouse:\n"
          "  Tab, Shift+Tab   the next or previous place of the screen\n"
          "  arrow keys       move the focus; on a board, the cell cursor\n"
          "  Return, space    do what a click on the focused place does\n"
          "  Up, Down, PgUp, PgDn   in the high scores, the board before or after\n"
-         "  F1               in the main menu, the instructions\n";
+         "  F1               in the main menu, the instructions\n"
+         "  F11              full screen on and off, on every screen\n";
 }
 
 const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

@@ -8,6 +8,9 @@ struct Options {
   bool help = false;     // --help / -h: print the usage and end
   bool version = false;  // --version: print the version and end
   int scale = 0;         // --scale N (1 to 4); 0 lets the game choose
+  bool scale_auto = false;  // --scale auto: the game chooses from now on
+  bool full_screen = false;  // --fullscreen: start full screen
+  bool window = false;       // --window: start in a window (the last one given wins)
 };
 
 // Reads argv[1..argc-1]. A --scale without a whole number from 1 to

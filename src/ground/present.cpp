@@ -19,11 +19,16 @@ constexpr int TILE_W = 32;  // frame pixels across a tile
 constexpr int TILE_H = 8;   // frame rows down a tile
 constexpr int BAND_ROWS = 16;  // frame rows scaled at a time before a blit
 
+// The window around the picture, a quiet dark tone.
+constexpr int MARGIN_R = 12, MARGIN_G = 10, MARGIN_B = 9;
+
 BITMAP *shown = nullptr;   // what the window shows, in frame pixels
 BITMAP *band = nullptr;    // scaled rows on their way to the screen
-// The screen and scale `shown` describes; anything else means unknown.
+BITMAP *shrunk = nullptr;  // the picture made smaller, in a window smaller than it
+// The screen and view `shown` describes; anything else means unknown.
 BITMAP *known_screen = nullptr;
-int known_w = 0, known_h = 0, known_scale = 0;
+int known_w = 0, known_h = 0;
+View known_view;
 bool known = false;
 
 std::vector<unsigned char> dirty;  // a flag per tile, row by row
@@ -38,13 +43,15 @@ BITMAP *ensure_bitmap(BITMAP *bmp, int w, int h) {
 }
 
 // `shown` made from the screen as it stands: the top-left pixel of each
-// block. Pixels off the screen count as black.
-void read_window(int s) {
+// block (the nearest pixel of a shrunk picture). Pixels off the screen count
+// as black.
+void read_window(const View &v) {
   const int depth = bitmap_color_depth(screen);
   for (int y = 0; y < shown->h; ++y) {
     uint32_t *out = row32(shown, y);
+    const int wy = v.y + static_cast<int>(static_cast<long>(y) * v.h / FRAME_H);
     for (int x = 0; x < shown->w; ++x) {
-      const int c = getpixel(screen, x * s, y * s);
+      const int c = getpixel(screen, v.x + static_cast<int>(static_cast<long>(x) * v.w / FRAME_W), wy);
       out[x] = c < 0 ? 0 : makecol32(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
     }
   }
@@ -123,10 +130,11 @@ void widen_row(const uint32_t *src, int w, int s, uint32_t *dst) {
   }
 }
 
-// One rectangle of `shown` to the screen, each pixel an s x s block.
-void send(const FrameRect &r, int s) {
+// One rectangle of `shown` to the screen, each pixel an s x s block, the
+// picture's corner at (ox, oy).
+void send(const FrameRect &r, int s, int ox, int oy) {
   if (s == 1) {
-    blit(shown, screen, r.x, r.y, r.x, r.y, r.w, r.h);
+    blit(shown, screen, r.x, r.y, ox + r.x, oy + r.y, r.w, r.h);
     return;
   }
   for (int y0 = r.y; y0 < r.y + r.h; y0 += BAND_ROWS) {
@@ -136,8 +144,52 @@ void send(const FrameRect &r, int s) {
       widen_row(row32(shown, y0 + i) + r.x, r.w, s, first);
       for (int k = 1; k < s; ++k) std::memcpy(row32(band, i * s + k), first, r.w * s * sizeof(uint32_t));
     }
-    blit(band, screen, 0, 0, r.x * s, y0 * s, r.w * s, rows * s);
+    blit(band, screen, 0, 0, ox + r.x * s, oy + y0 * s, r.w * s, rows * s);
   }
+}
+
+// The whole of `shown` made smaller into `shrunk` (v.w x v.h), each pixel
+// the blend of the four picture pixels around the point it stands for, and
+// sent.
+void send_shrunk(const View &v) {
+  shrunk = ensure_bitmap(shrunk, v.w, v.h);
+  if (!shrunk) return;
+  constexpr int ONE = 256;  // fixed-point unit of the blend weights
+  for (int y = 0; y < v.h; ++y) {
+    const long fy = static_cast<long>(y) * (FRAME_H - 1) * ONE / std::max(1, v.h - 1);
+    const int y0 = static_cast<int>(fy / ONE), y1 = std::min(FRAME_H - 1, y0 + 1);
+    const uint32_t wy = static_cast<uint32_t>(fy % ONE);
+    const uint32_t *a = row32(shown, y0), *b = row32(shown, y1);
+    uint32_t *out = row32(shrunk, y);
+    for (int x = 0; x < v.w; ++x) {
+      const long fx = static_cast<long>(x) * (FRAME_W - 1) * ONE / std::max(1, v.w - 1);
+      const int x0 = static_cast<int>(fx / ONE), x1 = std::min(FRAME_W - 1, x0 + 1);
+      const uint32_t wx = static_cast<uint32_t>(fx % ONE);
+      uint32_t px = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        auto ch = [shift](uint32_t c) { return (c >> shift) & 0xff; };
+        const uint32_t top = ch(a[x0]) * (ONE - wx) + ch(a[x1]) * wx;
+        const uint32_t bottom = ch(b[x0]) * (ONE - wx) + ch(b[x1]) * wx;
+        px |= ((top * (ONE - wy) + bottom * wy) / (ONE * ONE)) << shift;
+      }
+      out[x] = px;
+    }
+  }
+  blit(shrunk, screen, 0, 0, v.x, v.y, v.w, v.h);
+}
+
+// The window around the picture, within the window's area and the screen.
+void paint_margins(const View &v) {
+  const int aw = std::min(window_area_w(), screen->w), ah = std::min(window_area_h(), screen->h);
+  const int c = makecol(MARGIN_R, MARGIN_G, MARGIN_B);
+  auto fill = [&](int x0, int y0, int x1, int y1) {
+    x1 = std::min(x1, aw), y1 = std::min(y1, ah);
+    if (x0 < x1 && y0 < y1) rectfill(screen, x0, y0, x1 - 1, y1 - 1, c);
+  };
+  fill(0, 0, aw, v.y);                      // above
+  fill(0, v.y + v.h, aw, ah);               // below
+  fill(0, v.y, v.x, v.y + v.h);             // left
+  fill(v.x + v.w, v.y, aw, v.y + v.h);      // right
 }
 
 // A 32-bit memory copy of a frame of another kind, mask colour included.
@@ -162,7 +214,8 @@ void present(BITMAP *frame) {
     destroy_bitmap(copy);
     return;
   }
-  const int s = window_scale();
+  const View v = window_view();
+  const int s = std::max(v.scale, 1);
   if (!shown || shown->w != frame->w || shown->h != frame->h) known = false;
   shown = ensure_bitmap(shown, frame->w, frame->h);
   band = ensure_bitmap(band, frame->w * s, BAND_ROWS * s);
@@ -171,15 +224,20 @@ void present(BITMAP *frame) {
     return;
   }
   const bool whole = !known || known_screen != screen || known_w != screen->w || known_h != screen->h ||
-                     known_scale != s;
+                     known_view != v;
   if (whole) {
-    read_window(s);
-    known_screen = screen, known_w = screen->w, known_h = screen->h, known_scale = s;
+    read_window(v);
+    paint_margins(v);
+    known_screen = screen, known_w = screen->w, known_h = screen->h, known_view = v;
     known = true;
   }
   const int tiles_x = (frame->w + TILE_W - 1) / TILE_W, tiles_y = (frame->h + TILE_H - 1) / TILE_H;
   dirty.assign(static_cast<size_t>(tiles_x) * tiles_y, 0);
   take_frame(frame, tiles_x, whole);
   collect_rects(frame->w, frame->h, tiles_x, tiles_y);
-  for (const FrameRect &r : sent) send(r, s);
+  if (v.scale == 0) {
+    if (!sent.empty()) send_shrunk(v);
+    return;
+  }
+  for (const FrameRect &r : sent) send(r, s, v.x, v.y);
 }

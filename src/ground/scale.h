@@ -1,18 +1,26 @@
-// The window's size on large desktops: the game always draws its 800x600
-// picture, and the window shows it at a whole scale s (each picture pixel a
-// block of s x s window pixels). Only the copy to the window and the mouse
-// position read through the seam know about s.
+// The window's size and the picture's place in it: the game always draws its
+// 800x600 picture, and the window shows it at a whole scale s (each picture
+// pixel a block of s x s window pixels), centred, the rest of the window a
+// dark margin. A window smaller than the picture (a small screen) shows it
+// shrunk smoothly to fit. Only the copy to the window and the mouse position
+// read through the seam know about any of this.
 #pragma once
 
-// The largest window scale the game offers.
+// The largest window scale the game offers on the command line and opens
+// at; a larger window (maximised, full screen) may show larger ones.
 constexpr int MAX_SCALE = 4;
 
 // The game's own picture, whatever the window's size.
 constexpr int FRAME_W = 800;
 constexpr int FRAME_H = 600;
 
-// The window chosen at start-up fits within this share of the desktop.
+// The window chosen at start-up fits within this share of the monitor.
 constexpr int DESKTOP_SHARE_PERCENT = 90;
+
+// Room the window manager takes around a window (title bar and borders): a
+// monitor without room for the picture and this opens the game full screen.
+constexpr int WM_FRAME_W = 16;
+constexpr int WM_FRAME_H = 48;
 
 // The scale to open the window at: `requested` (1 to MAX_SCALE) when
 // given, otherwise the largest whose window fits within DESKTOP_SHARE_PERCENT
@@ -20,16 +28,46 @@ constexpr int DESKTOP_SHARE_PERCENT = 90;
 // unknown (0 or less).
 int choose_scale(int desktop_w, int desktop_h, int requested);
 
-// The scale of the window the game shows its frames in (1 until set).
+// A monitor of that size has no room for the 800x600 window and its frame.
+bool too_small_for_window(int monitor_w, int monitor_h);
+
+// Where the window shows the picture: its place (x, y) and size (w, h) in
+// window pixels, at a whole scale (w = FRAME_W * scale), or shrunk
+// (scale 0, w < FRAME_W) when the window is smaller than the picture.
+struct View {
+  int x = 0, y = 0, w = FRAME_W, h = FRAME_H, scale = 1;
+  bool operator==(const View &o) const { return x == o.x && y == o.y && w == o.w && h == o.h && scale == o.scale; }
+  bool operator!=(const View &o) const { return !(*this == o); }
+};
+
+// The picture in a window of area_w x area_h: the largest whole scale that
+// fits, centred; a window smaller than the picture shows it as large as fits
+// with its own shape, centred.
+View fit_view(int area_w, int area_h);
+
+// The view the window shows now: set from the window's size, or (tests, the
+// window opened at a scale) a scale s at the window's top-left corner.
+void set_window_area(int w, int h);
 void set_window_scale(int s);
+const View &window_view();
+// The window's size the view was made for.
+int window_area_w();
+int window_area_h();
+// The view's whole scale (0 when shrunk).
 int window_scale();
 
 // A window coordinate as a coordinate of the game's picture at scale s,
 // kept within 0 .. frame_size - 1.
 int window_to_frame(int coord, int s, int frame_size);
+// A window point as a point of the picture shown by `view`, kept within it.
+int view_to_frame_x(const View &view, int wx);
+int view_to_frame_y(const View &view, int wy);
+// The window point lies on the picture.
+bool view_holds(const View &view, int wx, int wy);
 
 // Opens the game's window (32-bit colour depth already set) at the scale
-// choose_scale picks for this desktop and `requested`, trying smaller scales
-// down to 1 when a mode cannot be set. Returns the scale the window opened
-// at, and sets it as the window scale; 0 when no window could be opened.
-int open_scaled_window(int requested);
+// choose_scale picks for a monitor of monitor_w x monitor_h and `requested`,
+// trying smaller scales down to 1 when a mode cannot be set. Returns the
+// scale the window opened at, and sets the view; 0 when no window could be
+// opened.
+int open_scaled_window(int requested, int monitor_w, int monitor_h);

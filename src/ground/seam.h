@@ -34,6 +34,21 @@ struct WindowClosed : std::runtime_error {
   WindowClosed() : std::runtime_error("window closed") {}
 };
 
+// The live seam counts every press of the left button the library sees, so
+// a click whose press and release both fall between two frames still counts,
+// once, where it was pressed; a press outside the picture (the window's
+// margin) is no click. The library's input thread reports each mouse event
+// here (its mouse_callback, flags MOUSE_FLAG_*), with the library's mouse
+// position and buttons already up to date.
+void note_mouse_event(int flags);
+// Start-up, once the mouse and keyboard are installed: the library reports
+// mouse events and F11 (taken out of the keyboard buffer) to the seam.
+void listen_to_player();
+// Presses so far are no clicks (those made during the intro).
+void forget_clicks();
+// F11 presses since the last call.
+int take_full_screen_keys();
+
 // Waits until the left mouse button is released.
 void wait_mouse_release();
 // Waits until the given key is released.

@@ -13,6 +13,7 @@ struct OptionCase {
   bool help, version;
   int scale;
   bool bad_scale;
+  bool full_screen = false, window = false, scale_auto = false;
 };
 
 TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
@@ -29,7 +30,14 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
       {{"--scale", "33"}, false, false, 0, true},
       {{"--scale"}, false, false, 0, true},
       {{"--scale="}, false, false, 0, true},
-      {{"anything", "-x", "--fullscreen"}, false, false, 0, false},
+      {{"anything", "-x", "--full"}, false, false, 0, false},
+      {{"--fullscreen"}, false, false, 0, false, true, false},
+      {{"--window"}, false, false, 0, false, false, true},
+      {{"--window", "--fullscreen"}, false, false, 0, false, true, false},  // the last one wins
+      {{"--fullscreen", "--window", "--scale", "2"}, false, false, 2, false, false, true},
+      {{"--scale", "auto"}, false, false, 0, false, false, false, true},
+      {{"--scale=auto"}, false, false, 0, false, false, false, true},
+      {{"--scale", "Auto"}, false, false, 0, true},
   };
   for (const OptionCase &c : cases) {
     std::vector<const char *> argv{"hoplar"};
@@ -41,6 +49,9 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
     EXPECT_EQ(o.version, c.version) << shown;
     EXPECT_EQ(o.scale, c.scale) << shown;
     EXPECT_EQ(bad, c.bad_scale) << shown;
+    EXPECT_EQ(o.full_screen, c.full_screen) << shown;
+    EXPECT_EQ(o.window, c.window) << shown;
+    EXPECT_EQ(o.scale_auto, c.scale_auto) << shown;
   }
 }
 

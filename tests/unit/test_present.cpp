@@ -160,6 +160,85 @@ TEST_P(Present, FramesOfAnotherDepthAreShownToo) {
   destroy_bitmap(frame16);
 }
 
+// A window larger than the picture (maximised, full screen) or smaller (a
+// small screen): the picture at its view's place, the rest the margin's tone.
+class PresentInWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { testenv::start_allegro(); }
+  void TearDown() override { close(); }
+  void close() {
+    screen = saved;
+    set_window_scale(1);
+    forget_shown_frame();
+    if (window) destroy_bitmap(window);
+    if (frame) destroy_bitmap(frame);
+    window = frame = nullptr;
+  }
+  static long area(const std::vector<FrameRect> &rects) {
+    long a = 0;
+    for (const FrameRect &r : rects) a += static_cast<long>(r.w) * r.h;
+    return a;
+  }
+  void open(int w, int h) {
+    window = create_bitmap(w, h);
+    clear_to_color(window, makecol(200, 100, 50));  // what the window showed before
+    screen = window;
+    set_window_area(w, h);
+    frame = create_bitmap(FRAME_W, FRAME_H);
+    for (int y = 0; y < FRAME_H; ++y)
+      for (int x = 0; x < FRAME_W; ++x) putpixel(frame, x, y, makecol(x & 0xff, y & 0xff, (x / 8) & 0xff));
+  }
+  BITMAP *saved = screen, *window = nullptr, *frame = nullptr;
+};
+
+TEST_F(PresentInWindow, ThePictureCentredAtItsWholeScaleTheMarginDark) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{1920, 1080}, Case{3840, 2160}, Case{1700, 1300}}) {
+    open(c.w, c.h);
+    present(frame);
+    const View v = window_view();
+    ASSERT_GE(v.scale, 1);
+    int wrong = 0, margin = 0;
+    const int tone = testenv::rgb_at(window, 0, 0);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        if (view_holds(v, x, y))
+          wrong += testenv::rgb_at(window, x, y) != testenv::rgb_at(frame, (x - v.x) / v.scale, (y - v.y) / v.scale);
+        else
+          margin += testenv::rgb_at(window, x, y) != tone;
+      }
+    EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+    EXPECT_EQ(margin, 0) << c.w << "x" << c.h << ": the margin is one tone";
+    EXPECT_LT((tone >> 16) + ((tone >> 8) & 0xff) + (tone & 0xff), 3 * 32) << "a dark tone";
+    // A cursor-sized change is sent small, at the view's place.
+    rectfill(frame, 400, 300, 410, 320, makecol(255, 255, 255));
+    present(frame);
+    EXPECT_LE(area(last_sent()), 2 * 32 * 24);
+    EXPECT_EQ(testenv::rgb_at(window, v.x + 405 * v.scale, v.y + 310 * v.scale), 0xffffff);
+    close();
+  }
+}
+
+TEST_F(PresentInWindow, ASmallWindowShowsTheWholePictureShrunkSmoothly) {
+  open(640, 480);
+  clear_to_color(frame, makecol(0, 0, 0));
+  // Stripes one pixel wide: shrunk, they blend into greys.
+  for (int x = 0; x < FRAME_W; x += 2) vline(frame, x, 0, FRAME_H - 1, makecol(255, 255, 255));
+  rectfill(frame, 0, 0, 99, 99, makecol(255, 0, 0));              // a corner
+  rectfill(frame, 700, 500, 799, 599, makecol(0, 0, 255));        // the far corner
+  present(frame);
+  EXPECT_EQ(testenv::rgb_at(window, 10, 10), 0xff0000);
+  EXPECT_EQ(testenv::rgb_at(window, 630, 470), 0x0000ff);
+  int greys = 0;
+  for (int x = 200; x < 400; ++x) {
+    const int c = testenv::rgb_at(window, x, 300) & 0xff;
+    greys += c > 20 && c < 235;
+  }
+  EXPECT_GT(greys, 50) << "blended, not picked pixel by pixel";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, Present, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int> &i) { return "x" + std::to_string(i.param); });
 

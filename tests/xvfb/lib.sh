@@ -35,8 +35,13 @@ XVFB_SCREEN=${XVFB_SCREEN:-1024x768x24}
 # on screen, and screenshots are read one pixel of each block (use_scale).
 SCALE=1
 export PIXELS_SCALE=1
+# Where the picture's top-left pixel is on the screen: (0, 0) for the
+# window of a display without a window manager (use_origin).
+ORIGIN_X=0 ORIGIN_Y=0
+export PIXELS_ORIGIN=0,0
 GAME_PID=""
 XVFB_PID=""
+WM_PID=""
 STATUS=""
 SHOTS=0
 
@@ -48,6 +53,7 @@ cleanup() {
   local p
   for p in $(game_messages); do kill -9 "$p" 2>/dev/null; done
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
@@ -187,9 +193,43 @@ rgb() { $PIXELS rgb "$SHOT" "$1" "$2"; }
 
 # use_scale N: the game's window shows its picture N times enlarged.
 use_scale() { SCALE=$1; export PIXELS_SCALE=$1; }
+# use_origin X Y: the picture's top-left pixel is at (X, Y) on the screen.
+use_origin() { ORIGIN_X=$1 ORIGIN_Y=$2; export PIXELS_ORIGIN=$1,$2; }
 
-# Ends our Xvfb, so the next start_game starts one with XVFB_SCREEN.
+# Starts a window manager (openbox) on the display, and waits until it
+# manages windows.
+start_wm() {
+  [ -n "${DISPLAY:-}" ] || start_xvfb
+  # Now and then a new connection fails just after another client of the
+  # server left: a window manager that could not connect is started again.
+  local attempt i
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    for i in $(seq 1 250); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      kill -0 "$WM_PID" 2>/dev/null || break
+      sleep 0.02
+    done
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
+    log "the window manager did not start (attempt $attempt): $(cat "$WORK/wm.log")"
+    sleep 0.2
+  done
+  WM_PID=""
+  fail "the window manager did not start"
+}
+
+# window_place: the game window's place on the screen as X Y (its frame
+# left out).
+window_place() {
+  xwininfo -id "$(wait_window)" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+}
+
+# Ends our Xvfb (and window manager), so the next start_game starts one with XVFB_SCREEN.
 stop_xvfb() {
+  [ -n "$WM_PID" ] && { kill "$WM_PID"; wait "$WM_PID" 2>/dev/null; }
+  WM_PID=""
   [ -n "$XVFB_PID" ] && { kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; }
   XVFB_PID=""
   unset DISPLAY
@@ -293,7 +333,7 @@ let_go() {
 # a few frames between moving and pressing; a button or key that a screen
 # looks for once a frame is held until the game has seen it, and let go
 # until the game has seen that too.
-point() { xdotool mousemove $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)); }
+point() { xdotool mousemove $((ORIGIN_X + $1 * SCALE + SCALE / 2)) $((ORIGIN_Y + $2 * SCALE + SCALE / 2)); }
 move() { point "$1" "$2"; frames 3 0.08; }
 # pointer_at X Y: after a move there, waits until the game draws its pointer
 # at (X, Y), having read the position, when it is the first press of this

@@ -15,14 +15,15 @@
 
 With PIXELS_SCALE=S (> 1) in the environment, a screenshot is read as the
 picture of a window that shows it S times enlarged: one pixel of each S x S
-block (blocks reads the screenshot as it is).
+block (blocks reads the screenshot as it is). With PIXELS_ORIGIN=X,Y it is
+read from (X, Y) on: the picture placed there (a centred window).
 """
 import os
 import struct
 import sys
 
 
-def load_xwd(path, s=1):
+def load_xwd(path, s=1, ox=0, oy=0):
     """An XWD dump of a 24-bit screen (what `xwd -root` writes under Xvfb) as
     RGBA. Pixels of 3 or 4 bytes; a DirectColor visual's colour map applied.
     With s > 1, only one pixel of each s x s block: the picture behind a
@@ -35,6 +36,10 @@ def load_xwd(path, s=1):
     if step not in (3, 4):
         raise SystemExit(f"{path}: {step} bytes per pixel not handled")
     start = header_size + 12 * ncolors
+    # The part from the origin on, read as a screen of its own.
+    ox, oy = max(0, min(ox, width - 1)), max(0, min(oy, height - 1))
+    start += oy * bytes_per_line + ox * step
+    width, height = width - ox, height - oy
     pixels = bytearray()
     view = memoryview(data)
     for y in range(0, height - height % s, s):
@@ -83,7 +88,8 @@ def load(path):
     """Returns (w, h, rgba bytes): XWD dumps directly, pictures through ImageMagick
     (cached beside the picture's cache key in $PIXELS_CACHE when set)."""
     if path.endswith(".xwd"):
-        return load_xwd(path, int(os.environ.get("PIXELS_SCALE", "1") or 1))
+        ox, oy = (int(v) for v in (os.environ.get("PIXELS_ORIGIN", "0,0") or "0,0").split(","))
+        return load_xwd(path, int(os.environ.get("PIXELS_SCALE", "1") or 1), ox, oy)
     cache = os.environ.get("PIXELS_CACHE")
     key = None
     if cache:

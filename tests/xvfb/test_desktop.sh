@@ -20,7 +20,7 @@ run_plain --version
   fail "--version: status $STATUS, out '$OUT_TEXT', err '$ERR_TEXT'"
 run_plain --help
 [ "$STATUS" = 0 ] && [ -z "$ERR_TEXT" ] || fail "--help: status $STATUS, err '$ERR_TEXT'"
-for word in --help --version "--scale N" "window scale 1 to 4"; do
+for word in --help --version "--scale N" "window scale 1 to 4" --fullscreen --window F11; do
   grep -qF -- "$word" "$WORK/out" || fail "--help does not mention '$word': $OUT_TEXT"
 done
 run_plain whatever --help

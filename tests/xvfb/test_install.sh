@@ -69,7 +69,7 @@ setup_status=0
 [ "$setup_status" -ne 0 ] || fail "the set-up went on without its packages: $(cat "$OUT/setup.log")"
 [ -e "$WORK/apt-ran" ] && fail "the set-up ran apt-get without root"
 line="apt-get install build-essential cmake pkg-config liballegro4-dev libfreetype-dev libgif-dev"
-line+=" libpng-dev libasound2-dev libx11-dev"
+line+=" libpng-dev libasound2-dev libx11-dev libxrandr-dev"
 line+=" fonts-lato fonts-dancingscript xdg-utils x11-utils"
 grep -qxF "  $line" "$OUT/setup.log" || fail "no apt-get line for the missing packages: $(cat "$OUT/setup.log")"
 grep -q "sudo: command not found" "$OUT/setup.log" && fail "the set-up tried sudo: $(cat "$OUT/setup.log")"

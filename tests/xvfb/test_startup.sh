@@ -3,8 +3,8 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The menu with its background and buttons; the window's title; Esc ends with 0.
-# Arguments on the command line change nothing.
-start_to_menu -- --fullscreen whatever
+# Arguments the game does not know change nothing.
+start_to_menu -- --frobnicate whatever
 wid=$(wait_window)
 [ "$(xdotool getwindowname "$wid")" = " Velm Game - Hoplar Game" ] || fail "title: '$(xdotool getwindowname "$wid")'"
 shows item:menu_bg 0 0 0.80 || fail "the menu background is not shown"

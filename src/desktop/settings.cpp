@@ -1,0 +1,113 @@
+#include "desktop/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "desktop/paths.h"
+
+namespace {
+
+const char *const SETTINGS_SUBPATH = "/hoplar/hoplar.conf";
+const char *const FULL_SCREEN_NAME = "fullscreen";
+const char *const SCALE_NAME = "scale";
+// A settings file is a few lines: anything longer is read no further.
+constexpr size_t MAX_READ = 16 * 1024;
+constexpr size_t READ_CHUNK = 4096;
+constexpr mode_t FILE_MODE = 0644;
+
+std::string trimmed(const std::string &text) {
+  const char *blanks = " \t\r";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string env(const char *name) {
+  const char *v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool write_all(int fd, const std::string &text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string settings_file(const std::string &xdg_config_home, const std::string &home) {
+  if (!xdg_config_home.empty() && xdg_config_home[0] == '/') return xdg_config_home + SETTINGS_SUBPATH;
+  if (!home.empty() && home[0] == '/') return home + "/.config" + SETTINGS_SUBPATH;
+  return "";
+}
+
+std::string settings_file() { return settings_file(env("XDG_CONFIG_HOME"), env("HOME")); }
+
+Settings parse_settings(const std::string &text, int max_scale) {
+  Settings found;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = trimmed(text.substr(at, end - at));
+    at = end + 1;
+    const size_t eq = line.find('=');
+    if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+    const std::string name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
+    if (name == FULL_SCREEN_NAME) {
+      if (value == "yes" || value == "true" || value == "1") found.full_screen = true;
+      if (value == "no" || value == "false" || value == "0") found.full_screen = false;
+    } else if (name == SCALE_NAME) {
+      if (value == "auto") found.scale = 0;
+      if (value.size() == 1 && value[0] >= '1' && value[0] <= '0' + max_scale) found.scale = value[0] - '0';
+    }
+  }
+  return found;
+}
+
+std::string settings_text(const Settings &chosen) {
+  return std::string("# Hoplar's window, as last chosen. The game rewrites this file.\n") + FULL_SCREEN_NAME + "=" +
+         (chosen.full_screen ? "yes" : "no") + "\n" + SCALE_NAME + "=" +
+         (chosen.scale ? std::to_string(chosen.scale) : "auto") + "\n";
+}
+
+Settings read_settings(const std::string &path, int max_scale) {
+  if (path.empty()) return Settings{};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Settings{};
+  struct stat st;
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char chunk[READ_CHUNK];
+    ssize_t n;
+    while (text.size() < MAX_READ && ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
+      if (n > 0) text.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return parse_settings(text.substr(0, MAX_READ), max_scale);
+}
+
+bool write_settings(const std::string &path, const Settings &chosen) {
+  if (path.empty()) return false;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || (slash > 0 && !make_folders(path.substr(0, slash)))) return false;
+  const std::string temp = path + ".new-" + std::to_string(getpid());
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, FILE_MODE);
+  if (fd < 0) return false;
+  const bool ok = write_all(fd, settings_text(chosen)) && fsync(fd) == 0;
+  if (close(fd) != 0 || !ok || rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}

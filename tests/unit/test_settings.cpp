@@ -1,0 +1,95 @@
+// The player's window choices kept between starts: where the file lives,
+// what a hand-edited or damaged one gives, and a write that never leaves half
+// a file.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "desktop/settings.h"
+#include "ground/scale.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_file.h"
+
+namespace {
+
+TEST(Settings, LiveInTheXdgConfigFolder) {
+  struct Case {
+    const char *xdg, *home, *want;
+  };
+  const Case cases[] = {
+      {"", "/home/p", "/home/p/.config/hoplar/hoplar.conf"},
+      {"/cfg", "/home/p", "/cfg/hoplar/hoplar.conf"},
+      {"relative/cfg", "/home/p", "/home/p/.config/hoplar/hoplar.conf"},  // the XDG rules ignore it
+      {"", "", ""},
+      {"", "relative", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(settings_file(c.xdg, c.home), c.want) << c.xdg << " " << c.home;
+}
+
+TEST(Settings, WhatAFileGivesWhateverIsInIt) {
+  struct Case {
+    const char *text;
+    bool full_screen;
+    int scale;
+  };
+  const Case cases[] = {
+      {"", false, 0},
+      {"fullscreen=yes\nscale=3\n", true, 3},
+      {"  fullscreen = true \r\n scale = 2\r\n", true, 2},  // blanks and CR LF
+      {"fullscreen=no\nscale=auto\n", false, 0},
+      {"# fullscreen=yes\n", false, 0},                      // a comment
+      {"fullscreen=maybe\nscale=9\n", false, 0},             // values that make no sense
+      {"scale=0\nscale=33\nscale=-1\nscale=\n", false, 0},
+      {"fullscreen\n=yes\nscale\n", false, 0},               // no value, no name
+      {"fullscreen=yes\nfullscreen=no\n", false, 0},         // the last one wins
+      {"FULLSCREEN=yes\ncolour=red\n", false, 0},            // names as written only
+      {"scale=4", false, 4},                                 // no line end
+      {"\x01\xff\xfe=\x7f\n\nfullscreen=1", true, 0},
+  };
+  for (const Case &c : cases) {
+    const Settings got = parse_settings(c.text, MAX_SCALE);
+    EXPECT_EQ(got.full_screen, c.full_screen) << c.text;
+    EXPECT_EQ(got.scale, c.scale) << c.text;
+  }
+}
+
+TEST(Settings, WrittenThenReadBack) {
+  testenv::TempFolder home("settings");
+  const std::string path = home.path() + "/config/hoplar/hoplar.conf";  // folders made on the way
+  for (const Settings kept : {Settings{true, 0}, Settings{false, 2}, Settings{true, 4}, Settings{false, 0}}) {
+    ASSERT_TRUE(write_settings(path, kept));
+    EXPECT_TRUE(read_settings(path, MAX_SCALE) == kept) << settings_text(kept);
+  }
+  // The file alone is left in its folder: no temporary file beside it.
+  int entries = 0;
+  if (DIR *folder = opendir((home.path() + "/config/hoplar").c_str())) {
+    while (const dirent *e = readdir(folder)) entries += e->d_name[0] != '.';
+    closedir(folder);
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(Settings, MissingDamagedOrStrangeFilesGiveTheDefaults) {
+  testenv::TempFolder home("settings");
+  const std::string folder = home.path() + "/hoplar";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string path = folder + "/hoplar.conf";
+  EXPECT_TRUE(read_settings(path, MAX_SCALE) == Settings{});  // missing
+  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);                      // a folder in its place
+  EXPECT_TRUE(read_settings(path, MAX_SCALE) == Settings{});
+  EXPECT_FALSE(write_settings(path, Settings{true, 2}));         // cannot be replaced: told, no crash
+  rmdir(path.c_str());
+  testenv::spit(path, std::string(100000, 'x') + "\nfullscreen=yes\n");  // huge: read no further than a file's worth
+  EXPECT_TRUE(read_settings(path, MAX_SCALE) == Settings{});
+  // Zero bytes in a line: that line is skipped, the others kept.
+  testenv::spit(path, std::string("fullscreen=yes\n") + std::string(3, '\0') + "scale=2\nscale=3\n");
+  EXPECT_TRUE((read_settings(path, MAX_SCALE) == Settings{true, 3}));
+  EXPECT_TRUE(read_settings("", MAX_SCALE) == Settings{});
+  EXPECT_FALSE(write_settings("", Settings{}));
+}
+
+}  // namespace
