@@ -6,6 +6,13 @@
 
 #include <cerrno>
 
+namespace {
+
+// Where a file says it is empty (a pipe-like or growing file), the first read.
+constexpr std::size_t READ_CHUNK_BYTES = 4096;
+
+}  // namespace
+
 FileRead read_bounded(const char *path, std::size_t max_bytes, std::string &bytes) {
   bytes.clear();
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -15,11 +22,17 @@ FileRead read_bounded(const char *path, std::size_t max_bytes, std::string &byte
     close(fd);
     return FileRead::Unreadable;
   }
-  // One byte past the bound tells a file of exactly the bound from a longer one.
-  bytes.resize(max_bytes + 1);
+  // One byte past the bound tells a file of exactly the bound from a longer
+  // one. The buffer starts at the file's own size (and one byte more, to see
+  // its end) and grows only for a file that is longer than it said, so a
+  // small file never costs the whole bound in memory.
+  const std::size_t limit = max_bytes + 1;
+  const std::size_t told = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : READ_CHUNK_BYTES;
+  bytes.resize(told < limit ? told : limit);
   std::size_t got = 0;
   bool failed = false;
-  while (got < bytes.size()) {
+  while (got < limit) {
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2 < limit ? bytes.size() * 2 : limit);
     const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) failed = true;
