@@ -201,9 +201,16 @@ use_origin() { ORIGIN_X=$1 ORIGIN_Y=$2; export PIXELS_ORIGIN=$1,$2; }
 start_wm() {
   [ -n "${DISPLAY:-}" ] || start_xvfb
   # Now and then a new connection fails just after another client of the
-  # server left: a window manager that could not connect is started again.
+  # server left, or a fresh server is not yet taking clients: a window
+  # manager that could not connect is started again, a little later each
+  # time, and a server that went away is started anew.
   local attempt i
-  for attempt in 1 2 3; do
+  for attempt in 1 2 3 4 5 6; do
+    if [ -n "${XVFB_PID:-}" ] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      log "Xvfb on $DISPLAY went away: $(cat "$WORK/xvfb.log")"
+      wait "$XVFB_PID" 2>/dev/null
+      start_xvfb
+    fi
     openbox --sm-disable >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
     for i in $(seq 1 250); do
@@ -214,10 +221,10 @@ start_wm() {
     kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
     log "the window manager did not start (attempt $attempt): $(cat "$WORK/wm.log")"
-    sleep 0.2
+    sleep "0.$((attempt * 2))"
   done
   WM_PID=""
-  fail "the window manager did not start"
+  fail "the window manager did not start; Xvfb said: $(cat "$WORK/xvfb.log")"
 }
 
 # window_place: the game window's place on the screen as X Y (its frame
