@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ground/scale.h"
 #include "ground/seam.h"
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 bool shown = false;
 bool mouse_known = false;
 int last_mx = 0, last_my = 0;
+// The view the last position was read through: when the picture moves in
+// the window (full screen, maximised), the still pointer lands on another
+// point of it, which is no movement of the mouse.
+View last_view;
 
 // The keys and what they ask for.
 struct KeyMeaning {
@@ -112,8 +117,10 @@ FocusKeys::FocusKeys() {
 }
 
 FocusKey FocusKeys::frame(int mx, int my) {
-  if (mouse_known && (mx != last_mx || my != last_my)) shown = false;
+  const bool moved_picture = window_view() != last_view;
+  if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) shown = false;
   mouse_known = true;
+  last_view = window_view();
   last_mx = mx;
   last_my = my;
 

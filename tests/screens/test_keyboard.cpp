@@ -18,6 +18,7 @@
 #include "ground/focus.h"
 #include "ground/globals.h"
 #include "ground/next.h"
+#include "ground/scale.h"
 #include "screens/menu/menu.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/board.h"
@@ -224,6 +225,32 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   EXPECT_TRUE(square_after_move) << "and the background's board once the mouse moved";
   EXPECT_TRUE(square_on_button) << "and while a button has the focus";
   destroy_bitmap(plus_picture);
+  destroy_bitmap(bare);
+}
+
+// Full screen or a maximised window moves the picture under a still pointer:
+// the pointer then lands on another point of the picture, which is no move of
+// the mouse, and the mark stays; a real move after it still hides it.
+TEST_F(Keyboard, MenuMarkStaysWhenThePictureMovesUnderAStillPointer) {
+  BITMAP *bare = create_bitmap(800, 600);
+  draw_sprite(bare, item(ITEM_MENU_BG), 0, 0);
+  const HotSpot plus = menu_area(MenuAction::Board, 1);
+  int after_view_change = -1, after_move = -1;
+  ScriptedSeam player;
+  player.move(700, 20).idle();
+  player.type(KEY_DOWN, 0).idle();
+  player.then([](ScriptedSeam::State &st) {
+    set_window_area(1920, 1080);  // the window went full screen: the picture is centred
+    st.mx = 140;  // the same pointer, 560 pixels further right of the picture's corner
+    st.my = 0;    // and above it now: kept on the picture's edge
+  });
+  player.idle().then([&](ScriptedSeam::State &) { after_view_change = mark_pixels(buffer, bare, plus); });
+  player.move(150, 40).idle().then([&](ScriptedSeam::State &) { after_move = mark_pixels(buffer, bare, plus); });
+  player.key_down(KEY_ESC, true);
+  EXPECT_EQ(intro1(), Next::exit(0));
+  set_window_scale(1);
+  EXPECT_GT(after_view_change, 200) << "the mark stays around Plus when only the picture moved";
+  EXPECT_EQ(after_move, 0) << "a move of the mouse still hides it";
   destroy_bitmap(bare);
 }
 
