@@ -13,21 +13,34 @@ constexpr std::size_t READ_CHUNK_BYTES = 4096;
 
 }  // namespace
 
-FileRead read_bounded(const char *path, std::size_t max_bytes, std::string &bytes) {
-  bytes.clear();
+int open_regular(const char *path, bool &missing, long long &size) {
+  missing = false;
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
+  if (fd < 0) {
+    missing = errno == ENOENT;
+    return -1;
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return FileRead::Unreadable;
+    return -1;
   }
+  size = st.st_size;
+  return fd;
+}
+
+FileRead read_bounded(const char *path, std::size_t max_bytes, std::string &bytes) {
+  bytes.clear();
+  bool missing;
+  long long size = 0;
+  const int fd = open_regular(path, missing, size);
+  if (fd < 0) return missing ? FileRead::Missing : FileRead::Unreadable;
   // One byte past the bound tells a file of exactly the bound from a longer
   // one. The buffer starts at the file's own size (and one byte more, to see
   // its end) and grows only for a file that is longer than it said, so a
   // small file never costs the whole bound in memory.
   const std::size_t limit = max_bytes + 1;
-  const std::size_t told = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : READ_CHUNK_BYTES;
+  const std::size_t told = size > 0 ? static_cast<std::size_t>(size) + 1 : READ_CHUNK_BYTES;
   bytes.resize(told < limit ? told : limit);
   std::size_t got = 0;
   bool failed = false;

@@ -21,6 +21,12 @@ enum class FileRead {
 // its size is not trusted: reading stops at the bound whatever it says.
 FileRead read_bounded(const char *path, std::size_t max_bytes, std::string &bytes);
 
+// Opens `path` for reading the way read_bounded does: a regular file only,
+// without blocking and without becoming a controlling terminal. Returns the
+// descriptor and the file's own idea of its size in `size`, or -1, with
+// `missing` set when there is no such file.
+int open_regular(const char *path, bool &missing, long long &size);
+
 // The folder of `path`: everything before its last '/', "/" for a file at
 // the root, "." for a bare name.
 std::string folder_of(const std::string &path);

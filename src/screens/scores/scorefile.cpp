@@ -171,13 +171,10 @@ int scan_close(void *cookie) { return close(static_cast<ScanCookie *>(cookie)->f
 
 ListRead read_list(const char *path, score *lines, int max, int &count) {
   count = 0;
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ListRead::Missing : ListRead::Unreadable;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return ListRead::Unreadable;
-  }
+  bool missing;
+  long long size = 0;
+  const int fd = open_regular(path, missing, size);
+  if (fd < 0) return missing ? ListRead::Missing : ListRead::Unreadable;
   ScanCookie cookie{fd, SCORE_SCAN_MAX, false};
   FILE *in = fopencookie(&cookie, "r", cookie_io_functions_t{scan_read, nullptr, nullptr, scan_close});
   if (!in) {
