@@ -5,7 +5,7 @@
 
 #include "bench/bench_env.h"
 #include "screens/scores/scores.h"
-#include "ground/globals.h"
+#include "assets/resources.h"
 
 namespace {
 
@@ -15,14 +15,14 @@ void BM_Text40(benchmark::State &state) {
     state.SkipWithError("the text is not 40 characters long");
     return;
   }
-  alfont_set_font_size(myfont, 22);
+  alfont_set_font_size(assets().main_font, 22);
   const int ink = makecol(9, 54, 174);
-  alfont_textprintf_aa_ex(buffer, myfont, 40, 300, ink, -1, "%s", benchenv::TEXT_40);  // fills the cache
+  alfont_textprintf_aa_ex(assets().back_buffer, assets().main_font, 40, 300, ink, -1, "%s", benchenv::TEXT_40);  // fills the cache
   for (auto _ : state) {
-    alfont_textprintf_aa_ex(buffer, myfont, 40, 300, ink, -1, "%s", benchenv::TEXT_40);
+    alfont_textprintf_aa_ex(assets().back_buffer, assets().main_font, 40, 300, ink, -1, "%s", benchenv::TEXT_40);
     benchmark::ClobberMemory();
   }
-  state.counters["width_px"] = alfont_text_length(myfont, benchenv::TEXT_40);
+  state.counters["width_px"] = alfont_text_length(assets().main_font, benchenv::TEXT_40);
 }
 BENCHMARK(BM_Text40)->Name("text/40_chars_size_22")->Apply(benchenv::fixed_iterations);
 

@@ -5,15 +5,15 @@
 
 #include "bench/bench_env.h"
 #include "screens/presentation/intro.h"
-#include "ground/globals.h"
-#include "ground/resources.h"
+#include "assets/resources.h"
+#include "assets/resources.h"
 
 namespace {
 
-BITMAP **const sprite_globals[] = {&buffer, &replay, &img2,  &cur2,   &cur3,   &b,      &r,      &s,
-                                   &star,   &instrn1, &menub, &exitb, &cursor, &ins,    &high,   &cred,
-                                   &tim[0], &tim[1], &tim[2], &tim[3], &tim[4], &tim[5], &tim[6], &tim[7],
-                                   &tim[8], &tim[9], &pt};
+BITMAP **const sprite_globals[] = {&assets().back_buffer, &Sprites::restart_button, &Sprites::name_pad,  &Sprites::caret_lit,   &Sprites::caret_dim,   &b,      &r,      &s,
+                                   &Sprites::board_star,   &Sprites::instructions_picture, &Sprites::menu_button, &Sprites::exit_button, &Sprites::pointer, &Sprites::instructions_button,    &Sprites::high_scores_button,   &Sprites::credits_button,
+                                   &assets().sprites.clock_digits[0], &assets().sprites.clock_digits[1], &assets().sprites.clock_digits[2], &assets().sprites.clock_digits[3], &assets().sprites.clock_digits[4], &assets().sprites.clock_digits[5], &assets().sprites.clock_digits[6], &assets().sprites.clock_digits[7],
+                                   &assets().sprites.clock_digits[8], &assets().sprites.clock_digits[9], &Sprites::clock_colon};
 BITMAP **const intro_globals[] = {&i1, &i2, &i3, &i4, &fly1, &fly2, &fly3, &buf};
 
 void free_bitmaps(BITMAP **const *list, size_t n) {
@@ -25,12 +25,12 @@ void free_bitmaps(BITMAP **const *list, size_t n) {
 
 void free_sprites() { free_bitmaps(sprite_globals, sizeof sprite_globals / sizeof *sprite_globals); }
 void free_datafile() {
-  if (datafile) unload_datafile(datafile);
-  datafile = nullptr;
+  if (assets().datafile) unload_datafile(assets().datafile);
+  assets().datafile = nullptr;
 }
 void free_main_font() {
-  alfont_destroy_font(myfont);
-  myfont = nullptr;
+  alfont_destroy_font(assets().main_font);
+  assets().main_font = nullptr;
 }
 void free_intro() {
   free_bitmaps(intro_globals, sizeof intro_globals / sizeof *intro_globals);
@@ -41,8 +41,8 @@ void free_intro() {
 }
 
 void load_main_font() {
-  myfont = alfont_load_font(MAIN_FONT_FILE);
-  alfont_set_font_size(myfont, 25);
+  assets().main_font = alfont_load_font(MAIN_FONT_FILE);
+  alfont_set_font_size(assets().main_font, 25);
 }
 
 bool all_loaded() { return missing_resources().empty() && load_intro().empty() && bgsound && bgsound2; }

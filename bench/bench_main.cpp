@@ -9,7 +9,7 @@
 
 #include "bench/bench_env.h"
 #include "screens/scores/scores.h"
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "tests/support/game_env.h"
 
 namespace benchenv {

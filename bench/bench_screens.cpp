@@ -11,13 +11,13 @@
 #include "screens/play/board.h"
 #include "screens/presentation/intro.h"
 #include "screens/scores/scores.h"
-#include "ground/catalogue.h"
-#include "ground/globals.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
 #include "screens/scores/screens.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 
 namespace {
@@ -28,13 +28,13 @@ using Player = FrameSeam::Player;
 // what every frame does at least twice (background, then buffer to screen).
 void BM_Floor(benchmark::State &state) {
   BITMAP *background = item(ITEM_MENU_BG);
-  if (background->w != 800 || background->h != 600 || bitmap_color_depth(buffer) != 32 ||
-      !is_memory_bitmap(buffer)) {
+  if (background->w != 800 || background->h != 600 || bitmap_color_depth(assets().back_buffer) != 32 ||
+      !is_memory_bitmap(assets().back_buffer)) {
     state.SkipWithError("the menu background is not an 800x600 picture on a 32-bit memory buffer");
     return;
   }
   for (auto _ : state) {
-    draw_sprite(buffer, background, 0, 0);
+    draw_sprite(assets().back_buffer, background, 0, 0);
     benchmark::ClobberMemory();
   }
 }
@@ -70,7 +70,7 @@ void BM_Play(benchmark::State &state) {
                             [](Player &p) { p.mb = 0, p.mx = 400, p.my = 300; },  // release, move on
                         });
   if (!seam.run([] { play(boards[benchenv::PLAY_BOARD].layout, benchenv::PLAY_BOARD); })) return;
-  if (!testenv::sprite_at(buffer, s, cell_x, cell_y)) state.SkipWithError("the clicked peg was not drawn selected");
+  if (!testenv::sprite_at(assets().back_buffer, s, cell_x, cell_y)) state.SkipWithError("the clicked peg was not drawn selected");
   state.counters["cells"] = cells;
   state.counters["pegs"] = pegs;
 }
@@ -101,17 +101,17 @@ BENCHMARK(BM_Results)->Name("frame/results")->Apply(benchenv::fixed_iterations);
 void BM_NameEntry(benchmark::State &state) {
   FrameSeam seam(state);
   seam.run([] { getname(); });
-  if (!myfont2) state.SkipWithError("the name font did not load");
+  if (!assets().name_font) state.SkipWithError("the name font did not load");
 }
 BENCHMARK(BM_NameEntry)->Name("frame/name_entry")->Apply(benchenv::fixed_iterations);
 
 // A typing frame of the entry: the pad with ten letters in the name font.
 void BM_NameEntryTyping(benchmark::State &state) {
-  if (!myfont2) {
-    myfont2 = alfont_load_font(NAME_FONT_FILE);
-    if (myfont2) alfont_set_font_size(myfont2, 25);
+  if (!assets().name_font) {
+    assets().name_font = alfont_load_font(NAME_FONT_FILE);
+    if (assets().name_font) alfont_set_font_size(assets().name_font, 25);
   }
-  if (!myfont2) {
+  if (!assets().name_font) {
     state.SkipWithError("the name font did not load");
     return;
   }

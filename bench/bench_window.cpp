@@ -6,11 +6,11 @@
 
 #include "bench/bench_env.h"
 #include "bench/frame_seam.h"
-#include "ground/globals.h"
-#include "ground/present.h"
-#include "ground/scale.h"
+#include "assets/resources.h"
+#include "display/present.h"
+#include "display/scale.h"
 #include "screens/menu/menu.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/scaled_screen.h"
 
 namespace {
@@ -101,10 +101,10 @@ void BM_AllChanged(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
   TwoPictures pictures;
   int i = 0;
-  present(buffer);
+  present(assets().back_buffer);
   for (auto _ : state) {
-    draw_sprite(buffer, pictures[++i], 0, 0);
-    present(buffer);
+    draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
+    present(assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }
@@ -119,8 +119,8 @@ void BM_AllChangedStretch(benchmark::State &state) {
   TwoPictures pictures;
   int i = 0;
   for (auto _ : state) {
-    draw_sprite(buffer, pictures[++i], 0, 0);
-    masked_stretch_blit(buffer, screen, 0, 0, buffer->w, buffer->h, 0, 0, buffer->w * s, buffer->h * s);
+    draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
+    masked_stretch_blit(assets().back_buffer, screen, 0, 0, assets().back_buffer->w, assets().back_buffer->h, 0, 0, assets().back_buffer->w * s, assets().back_buffer->h * s);
     benchmark::ClobberMemory();
   }
 }

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "ground/seam.h"
+#include "display/seam.h"
 
 struct FramesDone {};
 

@@ -11,10 +11,10 @@
 
 #include "kits/weblink.h"
 
-#include "ground/globals.h"
-#include "ground/present.h"
+#include "assets/resources.h"
+#include "display/present.h"
 #include "screens/presentation/info.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -77,7 +77,7 @@ TEST_F(InfoTest, InstructionsDrawTheirEightLinesAndPictureAndLeaveSize17) {
   EXPECT_EQ(show_ins(1), Next::menu());
   EXPECT_EQ(player.pauses(), 1);
   EXPECT_EQ(player.pause_ms(), std::vector<int>{16});
-  EXPECT_EQ(alfont_get_font_size(myfont), 17);
+  EXPECT_EQ(alfont_get_font_size(assets().main_font), 17);
 
   for (const Line &l : lines) {
     SCOPED_TRACE(std::string("line \"") + l.text + "\"");
@@ -87,19 +87,19 @@ TEST_F(InfoTest, InstructionsDrawTheirEightLinesAndPictureAndLeaveSize17) {
     // The line starts at x 150 and is as wide as its text at size 17.
     const auto cols = ink_columns(screen, l.y, l.ink);
     EXPECT_NEAR(cols.first, 150, 3);
-    EXPECT_NEAR(cols.second, 150 + alfont_text_length(myfont, l.text), 12);
+    EXPECT_NEAR(cols.second, 150 + alfont_text_length(assets().main_font, l.text), 12);
   }
   // Nothing between the third and the fourth line.
   EXPECT_EQ(testenv::count_colour(screen, 0, 185, 799, 205, BROWN), 0);
-  EXPECT_TRUE(testenv::sprite_at(screen, instrn1, 150, 420));
-  EXPECT_TRUE(testenv::sprite_at(screen, menub, 550, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 700, 450));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.instructions_picture, 150, 420));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, 550, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 700, 450));
 }
 
 TEST_F(InfoTest, AnyModeButOneShowsTheCreditsWithoutChangingTheSize) {
   for (int mode : {2, 0, 3, -1}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
-    alfont_set_font_size(myfont, 25);
+    alfont_set_font_size(assets().main_font, 25);
     clear_to_color(screen, untouched_);
     forget_shown_frame();  // drawn on behind the copy's back
     ScriptedSeam player;
@@ -108,9 +108,9 @@ TEST_F(InfoTest, AnyModeButOneShowsTheCreditsWithoutChangingTheSize) {
     EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_A), 390, 50));
     EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_B), 64, 100));
     EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_C), 470, 380));
-    EXPECT_TRUE(testenv::sprite_at(screen, menub, 550, 530));
-    EXPECT_FALSE(testenv::sprite_at(screen, instrn1, 150, 420));
-    EXPECT_EQ(alfont_get_font_size(myfont), 25);
+    EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, 550, 530));
+    EXPECT_FALSE(testenv::sprite_at(screen, assets().sprites.instructions_picture, 150, 420));
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), 25);
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(InfoTest, MenuButtonReturnsAtOnceFromWhereThePressBegan) {
       } else {
         // The frame goes on: shown with the cursor where the press began.
         EXPECT_EQ(player.pauses(), 1);
-        EXPECT_TRUE(testenv::sprite_at(screen, cursor, c.px, c.py));
+        EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, c.px, c.py));
       }
     }
 }
@@ -168,7 +168,7 @@ TEST_F(InfoTest, EscWaitsForItsReleaseThenOpensTheMenu) {
   EXPECT_EQ(player.pauses(), 3) << "frames before the Esc";
   EXPECT_EQ(player.polls(), 4) << "polls while Esc was held";
   EXPECT_EQ(player.step(), 7);
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 400, 400));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 400, 400));
 }
 
 }  // namespace

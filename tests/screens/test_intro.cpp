@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screens/presentation/intro.h"
-#include "ground/present.h"
+#include "display/present.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 

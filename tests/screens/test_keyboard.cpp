@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "kits/algif.h"
-#include "ground/catalogue.h"
-#include "ground/focus.h"
-#include "ground/globals.h"
-#include "ground/next.h"
-#include "ground/scale.h"
+#include "assets/catalogue.h"
+#include "screenkit/focus.h"
+#include "assets/resources.h"
+#include "screenkit/next.h"
+#include "display/scale.h"
 #include "screens/menu/menu.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/board.h"
@@ -180,10 +180,10 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   BITMAP *bare = create_bitmap(800, 600);
   draw_sprite(bare, item(ITEM_MENU_BG), 0, 0);
   for (const MenuButton &button : MENU_BUTTONS) {
-    BITMAP *pic = button.action == MenuAction::Exit           ? exitb
-                  : button.action == MenuAction::Instructions ? ins
-                  : button.action == MenuAction::HighScores   ? high
-                                                              : cred;
+    BITMAP *pic = button.action == MenuAction::Exit           ? assets().sprites.exit_button
+                  : button.action == MenuAction::Instructions ? assets().sprites.instructions_button
+                  : button.action == MenuAction::HighScores   ? assets().sprites.high_scores_button
+                                                              : assets().sprites.credits_button;
     draw_sprite(bare, pic, button.x, button.y);
   }
   const HotSpot small_cross = menu_area(MenuAction::Board, 0), plus = menu_area(MenuAction::Board, 1);
@@ -193,25 +193,25 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   BITMAP *plus_picture = load_gif("images/preview1.gif", nullptr);
   ASSERT_NE(plus_picture, nullptr);
   auto square_as_background = [&] {
-    return testenv::diff_pixels(buffer, bare, MENU_PREVIEW_X, MENU_PREVIEW_Y, MENU_PREVIEW_X + MENU_PREVIEW_SIDE - 1,
+    return testenv::diff_pixels(assets().back_buffer, bare, MENU_PREVIEW_X, MENU_PREVIEW_Y, MENU_PREVIEW_X + MENU_PREVIEW_SIDE - 1,
                                 MENU_PREVIEW_Y + MENU_PREVIEW_SIDE - 1) == 0;
   };
   ScriptedSeam player;
-  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { before = mark_pixels(buffer, bare, small_cross); });
+  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { before = mark_pixels(assets().back_buffer, bare, small_cross); });
   player.type(KEY_DOWN, 0).idle().then([&](ScriptedSeam::State &) {
-    on_plus = mark_pixels(buffer, bare, plus);
-    plus_preview = testenv::sprite_at(buffer, plus_picture, MENU_PREVIEW_X, MENU_PREVIEW_Y);
+    on_plus = mark_pixels(assets().back_buffer, bare, plus);
+    plus_preview = testenv::sprite_at(assets().back_buffer, plus_picture, MENU_PREVIEW_X, MENU_PREVIEW_Y);
     // the strip just above Small Cross, clear of the glow of Plus's mark
     off_small_cross =
-        testenv::diff_pixels(buffer, bare, small_cross.left, small_cross.top - 6, small_cross.right, small_cross.top - 1);
+        testenv::diff_pixels(assets().back_buffer, bare, small_cross.left, small_cross.top - 6, small_cross.right, small_cross.top - 1);
   });
   player.move(702, 22).idle().then([&](ScriptedSeam::State &) {
-    moved = mark_pixels(buffer, bare, plus);
+    moved = mark_pixels(assets().back_buffer, bare, plus);
     square_after_move = square_as_background();
   });
   type_keys(player, times(13, TAB));
   player.idle().then([&](ScriptedSeam::State &) {
-    buttons = mark_pixels(buffer, bare, instructions);
+    buttons = mark_pixels(assets().back_buffer, bare, instructions);
     square_on_button = square_as_background();
   });
   player.key_down(KEY_ESC, true);
@@ -244,8 +244,8 @@ TEST_F(Keyboard, MenuMarkStaysWhenThePictureMovesUnderAStillPointer) {
     st.mx = 140;  // the same pointer, 560 pixels further right of the picture's corner
     st.my = 0;    // and above it now: kept on the picture's edge
   });
-  player.idle().then([&](ScriptedSeam::State &) { after_view_change = mark_pixels(buffer, bare, plus); });
-  player.move(150, 40).idle().then([&](ScriptedSeam::State &) { after_move = mark_pixels(buffer, bare, plus); });
+  player.idle().then([&](ScriptedSeam::State &) { after_view_change = mark_pixels(assets().back_buffer, bare, plus); });
+  player.move(150, 40).idle().then([&](ScriptedSeam::State &) { after_move = mark_pixels(assets().back_buffer, bare, plus); });
   player.key_down(KEY_ESC, true);
   EXPECT_EQ(intro1(), Next::exit(0));
   set_window_scale(1);
@@ -381,9 +381,9 @@ TEST_F(KeyboardPlay, ArrowsMoveTheCursorOverTheBoardsCellsOnly) {
     BITMAP *bare = create_bitmap(800, 600);
     Spot ends{-2, -2};
     ScriptedSeam player;
-    player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(buffer, bare, 0, 0, 0, 0, 800, 600); });
+    player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(assets().back_buffer, bare, 0, 0, 0, 0, 800, 600); });
     type_keys(player, c.keys);
-    player.idle().then([&](ScriptedSeam::State &) { ends = ringed_cell(buffer, bare); });
+    player.idle().then([&](ScriptedSeam::State &) { ends = ringed_cell(assets().back_buffer, bare); });
     player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
     EXPECT_EQ(play(layout.c_str(), 0), Next::menu());
     EXPECT_EQ(ends.row, c.ends.row);
@@ -397,13 +397,13 @@ TEST_F(KeyboardPlay, ReturnAndSpaceClickTheCursorsCell) {
   {
     SCOPED_TRACE("Return on the centre peg selects it");
     EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN}, true), Next::menu());
-    EXPECT_TRUE(testenv::sprite_at(buffer, s, cell_x(7), cell_y(7)));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, s, cell_x(7), cell_y(7)));
   }
   {
     SCOPED_TRACE("space on another peg moves the selection");
     EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN, UP, SPACE}, true), Next::menu());
-    EXPECT_TRUE(testenv::sprite_at(buffer, s, cell_x(7), cell_y(5)));
-    EXPECT_TRUE(testenv::sprite_at(buffer, r, cell_x(7), cell_y(7)));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, s, cell_x(7), cell_y(5)));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, r, cell_x(7), cell_y(7)));
   }
 }
 
@@ -442,10 +442,10 @@ TEST_F(KeyboardPlay, CursorRingShowsOverTheCellAndGoesWithTheMouse) {
   const int cx = cell_x(GRID_SIDE / 2), cy = cell_y(GRID_SIDE / 2);
   const HotSpot centre_cell{cx, cy, cx + CELL_PITCH - 1, cy + CELL_PITCH - 1};
   ScriptedSeam player;
-  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(buffer, before, 0, 0, 0, 0, 800, 600); });
+  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(assets().back_buffer, before, 0, 0, 0, 0, 800, 600); });
   type_keys(player, {TAB, SHIFT_TAB});  // to the menu button and back to the board
-  player.idle().then([&](ScriptedSeam::State &) { shown = mark_pixels(buffer, before, centre_cell); });
-  player.move(710, 30).idle().then([&](ScriptedSeam::State &) { hidden = mark_pixels(buffer, before, centre_cell); });
+  player.idle().then([&](ScriptedSeam::State &) { shown = mark_pixels(assets().back_buffer, before, centre_cell); });
+  player.move(710, 30).idle().then([&](ScriptedSeam::State &) { hidden = mark_pixels(assets().back_buffer, before, centre_cell); });
   player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
   EXPECT_EQ(play(boards[1].layout, 1), Next::menu());
   EXPECT_GT(shown, 100) << "the ring around the centre cell, back on the board";

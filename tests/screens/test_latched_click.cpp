@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "ground/catalogue.h"
-#include "ground/globals.h"
-#include "ground/next.h"
-#include "ground/present.h"
-#include "ground/scale.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
+#include "screenkit/next.h"
+#include "display/present.h"
+#include "display/scale.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"

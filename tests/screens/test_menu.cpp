@@ -5,13 +5,13 @@
 #include <string>
 
 #include "kits/weblink.h"
-#include "ground/globals.h"
-#include "ground/present.h"
+#include "assets/resources.h"
+#include "display/present.h"
 #include "app/dispatch.h"
 #include "screens/menu/menu.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/play_screen.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -71,8 +71,8 @@ TEST_F(MenuTest, EveryButtonIsDrawnInsideItsClickArea) {
   const struct {
     MenuAction action;
     BITMAP *picture;
-  } buttons[] = {{MenuAction::Instructions, ins}, {MenuAction::Credits, cred}, {MenuAction::HighScores, high},
-                 {MenuAction::Exit, exitb}};
+  } buttons[] = {{MenuAction::Instructions, assets().sprites.instructions_button}, {MenuAction::Credits, assets().sprites.credits_button}, {MenuAction::HighScores, assets().sprites.high_scores_button},
+                 {MenuAction::Exit, assets().sprites.exit_button}};
   for (const auto &b : buttons) {
     int drawn = 0, inside = 0;
     for (const MenuButton &button : MENU_BUTTONS) {
@@ -106,31 +106,31 @@ TEST_F(MenuTest, EscDownAtStartEndsWithZeroAndDrawsNothing) {
   const int grey = makecol(17, 34, 51);
   clear_to_color(screen, grey);
   forget_shown_frame();  // drawn on behind the copy's back
-  clear_to_color(buffer, grey);
+  clear_to_color(assets().back_buffer, grey);
   ScriptedSeam player;
   player.key_down(KEY_ESC, true);
   EXPECT_EQ(intro1(), Next::exit(0));
   EXPECT_EQ(testenv::count_colour(screen, 0, 0, 799, 599, 0x112233), 800 * 600);
-  EXPECT_EQ(testenv::count_colour(buffer, 0, 0, 799, 599, 0x112233), 800 * 600);
+  EXPECT_EQ(testenv::count_colour(assets().back_buffer, 0, 0, 799, 599, 0x112233), 800 * 600);
 }
 
 TEST_F(MenuTest, FrameShowsBackgroundButtonsAndCursor) {
   ScriptedSeam player;
   player.move(400, 420).idle().key_down(KEY_ESC, true);
   EXPECT_EQ(intro1(), Next::exit(0));
-  EXPECT_TRUE(testenv::sprite_at(screen, exitb, 600, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, ins, 230, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, high, 50, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, cred, 420, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 400, 420));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.exit_button, 600, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.instructions_button, 230, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.high_scores_button, 50, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.credits_button, 420, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 400, 420));
   // Away from buttons and cursor, the menu background shows through.
   BITMAP *bg = item(ITEM_MENU_BG);
   EXPECT_EQ(testenv::diff_pixels(screen, bg, 0, 0, 799, 400), 0);
   // The cursor's transparent surround lets the background through too.
   int mask_px = 0, see_through = 0;
-  for (int cy = 0; cy < cursor->h; ++cy)
-    for (int cx = 0; cx < cursor->w; ++cx)
-      if (getpixel(cursor, cx, cy) == bitmap_mask_color(cursor)) {
+  for (int cy = 0; cy < assets().sprites.pointer->h; ++cy)
+    for (int cx = 0; cx < assets().sprites.pointer->w; ++cx)
+      if (getpixel(assets().sprites.pointer, cx, cy) == bitmap_mask_color(assets().sprites.pointer)) {
         ++mask_px;
         if (getpixel(screen, 400 + cx, 420 + cy) == getpixel(bg, 400 + cx, 420 + cy)) ++see_through;
       }
@@ -150,11 +150,11 @@ TEST_F(MenuTest, NothingIsRedrawnWhileTheButtonIsHeld) {
       .key_down(KEY_ESC, true);
   EXPECT_EQ(intro1(), Next::exit(0));
   // While held, the screen still showed the cursor where it was before the press.
-  EXPECT_TRUE(testenv::sprite_at(during, cursor, 300, 300));
+  EXPECT_TRUE(testenv::sprite_at(during, assets().sprites.pointer, 300, 300));
   EXPECT_GE(player.polls(), 3);
   // The frame after the release draws the cursor at the press position, then
   // the next frame at the mouse's new place.
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 600, 200));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 600, 200));
   destroy_bitmap(during);
 }
 
@@ -170,11 +170,11 @@ TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
 
 TEST_F(MenuTest, DispatcherFreesPartOfTheSetOnlyWhenAsked) {
   EXPECT_EQ(run_screens(Next::exit(0)), 0);
-  EXPECT_NE(buffer, nullptr);
-  BITMAP *tim0 = tim[0];
+  EXPECT_NE(assets().back_buffer, nullptr);
+  BITMAP *tim0 = assets().sprites.clock_digits[0];
   EXPECT_EQ(run_screens(Next::exit(1, true)), 1);
-  for (BITMAP *freed : {b, r, s, cursor, buffer, exitb, menub}) EXPECT_EQ(freed, nullptr);
-  for (BITMAP *kept : {replay, img2, cur2, cur3, star, instrn1, ins, high, cred, pt, tim0}) EXPECT_NE(kept, nullptr);
+  for (BITMAP *freed : {b, r, s, assets().sprites.pointer, assets().back_buffer, assets().sprites.exit_button, assets().sprites.menu_button}) EXPECT_EQ(freed, nullptr);
+  for (BITMAP *kept : {assets().sprites.restart_button, assets().sprites.name_pad, assets().sprites.caret_lit, assets().sprites.caret_dim, assets().sprites.board_star, assets().sprites.instructions_picture, assets().sprites.instructions_button, assets().sprites.high_scores_button, assets().sprites.credits_button, assets().sprites.clock_colon, tim0}) EXPECT_NE(kept, nullptr);
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include "kits/weblink.h"
 #include "screens/play/board.h"
 #include "screens/play/draw.h"
-#include "ground/catalogue.h"
-#include "ground/globals.h"
-#include "ground/present.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
+#include "display/present.h"
 #include "screens/play/play_screen.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -60,7 +60,7 @@ class PlayScreen : public ::testing::Test {
 
   static bool clock_reads_zero() {
     for (int slot : {CLOCK_HOURS, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, CLOCK_SEC_TENS, CLOCK_SEC_UNITS})
-      if (!sprite_at(buffer, tim[0], 725 + clock_offsets[slot], 80)) return false;
+      if (!sprite_at(assets().back_buffer, assets().sprites.clock_digits[0], 725 + clock_offsets[slot], 80)) return false;
     return true;
   }
 };
@@ -68,7 +68,7 @@ class PlayScreen : public ::testing::Test {
 // A copy of what the buffer shows now.
 BITMAP *snapshot() {
   BITMAP *copy = create_bitmap(800, 600);
-  blit(buffer, copy, 0, 0, 0, 0, 800, 600);
+  blit(assets().back_buffer, copy, 0, 0, 0, 0, 800, 600);
   return copy;
 }
 
@@ -96,7 +96,7 @@ TEST_F(PlayScreen, ButtonsActWhereThePressBegan) {
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).press(c.press_x, c.press_y).release_at(c.release_x, c.release_y);
     EXPECT_EQ(play(boards[PLUS].layout, PLUS), c.next);
-    EXPECT_NE(exitb, nullptr);  // nothing freed on the way out
+    EXPECT_NE(assets().sprites.exit_button, nullptr);  // nothing freed on the way out
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(PlayScreen, RestartStartsTheBoardAfresh) {
     click_cell(seam, r1, c1);
     click_cell(seam, r2, c2).move(AWAY_X, AWAY_Y);
     seam.then([&](ScriptedSeam::State &) {
-      changed_cells = testenv::diff_pixels(fresh, buffer, 230, 130, 529, 429);
+      changed_cells = testenv::diff_pixels(fresh, assets().back_buffer, 230, 130, 529, 429);
       x = 125;
       y = 3;
     });
@@ -169,7 +169,7 @@ TEST_F(PlayScreen, RestartStartsTheBoardAfresh) {
   {
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).then([&](ScriptedSeam::State &) {
-      EXPECT_EQ(testenv::diff_pixels(fresh, buffer, 230, 130, 529, 429), 0);
+      EXPECT_EQ(testenv::diff_pixels(fresh, assets().back_buffer, 230, 130, 529, 429), 0);
       EXPECT_TRUE(clock_reads_zero());
     });
     EXPECT_THROW(play(boards[PLUS].layout, PLUS), ScriptEnded);
@@ -185,7 +185,7 @@ TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
     y = 599;
   });
   seam.then([&](ScriptedSeam::State &) {
-    EXPECT_TRUE(sprite_at(buffer, tim[9], 619, 80));
+    EXPECT_TRUE(sprite_at(assets().back_buffer, assets().sprites.clock_digits[9], 619, 80));
     x = 36000;
     y = 600;
     clear_to_color(screen, marker);
@@ -247,13 +247,13 @@ class PlayScreenMoves : public PlayScreen {
  protected:
   void SetUp() override {
     PlayScreen::SetUp();
-    saved_cursor_ = cursor;
-    cursor = create_bitmap(1, 1);
-    clear_to_color(cursor, bitmap_mask_color(cursor));
+    saved_cursor_ = assets().sprites.pointer;
+    assets().sprites.pointer = create_bitmap(1, 1);
+    clear_to_color(assets().sprites.pointer, bitmap_mask_color(assets().sprites.pointer));
   }
   void TearDown() override {
-    destroy_bitmap(cursor);
-    cursor = saved_cursor_;
+    destroy_bitmap(assets().sprites.pointer);
+    assets().sprites.pointer = saved_cursor_;
   }
   BITMAP *saved_cursor_ = nullptr;
 };
@@ -265,18 +265,18 @@ TEST_F(PlayScreenMoves, SelectReselectAndJumpAsDrawn) {
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y);
   click_cell(seam, 0, 0).then([](ScriptedSeam::State &) {
-    EXPECT_TRUE(shows(buffer, s, 0, 0));
-    EXPECT_TRUE(shows(buffer, r, 0, 1));
-    EXPECT_TRUE(shows(buffer, b, 0, 2));
-    EXPECT_TRUE(shows(buffer, r, 5, 5));
+    EXPECT_TRUE(shows(assets().back_buffer, s, 0, 0));
+    EXPECT_TRUE(shows(assets().back_buffer, r, 0, 1));
+    EXPECT_TRUE(shows(assets().back_buffer, b, 0, 2));
+    EXPECT_TRUE(shows(assets().back_buffer, r, 5, 5));
   });
   click_cell(seam, 5, 5).then([](ScriptedSeam::State &) {
-    EXPECT_TRUE(shows(buffer, s, 5, 5));
-    EXPECT_TRUE(shows(buffer, r, 0, 0));  // the earlier peg, plain again
+    EXPECT_TRUE(shows(assets().back_buffer, s, 5, 5));
+    EXPECT_TRUE(shows(assets().back_buffer, r, 0, 0));  // the earlier peg, plain again
   });
   click_cell(seam, 0, 0);
   click_cell(seam, 0, 2).then([](ScriptedSeam::State &) {
-    for (BITMAP *target : {buffer, screen}) {
+    for (BITMAP *target : {assets().back_buffer, screen}) {
       EXPECT_TRUE(shows(target, s, 0, 2));
       EXPECT_TRUE(shows(target, b, 0, 0));
       EXPECT_TRUE(shows(target, b, 0, 1));

@@ -3,12 +3,12 @@
 // the library, lands on the hot spots of the picture's own pixels.
 #include <gtest/gtest.h>
 
-#include "ground/globals.h"
-#include "ground/present.h"
-#include "ground/scale.h"
+#include "assets/resources.h"
+#include "display/present.h"
+#include "display/scale.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
 #include "tests/support/script_seam.h"
@@ -73,11 +73,11 @@ TEST_F(ScaledWindow, TheWindowShowsTheMenuEnlarged) {
   });
   player.idle().key_down(KEY_ESC, true);
   EXPECT_EQ(intro1(), Next::exit(0));
-  ASSERT_TRUE(testenv::sprite_at(buffer, cursor, 400, 420)) << "the cursor is drawn at the picture's pixel";
+  ASSERT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.pointer, 400, 420)) << "the cursor is drawn at the picture's pixel";
   int wrong = 0;
   for (int wy = 0; wy < window->h; ++wy)
     for (int wx = 0; wx < window->w; ++wx)
-      wrong += testenv::rgb_at(window, wx, wy) != testenv::rgb_at(buffer, wx / S, wy / S);
+      wrong += testenv::rgb_at(window, wx, wy) != testenv::rgb_at(assets().back_buffer, wx / S, wy / S);
   EXPECT_EQ(wrong, 0);
 }
 

@@ -12,11 +12,11 @@
 
 #include "screens/play/board.h"
 #include "screens/scores/scores.h"
-#include "ground/catalogue.h"
-#include "ground/clock.h"
-#include "ground/globals.h"
+#include "assets/catalogue.h"
+#include "screens/play/clock.h"
+#include "assets/resources.h"
 #include "screens/scores/screens.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
@@ -65,7 +65,7 @@ int name_ink(BITMAP *bmp) { return testenv::count_colour(bmp, 300, 315, 420, 338
 int pad_ink() {
   BITMAP *ref = create_bitmap(800, 600);
   draw_sprite(ref, item(ITEM_COMMON_BG), 0, 0);
-  draw_sprite(ref, img2, 200, 300);
+  draw_sprite(ref, assets().sprites.name_pad, 200, 300);
   const int n = name_ink(ref);
   destroy_bitmap(ref);
   return n;
@@ -78,9 +78,9 @@ TEST_F(NameEntry, TypedLettersDigitsAndSpaceMoveTheCaret) {
   player.idle().type_all(keys("ab 12")).type(KEY_ENTER, 13);
   EXPECT_EQ(win_inf(0), Next::results(0));
   EXPECT_STREQ(name, "AB 12");
-  EXPECT_TRUE(testenv::sprite_at(buffer, cur2, 384, 340));  // 300 + 20 + 20 + 10 + 17 + 17
-  EXPECT_TRUE(testenv::sprite_at(screen, cur2, 384, 340));
-  EXPECT_GT(name_ink(buffer), pad_ink() + 20);
+  EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.caret_lit, 384, 340));  // 300 + 20 + 20 + 10 + 17 + 17
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.caret_lit, 384, 340));
+  EXPECT_GT(name_ink(assets().back_buffer), pad_ink() + 20);
   EXPECT_EQ(slurp(boards[0].scorefile), "AB 12\t1\t47\n");
 }
 
@@ -162,8 +162,8 @@ TEST_F(NameEntry, CaretBlinksUntilTheFirstKey) {
   ScriptedSeam player;
   for (int i = 0; i < 22; ++i)
     player.then([&](ScriptedSeam::State &) {
-      const bool on2 = testenv::sprite_at(screen, cur2, 300, 340);
-      const bool on3 = testenv::sprite_at(screen, cur3, 300, 340);
+      const bool on2 = testenv::sprite_at(screen, assets().sprites.caret_lit, 300, 340);
+      const bool on3 = testenv::sprite_at(screen, assets().sprites.caret_dim, 300, 340);
       seen += on2 && !on3 ? '2' : on3 && !on2 ? '3' : !on2 && !on3 ? '-' : '?';
     });
   player.type(KEY_ENTER, 13);
@@ -230,14 +230,14 @@ TEST_F(NameEntry, ResultWithoutSlotAsksNothing) {
 // The entry draws in whatever size the main font has and sets none; without
 // the name font the name is drawn in the main font.
 TEST_F(NameEntry, FontSizeUntouchedAndMissingNameFontFallsBack) {
-  alfont_set_font_size(myfont, 17);
+  alfont_set_font_size(assets().main_font, 17);
   {
     ScriptedSeam player;
     player.idle().type_all(keys("ab\r"));
     EXPECT_EQ(win_inf(0), Next::results(0));
   }
-  EXPECT_EQ(alfont_get_font_size(myfont), 17);
-  EXPECT_EQ(alfont_get_font_size(myfont2), 25);
+  EXPECT_EQ(alfont_get_font_size(assets().main_font), 17);
+  EXPECT_EQ(alfont_get_font_size(assets().name_font), 25);
 
   // An images folder without ink.TTF.
   ASSERT_EQ(unlink("images"), 0);
@@ -248,9 +248,9 @@ TEST_F(NameEntry, FontSizeUntouchedAndMissingNameFontFallsBack) {
   ScriptedSeam player;
   player.idle().type_all(keys("xyz\r"));
   EXPECT_EQ(win_inf(1), Next::results(1));
-  EXPECT_EQ(myfont2, nullptr);
+  EXPECT_EQ(assets().name_font, nullptr);
   EXPECT_STREQ(name, "XYZ");
-  EXPECT_GT(name_ink(buffer), pad_ink() + 20);
+  EXPECT_GT(name_ink(assets().back_buffer), pad_ink() + 20);
 }
 
 TEST_F(NameEntry, MissingScoreFolderStillRanks) {

@@ -16,12 +16,12 @@
 
 #include "kits/weblink.h"
 #include "screens/scores/scores.h"
-#include "ground/catalogue.h"
-#include "ground/globals.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
 #include "app/dispatch.h"
 #include "screens/play/play_screen.h"
 #include "screens/scores/screens.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
@@ -73,8 +73,8 @@ bool text_drawn(BITMAP *shown, BITMAP *bare, int tx, int ty, int colour, const c
   va_end(args);
   BITMAP *ref = create_bitmap(800, 600);
   blit(bare, ref, 0, 0, 0, 0, 800, 600);
-  alfont_textout_aa_ex(ref, myfont, text, tx, ty, colour, -1);
-  const int w = alfont_text_length(myfont, text) + 4, h = alfont_text_height(myfont) + 4;
+  alfont_textout_aa_ex(ref, assets().main_font, text, tx, ty, colour, -1);
+  const int w = alfont_text_length(assets().main_font, text) + 4, h = alfont_text_height(assets().main_font) + 4;
   const int differ = testenv::diff_pixels(shown, ref, tx, ty, std::min(799, tx + w), std::min(599, ty + h));
   const int inked = testenv::diff_pixels(bare, ref, tx, ty, std::min(799, tx + w), std::min(599, ty + h));
   destroy_bitmap(ref);
@@ -85,7 +85,7 @@ class ScoreScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_game();
-    alfont_set_font_size(myfont, 25);
+    alfont_set_font_size(assets().main_font, 25);
     std::memset(name, 0, sizeof name);
     playtemp1 = 1;
     playtemp2 = 0;
@@ -135,14 +135,14 @@ TEST_F(ScoreScreens, ResultsShowNameTimeAndStrategyPegs) {
     std::strcpy(name, c.name);
     one_results_frame(c.board);
     // The greeting's line end draws nothing (no missing-glyph box).
-    EXPECT_TRUE(text_drawn(buffer, bare, 200, 260, ink, "Hi  %s", c.name));
-    const int end = 200 + alfont_text_length(myfont, (std::string("Hi  ") + c.name).c_str());
-    EXPECT_EQ(testenv::diff_pixels(buffer, bare, end + 1, 255, end + 40, 295), 0);
-    EXPECT_TRUE(text_drawn(buffer, bare, 200, 305, ink, "Your Time: %d : %d : %d", c.hours, c.minutes, c.seconds));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 260, ink, "Hi  %s", c.name));
+    const int end = 200 + alfont_text_length(assets().main_font, (std::string("Hi  ") + c.name).c_str());
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, end + 1, 255, end + 40, 295), 0);
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 305, ink, "Your Time: %d : %d : %d", c.hours, c.minutes, c.seconds));
     if (is_strategy(c.board))
-      EXPECT_TRUE(text_drawn(buffer, bare, 200, 350, ink, "Pegs Remained: %d", c.prem));
+      EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 350, ink, "Pegs Remained: %d", c.prem));
     else
-      EXPECT_EQ(testenv::diff_pixels(buffer, bare, 173, 345, 600, 380), 0) << "no third line on a puzzle board";
+      EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, 173, 345, 600, 380), 0) << "no third line on a puzzle board";
   }
   destroy_bitmap(bare);
 }
@@ -151,12 +151,12 @@ TEST_F(ScoreScreens, ResultsShowNameTimeAndStrategyPegs) {
 TEST_F(ScoreScreens, ResultsKeepTheFontSize) {
   BITMAP *bare = results_background();
   for (int size : {22, 17}) {
-    alfont_set_font_size(myfont, size);
+    alfont_set_font_size(assets().main_font, size);
     smin = 3;
     ssec = 9;
     one_results_frame(0);
-    EXPECT_EQ(alfont_get_font_size(myfont), size);
-    EXPECT_TRUE(text_drawn(buffer, bare, 200, 305, makecol(100, 10, 20), "Your Time: 0 : 3 : 9")) << size;
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), size);
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 305, makecol(100, 10, 20), "Your Time: 0 : 3 : 9")) << size;
   }
   destroy_bitmap(bare);
 }
@@ -271,25 +271,25 @@ TEST_F(ScoreScreens, BrowserRowsAndColumns) {
   spit(boards[board].scorefile, "");
   one_browser_frame(board, 0);
   BITMAP *bare = create_bitmap(800, 600);
-  blit(buffer, bare, 0, 0, 0, 0, 800, 600);  // everything but the rows
+  blit(assets().back_buffer, bare, 0, 0, 0, 0, 800, 600);  // everything but the rows
   const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
   for (const RowsCase &c : cases) {
     SCOPED_TRACE(c.what);
     spit(boards[board].scorefile, c.file);
     one_browser_frame(board, 0);
-    EXPECT_EQ(alfont_get_font_size(myfont), 22);
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), 22);
     BITMAP *ref = create_bitmap(800, 600);
     blit(bare, ref, 0, 0, 0, 0, 800, 600);
     for (size_t k = 0; k < c.rows.size(); ++k) {
       const Shown &r = c.rows[k];
       const int ry = 160 + 20 * static_cast<int>(k);
-      alfont_textprintf_aa_ex(ref, myfont, 200, ry, name_ink, -1, "%s", r.player.c_str());
-      alfont_textprintf_aa_ex(ref, myfont, 450, ry, number_ink, -1, "%d", r.pegs);
-      alfont_textprintf_aa_ex(ref, myfont, 585, ry, number_ink, -1, "%d", r.hours);
-      alfont_textprintf_aa_ex(ref, myfont, 610, ry, number_ink, -1, ":%2d", r.minutes);
-      alfont_textprintf_aa_ex(ref, myfont, 650, ry, number_ink, -1, ":%2d", r.seconds);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 200, ry, name_ink, -1, "%s", r.player.c_str());
+      alfont_textprintf_aa_ex(ref, assets().main_font, 450, ry, number_ink, -1, "%d", r.pegs);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 585, ry, number_ink, -1, "%d", r.hours);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 610, ry, number_ink, -1, ":%2d", r.minutes);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 650, ry, number_ink, -1, ":%2d", r.seconds);
     }
-    EXPECT_EQ(testenv::diff_pixels(buffer, ref, 0, 0, 799, 599), 0);
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, ref, 0, 0, 799, 599), 0);
     EXPECT_EQ(slurp(boards[board].scorefile), c.file) << "showing a list never rewrites it";
     destroy_bitmap(ref);
   }
@@ -305,25 +305,25 @@ TEST_F(ScoreScreens, BrowserFrameNamesHeadingsAndButtons) {
     const int board = shown_boards[i];
     SCOPED_TRACE(headings[i]);
     const int replay_arg = board == 9 ? 1 : 0;
-    alfont_set_font_size(myfont, 17);  // as the instructions leave it
+    alfont_set_font_size(assets().main_font, 17);  // as the instructions leave it
     one_browser_frame(board, replay_arg);
-    EXPECT_EQ(alfont_get_font_size(myfont), 22);
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), 22);
     // Heading and column titles at 22, over the plain background.
-    EXPECT_TRUE(text_drawn(buffer, bare, 261, 100, makecol(41, 22, 0), "%s", headings[i]));
-    EXPECT_TRUE(text_drawn(buffer, bare, 213, 137, makecol(255, 34, 255), "Name "));
-    EXPECT_TRUE(text_drawn(buffer, bare, 401, 137, makecol(255, 34, 255), "Remaining Pegs "));
-    EXPECT_TRUE(text_drawn(buffer, bare, 587, 137, makecol(255, 34, 255), "Time "));
-    EXPECT_TRUE(testenv::sprite_at(buffer, menub, 255, 530));
-    EXPECT_TRUE(testenv::sprite_at(buffer, exitb, 600, 530));
-    EXPECT_EQ(testenv::sprite_at(buffer, replay, 420, 530), replay_arg == 1);
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 261, 100, makecol(41, 22, 0), "%s", headings[i]));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 213, 137, makecol(255, 34, 255), "Name "));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 401, 137, makecol(255, 34, 255), "Remaining Pegs "));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 587, 137, makecol(255, 34, 255), "Time "));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.menu_button, 255, 530));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.exit_button, 600, 530));
+    EXPECT_EQ(testenv::sprite_at(assets().back_buffer, assets().sprites.restart_button, 420, 530), replay_arg == 1);
     // The 13 bullets and board names (drawn at 18).
-    alfont_set_font_size(myfont, 18);
+    alfont_set_font_size(assets().main_font, 18);
     for (int k = 0; k < BOARD_COUNT; ++k) {
-      EXPECT_TRUE(testenv::sprite_at(buffer, star, 33, 166 + 30 * k)) << k;
-      EXPECT_TRUE(text_drawn(buffer, bare, 52, 166 + 30 * k, makecol(255, 255, 255), "%s", boards[k].name))
+      EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.board_star, 33, 166 + 30 * k)) << k;
+      EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 52, 166 + 30 * k, makecol(255, 255, 255), "%s", boards[k].name))
           << boards[k].name;
     }
-    alfont_set_font_size(myfont, 22);
+    alfont_set_font_size(assets().main_font, 22);
   }
   destroy_bitmap(bare);
 }
@@ -370,8 +370,8 @@ TEST_F(ScoreScreens, BrowserExitEndsWithStatusZeroWithoutFreeing) {
   ScriptedSeam player;
   player.press(650, 540).idle().release();
   EXPECT_EQ(run_screens(Next::browser(1, 0)), 0);
-  EXPECT_NE(buffer, nullptr);
-  EXPECT_NE(cursor, nullptr);
+  EXPECT_NE(assets().back_buffer, nullptr);
+  EXPECT_NE(assets().sprites.pointer, nullptr);
 }
 
 TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
@@ -445,7 +445,7 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
   spit(path, "");
   one_browser_frame(board, 0);
   BITMAP *empty = create_bitmap(800, 600);
-  blit(buffer, empty, 0, 0, 0, 0, 800, 600);
+  blit(assets().back_buffer, empty, 0, 0, 0, 0, 800, 600);
   for (const testenv::StrangeList &l : testenv::strange_lists()) {
     SCOPED_TRACE(l.what);
     unlink(path);
@@ -457,7 +457,7 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
       EXPECT_EQ(show_highscoredetails(board, 1), Next::menu());
       EXPECT_EQ(player.pause_ms(), std::vector<int>(6, 16));
     }
-    EXPECT_EQ(testenv::diff_pixels(buffer, empty, 150, 155, 799, 525), 0) << "no rows";
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, empty, 150, 155, 799, 525), 0) << "no rows";
     EXPECT_EQ(describe(click_outcome([] { return show_highscoredetails(6, 1); }, 60, 350)),
               describe(Next::browser(board, 1)));
     EXPECT_EQ(testenv::file_kind(path), before);
@@ -513,14 +513,14 @@ TEST_F(ScoreScreens, ResultsWaitForAWindowWritingWithFramesGoingOn) {
   player.move(120, 110)
       .move(310, 220)
       .then([&](ScriptedSeam::State &) {
-        cursor_followed = testenv::sprite_at(buffer, cursor, 310, 220);
-        waiting_ink = note_ink(buffer);
+        cursor_followed = testenv::sprite_at(assets().back_buffer, assets().sprites.pointer, 310, 220);
+        waiting_ink = note_ink(assets().back_buffer);
         while_waiting = slurp(boards[0].scorefile);
         other_window.reset();  // that window is done
       })
       .move(760, 580)
       .idle()
-      .then([&](ScriptedSeam::State &) { done_ink = note_ink(buffer); })
+      .then([&](ScriptedSeam::State &) { done_ink = note_ink(assets().back_buffer); })
       .key_down(KEY_ESC, true)
       .key_down(KEY_ESC, false);
   EXPECT_EQ(show_success(0), Next::menu());
@@ -542,8 +542,8 @@ TEST_F(ScoreScreens, ResultsTellWhenAnotherProgramHoldsTheList) {
   insert1 = score{"NEW", 1, 20};
   EXPECT_EQ(begin_saving(0, true), Saving::Busy);
   one_results_frame(0);
-  EXPECT_GT(note_ink(buffer), 200);
-  if (const char *shot = std::getenv("HOPLAR_SHOT")) save_bitmap(shot, buffer, nullptr);
+  EXPECT_GT(note_ink(assets().back_buffer), 200);
+  if (const char *shot = std::getenv("HOPLAR_SHOT")) save_bitmap(shot, assets().back_buffer, nullptr);
   close(held);
   EXPECT_EQ(slurp(boards[0].scorefile), "OLD\t1\t50\n");
   EXPECT_TRUE(sort_now(0));

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ground/data_items.h"
+#include "assets/data_items.h"
 
 int main(int argc, char **argv) {
   if (argc != 3) {

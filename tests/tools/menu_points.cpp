@@ -32,13 +32,13 @@ int unnamed() {
   return 1;
 }
 
-int middle(int low, int high) { return (low + high) / 2; }
+int middle(int low, int assets().sprites.high_scores_button) { return (low + assets().sprites.high_scores_button) / 2; }
 
 }  // namespace
 
 int main() {
   std::vector<const HotSpot *> boards;
-  for (const MenuSpot &spot : MENU_SPOTS) {
+  for (const MenuPlace &spot : MENU_PLACES) {
     if (spot.action != MenuAction::Board) continue;
     if (spot.board >= static_cast<int>(boards.size())) boards.resize(spot.board + 1, nullptr);
     boards[spot.board] = &spot.area;
@@ -55,7 +55,7 @@ int main() {
     }
     std::printf(")\n");
   }
-  for (const MenuSpot &spot : MENU_SPOTS) {
+  for (const MenuPlace &spot : MENU_PLACES) {
     if (spot.action == MenuAction::Board) continue;
     const char *name = name_of(spot.action);
     if (!name) return unnamed();

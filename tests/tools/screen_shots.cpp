@@ -18,8 +18,8 @@
 #include <system_error>
 #include <vector>
 
-#include "ground/catalogue.h"
-#include "ground/globals.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
 #include "screens/menu/menu.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/board.h"
@@ -125,13 +125,13 @@ void intro() {
 // with every click area outlined.
 void menu() {
   Point cursor_at{0, 0};
-  for (const MenuSpot &spot : MENU_SPOTS)
+  for (const MenuPlace &spot : MENU_PLACES)
     if (spot.action == MenuAction::Board && spot.board == PLAY_BOARD) cursor_at = middle(spot.area);
   ScriptedSeam player;
   player.move(cursor_at.x, cursor_at.y).then(keep("menu")).then([](State &) {
     BITMAP *areas = create_bitmap(screen->w, screen->h);
     blit(screen, areas, 0, 0, 0, 0, screen->w, screen->h);
-    for (const MenuSpot &spot : MENU_SPOTS)
+    for (const MenuPlace &spot : MENU_PLACES)
       rect(areas, spot.area.left, spot.area.top, spot.area.right, spot.area.bottom, makecol(0, 255, 255));
     save(areas, "menu-areas");
     destroy_bitmap(areas);

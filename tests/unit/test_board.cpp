@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "screens/play/board.h"
 #include "screens/play/play_screen.h"
-#include "ground/clock.h"
-#include "ground/globals.h"
+#include "screens/play/clock.h"
+#include "assets/resources.h"
 #include "tests/support/game_env.h"
 #include "tests/unit/grid_text.h"
 

@@ -6,8 +6,8 @@
 
 #include "screens/play/board.h"
 #include "screens/play/draw.h"
-#include "ground/clock.h"
-#include "ground/globals.h"
+#include "screens/play/clock.h"
+#include "assets/resources.h"
 #include "tests/support/game_env.h"
 
 namespace {
@@ -20,24 +20,24 @@ class PlayDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_allegro();
-    saved_buffer_ = buffer;
-    saved_b_ = b, saved_r_ = r, saved_s_ = s, saved_pt_ = pt;
-    for (int d = 0; d < 10; ++d) saved_tim_[d] = tim[d];
+    saved_buffer_ = assets().back_buffer;
+    saved_b_ = b, saved_r_ = r, saved_s_ = s, saved_pt_ = assets().sprites.clock_colon;
+    for (int d = 0; d < 10; ++d) saved_tim_[d] = assets().sprites.clock_digits[d];
 
-    buffer = create_bitmap(800, 600);
-    clear_to_color(buffer, colour(BACKGROUND));
+    assets().back_buffer = create_bitmap(800, 600);
+    clear_to_color(assets().back_buffer, colour(BACKGROUND));
     b = solid(20, 0x0000c0);
     r = solid(20, 0xc00000);
     s = solid(20, 0x00c000);
-    pt = solid(8, 0xfffff0);
-    for (int d = 0; d < 10; ++d) tim[d] = solid(18, digit_rgb(d));
+    assets().sprites.clock_colon = solid(8, 0xfffff0);
+    for (int d = 0; d < 10; ++d) assets().sprites.clock_digits[d] = solid(18, digit_rgb(d));
   }
   void TearDown() override {
-    for (BITMAP *bmp : {buffer, b, r, s, pt}) destroy_bitmap(bmp);
-    for (int d = 0; d < 10; ++d) destroy_bitmap(tim[d]);
-    buffer = saved_buffer_;
-    b = saved_b_, r = saved_r_, s = saved_s_, pt = saved_pt_;
-    for (int d = 0; d < 10; ++d) tim[d] = saved_tim_[d];
+    for (BITMAP *bmp : {assets().back_buffer, b, r, s, assets().sprites.clock_colon}) destroy_bitmap(bmp);
+    for (int d = 0; d < 10; ++d) destroy_bitmap(assets().sprites.clock_digits[d]);
+    assets().back_buffer = saved_buffer_;
+    b = saved_b_, r = saved_r_, s = saved_s_, assets().sprites.clock_colon = saved_pt_;
+    for (int d = 0; d < 10; ++d) assets().sprites.clock_digits[d] = saved_tim_[d];
   }
 
   static int colour(int rgb) { return makecol((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
@@ -47,7 +47,7 @@ class PlayDrawing : public ::testing::Test {
     clear_to_color(bmp, colour(rgb));
     return bmp;
   }
-  int drawn_pixels() const { return 800 * 600 - testenv::count_colour(buffer, 0, 0, 799, 599, BACKGROUND); }
+  int drawn_pixels() const { return 800 * 600 - testenv::count_colour(assets().back_buffer, 0, 0, 799, 599, BACKGROUND); }
 
   BITMAP *saved_buffer_, *saved_b_, *saved_r_, *saved_s_, *saved_pt_, *saved_tim_[10];
 };
@@ -58,11 +58,11 @@ TEST_F(PlayDrawing, CellsAtTheirScreenPositions) {
   cell(g, 14, 14) = PEG;
   cell(g, 2, 5) = SELECTED_PEG;
   show(g);
-  EXPECT_EQ(testenv::rgb_at(buffer, 230, 130), 0x0000c0);
-  EXPECT_EQ(testenv::rgb_at(buffer, 510, 410), 0xc00000);
-  EXPECT_EQ(testenv::rgb_at(buffer, 529, 429), 0xc00000);
-  EXPECT_EQ(testenv::rgb_at(buffer, 330, 170), 0x00c000);
-  EXPECT_EQ(testenv::rgb_at(buffer, 349, 189), 0x00c000);
+  EXPECT_EQ(testenv::rgb_at(assets().back_buffer, 230, 130), 0x0000c0);
+  EXPECT_EQ(testenv::rgb_at(assets().back_buffer, 510, 410), 0xc00000);
+  EXPECT_EQ(testenv::rgb_at(assets().back_buffer, 529, 429), 0xc00000);
+  EXPECT_EQ(testenv::rgb_at(assets().back_buffer, 330, 170), 0x00c000);
+  EXPECT_EQ(testenv::rgb_at(assets().back_buffer, 349, 189), 0x00c000);
   EXPECT_EQ(drawn_pixels(), 3 * 20 * 20);  // nothing else
 }
 
@@ -89,7 +89,7 @@ TEST_F(PlayDrawing, ClockDigitsAndPlaces) {
     const int py = px == 725 ? 80 : 400;
     for (const ClockCase &c : cases) {
       SCOPED_TRACE(std::string(c.shows) + " at x " + std::to_string(px));
-      clear_to_color(buffer, colour(BACKGROUND));
+      clear_to_color(assets().back_buffer, colour(BACKGROUND));
       x = c.secs;
       y = c.mins;
       const bool limit = c.shows[0] == '-';
@@ -98,7 +98,7 @@ TEST_F(PlayDrawing, ClockDigitsAndPlaces) {
       for (int i = 0; i < 7; ++i) {
         const char ch = c.shows[i];
         const int want = ch == ':' ? 0xfffff0 : ch == '-' ? BACKGROUND : digit_rgb(ch - '0');
-        EXPECT_EQ(testenv::rgb_at(buffer, px + dx[i] + 5, py + 10), want) << "character " << i;
+        EXPECT_EQ(testenv::rgb_at(assets().back_buffer, px + dx[i] + 5, py + 10), want) << "character " << i;
         if (ch != '-') ++sprites;
       }
       // Digits are 18 wide and separators 8: nothing drawn beyond them.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screens/scores/scores.h"
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "tests/support/game_env.h"
 #include "tests/support/text_file.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "screens/scores/scores.h"
 #include "tests/support/game_env.h"
 #include "tests/support/lock_patience.h"

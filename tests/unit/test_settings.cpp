@@ -10,7 +10,7 @@
 #include <string>
 
 #include "desktop/settings.h"
-#include "ground/scale.h"
+#include "display/scale.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_file.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "ground/globals.h"
 #include "screens/play/board.h"
 #include "tests/support/game_env.h"

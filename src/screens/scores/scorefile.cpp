@@ -27,7 +27,7 @@ namespace {
 enum class FieldEnd { Tab, Line };
 
 // A CR closes the line when a LF or the end of the file follows it;
-// otherwise it is an ordinary character.
+// otherwise it is SCORE_LIST_LENGTH ordinary character.
 bool cr_closes_line(FILE *in) {
   const int c = getc_unlocked(in);
   if (c == '\n' || c == EOF) return true;
@@ -107,8 +107,8 @@ FieldEnd read_number(FILE *in, int &out) {
 
 }  // namespace
 
-bool read_score_line(FILE *in, score &e) {
-  e = score{};
+bool read_score_line(FILE *in, ScoreEntry &e) {
+  e = ScoreEntry{};
   const int first = getc_unlocked(in);
   if (first == EOF) return false;
   ungetc(first, in);
@@ -122,15 +122,15 @@ bool read_score_line(FILE *in, score &e) {
   return true;
 }
 
-std::string score_line(const score &e) {
+std::string score_line(const ScoreEntry &e) {
   char line[sizeof e.player + 32];
   std::snprintf(line, sizeof line, "%.*s\t%d\t%d\n", static_cast<int>(sizeof e.player - 1), e.player, e.pegs, e.time);
   return line;
 }
 
-void write_score_line(FILE *out, const score &e) { std::fputs(score_line(e).c_str(), out); }
+void write_score_line(FILE *out, const ScoreEntry &e) { std::fputs(score_line(e).c_str(), out); }
 
-int read_score_lines(const std::string &text, score *lines, int max) {
+int read_score_lines(const std::string &text, ScoreEntry *lines, int max) {
   if (text.empty() || max <= 0) return 0;
   FILE *in = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
   if (!in) return 0;
@@ -169,7 +169,7 @@ int scan_close(void *cookie) { return close(static_cast<ScanCookie *>(cookie)->f
 
 }  // namespace
 
-ListRead read_list(const char *path, score *lines, int max, int &count) {
+ListRead read_list(const char *path, ScoreEntry *lines, int max, int &count) {
   count = 0;
   bool missing;
   long long size = 0;
@@ -417,7 +417,7 @@ WriteFault replace_list(const char *path, const std::string &text, const std::ve
   return WriteFault::None;
 }
 
-bool keep_result(const char *path, const score &e, std::string &file) {
+bool keep_result(const char *path, const ScoreEntry &e, std::string &file) {
   file.clear();
   if (!*path) {
     errno = ENOENT;
@@ -462,8 +462,8 @@ bool keep_result(const char *path, const score &e, std::string &file) {
 
 namespace {
 
-bool read_result(const std::string &file, score &e) {
-  score one[1];
+bool read_result(const std::string &file, ScoreEntry &e) {
+  ScoreEntry one[1];
   int n = 0;
   return read_list(file.c_str(), one, 1, n) == ListRead::Read && n == 1 && (e = one[0]).time != 0;
 }
@@ -482,7 +482,7 @@ std::vector<PendingResult> pending_results(const char *path, const std::string &
   const std::string prefix = "." + base_of(path) + RESULT_INFIX;
   std::vector<std::pair<time_t, PendingResult>> found;
   auto consider = [&](const std::string &file) {
-    PendingResult p{file, score{}};
+    PendingResult p{file, ScoreEntry{}};
     if (read_result(file, p.result)) found.push_back({mtime_of(file), p});
   };
   if (DIR *d = opendir(folder.c_str())) {

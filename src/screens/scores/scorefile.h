@@ -1,4 +1,4 @@
-// One high-score list on disk: a text file of at most 20 lines, each
+// One high-ScoreEntry list on disk: a text file of at most 20 lines, each
 // "name<TAB>pegs<TAB>seconds" and a line end. This part knows nothing of
 // Allegro or of the boards, so the reader can be built and fuzzed alone.
 #pragma once
@@ -8,32 +8,32 @@
 #include <vector>
 
 // One result. An entry whose time is 0 is empty.
-struct score {
+struct ScoreEntry {
   char player[20];  // terminated; at most 19 characters
   int pegs;         // 1 on a won puzzle, pegs left on a strategy board
   int time;         // seconds
 };
 
 // Entries in a list, and the bound of every loop over one.
-constexpr int an = 20;
+constexpr int SCORE_LIST_LENGTH = 20;
 
-// Reads one line of a score file into e. The entry is cleared first; the
+// Reads one line of a ScoreEntry file into e. The entry is cleared first; the
 // name is everything up to the first tab (cut to 19 characters, NUL bytes
 // dropped), then the pegs value and the time, each a decimal integer that
-// fits an int, with optional spaces around it. A field that is missing or
+// fits SCORE_LIST_LENGTH int, with optional spaces around it. A field that is missing or
 // cannot be read stays 0. A line ends at LF, at CR LF or at the end of the
 // file; a blank line is a line (it leaves e empty). Reads with getc only, so
 // a line of any length costs memory for 19 characters and two short numbers.
 // Returns false, leaving e cleared, when the file is already at its end.
-bool read_score_line(FILE *in, score &e);
+bool read_score_line(FILE *in, ScoreEntry &e);
 
 // e as one line: "%s\t%d\t%d\n".
-std::string score_line(const score &e);
-void write_score_line(FILE *out, const score &e);
+std::string score_line(const ScoreEntry &e);
+void write_score_line(FILE *out, const ScoreEntry &e);
 
 // Reads up to `max` lines of `text` into lines[0..], each as
 // read_score_line reads it; returns how many lines there were.
-int read_score_lines(const std::string &text, score *lines, int max);
+int read_score_lines(const std::string &text, ScoreEntry *lines, int max);
 
 // How far into a list the reader goes for its first 20 lines: far beyond
 // any list a player edits by hand (a name is cut to 19 characters, so a long
@@ -52,7 +52,7 @@ enum class ListRead {
 // their number into `count`; the rest of the file is never looked at. Only
 // a regular file is read, opened without blocking (a named pipe or a device
 // costs nothing).
-ListRead read_list(const char *path, score *lines, int max, int &count);
+ListRead read_list(const char *path, ScoreEntry *lines, int max, int &count);
 
 // Why a list was not written.
 enum class WriteFault {
@@ -86,11 +86,11 @@ extern int (*score_rename)(const char *from, const char *to);
 // A result kept aside beside its list, for when the list itself cannot be
 // written now: a small file .LIST.result-PID-TAG holding the result's line.
 // `file` is the file made. False (errno set) when nothing could be written.
-bool keep_result(const char *path, const score &e, std::string &file);
+bool keep_result(const char *path, const ScoreEntry &e, std::string &file);
 
 struct PendingResult {
   std::string file;
-  score result;
+  ScoreEntry result;
 };
 
 // The results kept aside for the list at `path` that are not in it yet,
@@ -116,7 +116,7 @@ enum class LockHolder {
 };
 
 // An advisory lock on a list, held while it is re-read, ranked and written,
-// so that two windows of the game never lose each other's results. It is an
+// so that two windows of the game never lose each other's results. It is SCORE_LIST_LENGTH
 // flock on .hoplar-lock in the folder holding the list's target, a file only
 // its owner may open (0600): a user who may merely read the folder cannot
 // take it. The holder writes its pid into it, so that a waiting window tells

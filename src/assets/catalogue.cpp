@@ -1,4 +1,4 @@
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 
 const BoardInfo boards[BOARD_COUNT] = {
     {"Small Cross", "images/asmallcross.bmp", "txtfiles/hoplar0.txt"},

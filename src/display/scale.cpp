@@ -1,4 +1,4 @@
-#include "ground/scale.h"
+#include "display/scale.h"
 
 #include <allegro.h>
 

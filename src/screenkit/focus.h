@@ -11,8 +11,9 @@
 #include <allegro.h>
 
 #include <set>
+#include <vector>
 
-#include "ground/hotspot.h"
+#include "screenkit/hotspot.h"
 
 // What a key asks for.
 enum class FocusKey {
@@ -44,13 +45,13 @@ class FocusKeys {
   // the press that opened the screen never presses something on it too.
   FocusKeys();
 
-  // The key for this frame, given the frame's mouse position. Every key
-  // event waiting in the buffer is read, and at most one is acted on a
+  // The key for this frame, given the frame's mouse position and the key
+  // events read from the buffer this frame. At most one is acted on a
   // frame, so a held key moves at the keyboard's repeat pace and never
   // races. Events of a key that is up again count once: when frames were
   // slow and repeats piled up, the focus stops when the finger does. A
   // mouse moved since the last frame hides the mark; a key shows it.
-  FocusKey frame(int mx, int my);
+  FocusKey frame(int mx, int my, const std::vector<int> &events);
 
  private:
   std::set<int> held_;   // scan codes not taken until let go

@@ -3,8 +3,12 @@
 // (maximised, resized by hand, full screen by its own key or menu).
 #pragma once
 
-// Between two frames (the live seam calls it): acts on F11 presses and on a
-// new window size, which changes the view the next frame is shown in.
+// The one point of a frame where the window may change, at its top (the
+// frame skeleton calls it): ends the game (WindowClosed) once it is asked to
+// end, acts on F11 presses and follows a new window size, which changes the
+// view the frame is shown in.
+void between_frames();
+// The same without the check for the end.
 void follow_window();
 
 // Full screen on the monitor the window is on, or back to the window.

@@ -1,4 +1,4 @@
-#include "ground/window.h"
+#include "display/window.h"
 
 #include <allegro.h>
 
@@ -6,9 +6,9 @@
 
 #include "desktop/closing.h"
 #include "desktop/monitors.h"
-#include "ground/present.h"
-#include "ground/scale.h"
-#include "ground/seam.h"
+#include "display/present.h"
+#include "display/scale.h"
+#include "display/seam.h"
 
 namespace {
 
@@ -50,6 +50,11 @@ void go_full_screen(bool on) {
     grow_screen(m.w, m.h, true);
   else
     set_full_screen(true);
+}
+
+void between_frames() {
+  if (close_requested()) throw WindowClosed();
+  follow_window();
 }
 
 void follow_window() {

@@ -1,10 +1,10 @@
-#include "ground/focus.h"
+#include "screenkit/focus.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ground/scale.h"
-#include "ground/seam.h"
+#include "display/scale.h"
+#include "display/seam.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ FocusKeys::FocusKeys() {
     if (io().key_down(k)) held_.insert(k);
 }
 
-FocusKey FocusKeys::frame(int mx, int my) {
+FocusKey FocusKeys::frame(int mx, int my, const std::vector<int> &events) {
   const bool moved_picture = window_view() != last_view;
   if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) shown = false;
   mouse_known = true;
@@ -127,8 +127,7 @@ FocusKey FocusKeys::frame(int mx, int my) {
   for (auto k = held_.begin(); k != held_.end();) k = io().key_down(*k) ? std::next(k) : held_.erase(k);
 
   constexpr int room = sizeof queue_ / sizeof queue_[0];
-  while (io().keypressed()) {
-    const int event = io().readkey();
+  for (const int event : events) {
     const int scancode = event >> 8;
     const FocusKey meaning = focus_key(event, shift_held());
     if (meaning == FocusKey::None || held_.count(scancode) || queued_ == room) continue;

@@ -1,10 +1,10 @@
-#include "ground/present.h"
+#include "display/present.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "ground/scale.h"
+#include "display/scale.h"
 
 // The window's picture is kept in `shown`, one frame pixel a pixel, exactly
 // as the window shows it. A new frame is compared with it a tile at a time;
@@ -202,6 +202,11 @@ BITMAP *as_memory32(BITMAP *frame) {
 }  // namespace
 
 void forget_shown_frame() { known = false; }
+
+bool window_shows_last_frame() {
+  return known && screen && known_screen == screen && known_w == screen->w && known_h == screen->h &&
+         known_view == window_view();
+}
 
 const std::vector<FrameRect> &last_sent() { return sent; }
 

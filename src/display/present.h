@@ -25,6 +25,10 @@ void present(BITMAP *frame);
 // longer known, and the next frame is sent whole.
 void forget_shown_frame();
 
+// The window shows the last frame presented as it was, where it was: false
+// once it was forgotten, the window's screen or size changed, or the view.
+bool window_shows_last_frame();
+
 // The rectangles the last present sent, in frame pixels: none when the
 // window already showed the frame.
 const std::vector<FrameRect> &last_sent();
