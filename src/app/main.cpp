@@ -14,6 +14,7 @@
 #include "assets/resources.h"
 #include "app/options.h"
 #include "app/startup_text.h"
+#include "app/title.h"
 #include "desktop/monitors.h"
 #include "desktop/paths.h"
 #include "desktop/settings.h"
@@ -23,8 +24,6 @@
 #include "display/window.h"
 
 namespace {
-
-const char *const WINDOW_TITLE = " Velm Game - Hoplar Game";
 
 // One message naming every game file that could not be loaded, and why.
 void report_missing(const std::vector<std::string> &missing) {

@@ -19,12 +19,10 @@ void draw_board(BITMAP *target, const Grid &grid) {
     }
 }
 
-const int clock_offsets[CLOCK_SLOTS] = {-106, -87, -78, -53, -33, -25, 0};
-
 namespace {
 
 void digit(BITMAP *target, int d, ClockSlot slot, int px, int py) {
-  draw_sprite(target, assets().sprites.clock_digits[d], px + clock_offsets[slot], py);
+  draw_sprite(target, assets().sprites.clock_digits[d], px + CLOCK_OFFSETS[slot], py);
 }
 
 // A field of two digits, 0..59; single digits get a leading zero.
@@ -45,9 +43,9 @@ int clock_hours(int seconds) { return clock_minutes(seconds) / 60; }
 void draw_clock(BITMAP *target, int seconds, int px, int py) {
   BITMAP *colon = assets().sprites.clock_colon;
   two_digits(target, seconds % 60, CLOCK_SEC_TENS, CLOCK_SEC_UNITS, px, py);
-  draw_sprite(target, colon, px + clock_offsets[CLOCK_SEP_MS], py);
+  draw_sprite(target, colon, px + CLOCK_OFFSETS[CLOCK_SEP_MS], py);
   two_digits(target, seconds / 60 % 60, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, px, py);
-  draw_sprite(target, colon, px + clock_offsets[CLOCK_SEP_HM], py);
+  draw_sprite(target, colon, px + CLOCK_OFFSETS[CLOCK_SEP_HM], py);
   const int hours = clock_hours(seconds);
   if (hours <= CLOCK_MAX_HOURS) digit(target, hours, CLOCK_HOURS, px, py);
 }

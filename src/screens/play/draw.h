@@ -4,16 +4,13 @@
 #include <allegro.h>
 
 #include "screens/play/board.h"
+#include "screens/play/play_layout.h"
 
 // Draws each cell of the grid at (BOARD_X + CELL_PITCH * col, BOARD_Y +
 // CELL_PITCH * row): holes, pegs and the selected peg by their sprites;
 // off-board cells draw nothing.
 void draw_board(BITMAP *target, const Grid &grid);
 
-// Places of the clock's sprites, as x offsets from the seconds' units digit.
-enum ClockSlot { CLOCK_HOURS, CLOCK_SEP_HM, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, CLOCK_SEP_MS, CLOCK_SEC_TENS, CLOCK_SEC_UNITS,
-                 CLOCK_SLOTS };
-extern const int clock_offsets[CLOCK_SLOTS];
 
 // The clock shows one hours digit; a board left on for longer is abandoned.
 constexpr int CLOCK_MAX_HOURS = 9;

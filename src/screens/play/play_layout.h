@@ -48,3 +48,8 @@ inline constexpr PlayButton PLAY_BUTTONS[] = {
 // The plaque over the clock, and the clock's seconds' units digit.
 inline constexpr int PLAY_PICTURE_X = 660, PLAY_PICTURE_Y = 55;
 inline constexpr int CLOCK_X = 725, CLOCK_Y = 80;
+
+// The clock's sprites H:MM:SS, as x offsets from the seconds' units digit.
+enum ClockSlot { CLOCK_HOURS, CLOCK_SEP_HM, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, CLOCK_SEP_MS, CLOCK_SEC_TENS, CLOCK_SEC_UNITS,
+                 CLOCK_SLOTS };
+inline constexpr int CLOCK_OFFSETS[CLOCK_SLOTS] = {-106, -87, -78, -53, -33, -25, 0};
