@@ -22,6 +22,19 @@ struct Shown {
   bool focus = false;
 };
 
+// The screen's picture as it last drew it, without the pointer: a frame
+// where only the pointer moved copies it back rather than drawing the
+// whole screen again.
+BITMAP *still_picture(BITMAP *like) {
+  static BITMAP *still = nullptr;
+  if (!still || still->w != like->w || still->h != like->h ||
+      bitmap_color_depth(still) != bitmap_color_depth(like)) {
+    if (still) destroy_bitmap(still);
+    still = create_bitmap_ex(bitmap_color_depth(like), like->w, like->h);
+  }
+  return still;
+}
+
 }  // namespace
 
 Next run_frames(FrameScreen &running) {
@@ -44,13 +57,19 @@ Next run_frames(FrameScreen &running) {
       return *next;
     }
 
-    const bool pointer_moved = running.draws_pointer() && (in.mx != shown.mx || in.my != shown.my);
-    const bool stale = running.take_changed() || !shown.drawn || pointer_moved || focus_shown() != shown.focus ||
-                       !window_shows_last_frame();
-    if (stale) {
+    const bool pointer = running.draws_pointer();
+    const bool redraw = running.take_changed() || !shown.drawn || focus_shown() != shown.focus;
+    const bool pointer_moved = pointer && (in.mx != shown.mx || in.my != shown.my);
+    if (redraw || pointer_moved || !window_shows_last_frame()) {
       BITMAP *picture = running.canvas();
-      running.draw(picture);
-      if (running.draws_pointer()) draw_sprite(picture, assets().sprites.pointer, in.mx, in.my);
+      BITMAP *still = pointer ? still_picture(picture) : nullptr;
+      if (redraw) {
+        running.draw(picture);
+        if (still) blit(picture, still, 0, 0, 0, 0, picture->w, picture->h);
+      } else if (pointer_moved && still) {
+        blit(still, picture, 0, 0, 0, 0, picture->w, picture->h);
+      }
+      if (pointer) draw_sprite(picture, assets().sprites.pointer, in.mx, in.my);
       present(picture);
       shown = Shown{true, in.mx, in.my, focus_shown()};
     }
