@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "screens/scores/scorefile.h"
+#include "screens/scores/scoreline.h"
 
 namespace {
 

@@ -165,9 +165,9 @@ class ScoreFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = testenv::enter_fresh_folder();
-    score_rename = std::rename;
+    file_rename = std::rename;
   }
-  void TearDown() override { score_rename = std::rename; }
+  void TearDown() override { file_rename = std::rename; }
   std::string dir_;
 };
 
@@ -343,12 +343,12 @@ TEST_F(ScoreFiles, FailedRenameKeepsOldFileAndTable) {
   spit(kFile0, "OLD\t1\t50\n");
   fileread(0);
   show1[1] = {"NEW", 1, 60};
-  score_rename = failing_rename;
+  file_rename = failing_rename;
   filewrite(0);
   EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\n");
   EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"}) << "temporary file removed";
   EXPECT_EQ(filled_rows(), (std::vector<Row>{{"OLD", 1, 50}, {"NEW", 1, 60}})) << "table still usable";
-  score_rename = std::rename;
+  file_rename = std::rename;
   filewrite(0);
   EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\nNEW\t1\t60\n");
 }
@@ -381,7 +381,7 @@ TEST_F(ScoreFiles, CrashBeforeRenameLeavesOldFileWhole) {
   auto write_and_crash = [] {
     fileread(0);
     show1[5] = score{"LOST", 1, 2};
-    score_rename = crash_before_rename;
+    file_rename = crash_before_rename;
     filewrite(0);
   };
   EXPECT_EXIT(write_and_crash(), ::testing::ExitedWithCode(3), "");
@@ -649,7 +649,7 @@ int slow_rename(const char *from, const char *to) {
 
 TEST_F(ScoreFiles, TwoWritersKeepEveryResult) {
   spit(kFile0, "");
-  score_rename = slow_rename;
+  file_rename = slow_rename;
   constexpr int WRITERS = 2, EACH = an / WRITERS;
   pid_t kids[WRITERS];
   for (int k = 0; k < WRITERS; ++k) {
@@ -799,7 +799,7 @@ TEST_F(ScoreFiles, KeptResultGoesInExactlyOnceAcrossACrash) {
       insert1 = score{"NEW", 1, 9};
       std::string file;
       if (!keep_result(kFile0, insert1, file)) _exit(1);
-      score_rename = c.rename;
+      file_rename = c.rename;
       sort_now(0);
       _exit(0);
     };
