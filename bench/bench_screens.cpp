@@ -81,7 +81,7 @@ void BM_Browser(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   FrameSeam seam(state);
   if (!seam.run([] { show_highscoredetails(benchenv::PLAY_BOARD, 1); })) return;
-  if (ai != an || show1[an - 1].time == 0) state.SkipWithError("the browser did not read 20 rows");
+  if (ai != SCORE_LIST_LENGTH || show1[SCORE_LIST_LENGTH - 1].time == 0) state.SkipWithError("the browser did not read 20 rows");
 }
 BENCHMARK(BM_Browser)->Name("frame/browser_20_rows")->Apply(benchenv::fixed_iterations);
 

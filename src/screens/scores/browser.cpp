@@ -64,11 +64,11 @@ bool keep_focus = false;
 // costs little more than a normal list.
 void draw_rows(int board) {
   int lines = 0;
-  read_list(score_path(board).c_str(), show1, an, lines);
+  read_list(score_path(board).c_str(), show1, SCORE_LIST_LENGTH, lines);
   const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
   int rowy = FIRST_ROW_Y;
   for (ai = 0; ai < lines; ++ai) {
-    const score &e = show1[ai];
+    const ScoreEntry &e = show1[ai];
     if (e.time == 0) continue;
     alfont_textprintf_aa_ex(buffer, myfont, 200, rowy, name_ink, -1, "%s", e.player);
     alfont_textprintf_aa_ex(buffer, myfont, 450, rowy, number_ink, -1, "%d", e.pegs);

@@ -24,8 +24,8 @@ std::string taken_name(const std::string &file, const std::string &temporary) {
   return file + TAKEN_INFIX + base_of(temporary);
 }
 
-bool read_result(const std::string &file, score &entry) {
-  score one[1];
+bool read_result(const std::string &file, ScoreEntry &entry) {
+  ScoreEntry one[1];
   int count = 0;
   return read_list(file.c_str(), one, 1, count) == ListRead::Read && count == 1 && (entry = one[0]).time != 0;
 }
@@ -37,7 +37,7 @@ time_t mtime_of(const std::string &file) {
 
 }  // namespace
 
-bool keep_result(const char *path, const score &entry, std::string &file) {
+bool keep_result(const char *path, const ScoreEntry &entry, std::string &file) {
   file.clear();
   if (!*path) {
     errno = ENOENT;
@@ -61,7 +61,7 @@ std::vector<PendingResult> pending_results(const char *path, const std::string &
   const std::string prefix = "." + base_of(path) + RESULT_INFIX;
   std::vector<std::pair<time_t, PendingResult>> found;
   auto consider = [&](const std::string &file) {
-    PendingResult pending{file, score{}};
+    PendingResult pending{file, ScoreEntry{}};
     if (read_result(file, pending.result)) found.push_back({mtime_of(file), pending});
   };
   if (DIR *dir = opendir(folder.c_str())) {

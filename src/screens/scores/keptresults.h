@@ -18,11 +18,11 @@
 
 // Keeps `entry` aside for the list at `path`. `file` is the file made. False
 // (errno set) when nothing could be written.
-bool keep_result(const char *path, const score &entry, std::string &file);
+bool keep_result(const char *path, const ScoreEntry &entry, std::string &file);
 
 struct PendingResult {
   std::string file;
-  score result;
+  ScoreEntry result;
 };
 
 // The results kept aside for the list at `path` that are not in it yet,

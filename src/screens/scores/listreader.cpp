@@ -14,7 +14,7 @@ ssize_t read_bounded_file(void *file, char *buf, std::size_t size) {
 
 }  // namespace
 
-ListRead read_list(const char *path, score *lines, int max, int &count) {
+ListRead read_list(const char *path, ScoreEntry *lines, int max, int &count) {
   count = 0;
   BoundedFile file(path, SCORE_SCAN_MAX);
   if (file.opened() == FileRead::Missing) return ListRead::Missing;

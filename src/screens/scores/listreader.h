@@ -24,4 +24,4 @@ enum class ListRead {
 // their number into `count`; the rest of the file is never looked at. Only
 // a regular file is read, opened without blocking (a named pipe or a device
 // costs nothing).
-ListRead read_list(const char *path, score *lines, int max, int &count);
+ListRead read_list(const char *path, ScoreEntry *lines, int max, int &count);

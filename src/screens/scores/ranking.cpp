@@ -17,10 +17,10 @@ int desvalue;
 
 namespace {
 
-bool same_pegs_slower(const score &e) { return e.pegs == insert1.pegs && e.time > insert1.time; }
+bool same_pegs_slower(const ScoreEntry &e) { return e.pegs == insert1.pegs && e.time > insert1.time; }
 
 // Strictly after in list order: filled entries by pegs, then time; empty ones last.
-bool goes_after(const score &a, const score &b) {
+bool goes_after(const ScoreEntry &a, const ScoreEntry &b) {
   if (a.time == 0 || b.time == 0) return a.time == 0 && b.time != 0;
   return a.pegs > b.pegs || (a.pegs == b.pegs && a.time > b.time);
 }
@@ -28,35 +28,35 @@ bool goes_after(const score &a, const score &b) {
 }  // namespace
 
 int check_time() {
-  for (ai = 0; ai < an; ++ai)
+  for (ai = 0; ai < SCORE_LIST_LENGTH; ++ai)
     if (same_pegs_slower(show1[ai])) return ai;
-  for (ai = 0; ai < an; ++ai)
+  for (ai = 0; ai < SCORE_LIST_LENGTH; ++ai)
     if (show1[ai].time == 0) return ai;
-  return an;
+  return SCORE_LIST_LENGTH;
 }
 
 int insertvalue() {
-  for (ai = 0; ai < an; ++ai) {
+  for (ai = 0; ai < SCORE_LIST_LENGTH; ++ai) {
     if (!same_pegs_slower(show1[ai])) continue;
     // Everything from here down moves one place lower; the last entry of a
     // full list drops out. An empty predecessor is not copied.
-    for (j = an - 1; j > ai; --j)
+    for (j = SCORE_LIST_LENGTH - 1; j > ai; --j)
       if (show1[j - 1].time != 0) show1[j] = show1[j - 1];
     show1[ai] = insert1;
     return ai;
   }
   // No slower result with these pegs: the first free entry, never a filled one.
-  for (ai = 0; ai < an; ++ai)
+  for (ai = 0; ai < SCORE_LIST_LENGTH; ++ai)
     if (show1[ai].time == 0) {
       show1[ai] = insert1;
       return ai;
     }
-  return an;
+  return SCORE_LIST_LENGTH;
 }
 
 void decending() {
-  for (ai = 0; ai < an - 1; ++ai)
-    for (j = 0; j < an - 1 - ai; ++j)
+  for (ai = 0; ai < SCORE_LIST_LENGTH - 1; ++ai)
+    for (j = 0; j < SCORE_LIST_LENGTH - 1 - ai; ++j)
       if (goes_after(show1[j], show1[j + 1])) {
         temp = show1[j];
         show1[j] = show1[j + 1];
@@ -67,11 +67,11 @@ void decending() {
 namespace {
 
 // Ranks a result into show1 where it still has a place.
-void rank_in(const score &e) {
-  const score saved = insert1;
+void rank_in(const ScoreEntry &e) {
+  const ScoreEntry saved = insert1;
   insert1 = e;
   desvalue = check_time();
-  if (desvalue < an) insertvalue();
+  if (desvalue < SCORE_LIST_LENGTH) insertvalue();
   insert1 = saved;
 }
 
@@ -90,7 +90,7 @@ Saving saving_of(WriteFault f) {
 // One locked re-read, ranking and write of the board's list. `own` is the
 // file the result was kept aside in; without one, `result` is ranked from
 // memory. Waiting (holder set) when the lock is held elsewhere.
-Saving store_once(int board, const score *result, const std::string &own, int patience_ms, LockHolder &holder) {
+Saving store_once(int board, const ScoreEntry *result, const std::string &own, int patience_ms, LockHolder &holder) {
   const std::string path = score_path(board);
   const ListLock lock(path.c_str(), patience_ms);
   holder = lock.holder();
@@ -111,7 +111,7 @@ Saving store_once(int board, const score *result, const std::string &own, int pa
 struct SavingState {
   int board = 0;
   bool with_result = false;
-  score result{};
+  ScoreEntry result{};
   std::string kept;        // the file the result is kept aside in, or empty
   Saving state = Saving::Done;
   bool other_seen = false;  // the lock held by something else than the game
@@ -121,7 +121,7 @@ SavingState saving;
 
 Saving attempt() {
   LockHolder holder = LockHolder::None;
-  const score *from_memory = saving.with_result && saving.kept.empty() ? &saving.result : nullptr;
+  const ScoreEntry *from_memory = saving.with_result && saving.kept.empty() ? &saving.result : nullptr;
   const Saving got = store_once(saving.board, from_memory, saving.kept, 0, holder);
   if (got != Saving::Waiting) return got;
   // A window of the game writing is waited for as long as it writes;
@@ -219,14 +219,14 @@ std::vector<std::string> saving_message() {
 Next win_inf(int board) {
   const int seconds = 60 * smin + ssec % 60;
   fileread(board);
-  insert1 = score{};
+  insert1 = ScoreEntry{};
   insert1.time = seconds;
   insert1.pegs = is_strategy(board) ? prem : 1;
   desvalue = check_time();
   // The name is asked when the list as it stands now has a place; another
   // window may write the list while it is typed, so the result is ranked
   // into the list as it is re-read under the lock.
-  const bool named = desvalue < an;
+  const bool named = desvalue < SCORE_LIST_LENGTH;
   if (named) {
     if (!getname()) return Next::menu();  // left with Esc: nothing stored
     const size_t n = strnlen(name, sizeof insert1.player - 1);

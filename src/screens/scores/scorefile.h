@@ -1,6 +1,6 @@
 // The high-score lists on disk, all of it for a screen that needs it: a
-// list is a text file of at most 20 lines, each "name<TAB>pegs<TAB>seconds".
-// Each part has its own header:
+// list is a text file of at most SCORE_LIST_LENGTH (20) lines, each
+// "name<TAB>pegs<TAB>seconds". Each part has its own header:
 //
 //   scoreline.h    the line format, read and written
 //   listreader.h   a list's first lines, read with a bound

@@ -87,8 +87,8 @@ FieldEnd read_number(FILE *in, int &out) {
 
 }  // namespace
 
-bool read_score_line(FILE *in, score &entry) {
-  entry = score{};
+bool read_score_line(FILE *in, ScoreEntry &entry) {
+  entry = ScoreEntry{};
   const int first = getc_unlocked(in);
   if (first == EOF) return false;
   ungetc(first, in);
@@ -102,11 +102,11 @@ bool read_score_line(FILE *in, score &entry) {
   return true;
 }
 
-std::string score_line(const score &entry) {
+std::string score_line(const ScoreEntry &entry) {
   constexpr int MAX_NAME = static_cast<int>(sizeof entry.player - 1);
   char line[sizeof entry.player + 32];
   std::snprintf(line, sizeof line, "%.*s\t%d\t%d\n", MAX_NAME, entry.player, entry.pegs, entry.time);
   return line;
 }
 
-void write_score_line(FILE *out, const score &entry) { std::fputs(score_line(entry).c_str(), out); }
+void write_score_line(FILE *out, const ScoreEntry &entry) { std::fputs(score_line(entry).c_str(), out); }

@@ -7,14 +7,14 @@
 #include <string>
 
 // One result. An entry whose time is 0 is empty.
-struct score {
+struct ScoreEntry {
   char player[20];  // terminated; at most 19 characters
   int pegs;         // 1 on a won puzzle, pegs left on a strategy board
   int time;         // seconds
 };
 
 // Entries in a list, and the bound of every loop over one.
-constexpr int an = 20;
+constexpr int SCORE_LIST_LENGTH = 20;
 
 // Reads one line of a score file into entry. The entry is cleared first;
 // the name is everything up to the first tab (cut to 19 characters, NUL
@@ -25,8 +25,8 @@ constexpr int an = 20;
 // getc only, so a line of any length costs memory for 19 characters and two
 // short numbers. Returns false, leaving the entry cleared, when the file is
 // already at its end.
-bool read_score_line(FILE *in, score &entry);
+bool read_score_line(FILE *in, ScoreEntry &entry);
 
 // The entry as one line: "%s\t%d\t%d\n".
-std::string score_line(const score &entry);
-void write_score_line(FILE *out, const score &entry);
+std::string score_line(const ScoreEntry &entry);
+void write_score_line(FILE *out, const ScoreEntry &entry);

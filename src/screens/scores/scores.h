@@ -9,9 +9,9 @@
 #include "screens/scores/scorefile.h"
 
 // The score table: the list of the board read last, filled entries first.
-extern score show1[an];
+extern ScoreEntry show1[SCORE_LIST_LENGTH];
 // The new result of a finished game, and exchange space for the sort.
-extern score insert1, temp;
+extern ScoreEntry insert1, temp;
 // Loop indices shared by the table operations (nothing carries over in them).
 extern int ai, j;
 

@@ -6,8 +6,8 @@
 #include "screens/scores/scores.h"
 #include "ground/catalogue.h"
 
-score show1[an];
-score insert1, temp;
+ScoreEntry show1[SCORE_LIST_LENGTH];
+ScoreEntry insert1, temp;
 int ai, j;
 
 namespace {
@@ -19,14 +19,14 @@ bool unreadable[BOARD_COUNT];
 }  // namespace
 
 bool fileread(int board) {
-  for (ai = 0; ai < an; ++ai) show1[ai] = score{};
+  for (ai = 0; ai < SCORE_LIST_LENGTH; ++ai) show1[ai] = ScoreEntry{};
   const std::string path = score_path(board);
   // Every line counts as one of the an lines read, a blank one too; a line
   // without a readable time holds no result and fills no entry, so the
   // filled entries stand together from index 0.
-  score lines[an];
+  ScoreEntry lines[SCORE_LIST_LENGTH];
   int n = 0;
-  const ListRead got = read_list(path.c_str(), lines, an, n);
+  const ListRead got = read_list(path.c_str(), lines, SCORE_LIST_LENGTH, n);
   unreadable[board] = got == ListRead::Unreadable;
   if (got == ListRead::Missing) {
     // A board played for the first time gets an empty file. Only a missing
@@ -44,7 +44,7 @@ bool fileread(int board) {
 WriteFault filewrite(int board, const std::vector<std::string> &taken) {
   if (unreadable[board]) return WriteFault::Failed;
   std::string text;
-  for (ai = 0; ai < an; ++ai)
+  for (ai = 0; ai < SCORE_LIST_LENGTH; ++ai)
     if (show1[ai].time != 0) text += score_line(show1[ai]);
   return replace_list(score_path(board).c_str(), text, taken);  // on failure the old list stays
 }
