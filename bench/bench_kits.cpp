@@ -27,7 +27,7 @@ void BM_Text40(benchmark::State &state) {
 BENCHMARK(BM_Text40)->Name("text/40_chars_size_22")->Apply(benchenv::fixed_iterations);
 
 bool list_full() {
-  for (int i = 0; i < an; ++i)
+  for (int i = 0; i < SCORE_LIST_LENGTH; ++i)
     if (show1[i].time == 0) return false;
   return true;
 }

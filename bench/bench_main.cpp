@@ -20,9 +20,9 @@ void write_full_list(int board) {
   static const char *const players[] = {"ANNA", "BEN", "CLARA", "DAVID", "EVA", "FINN", "GRETA", "HUGO",
                                         "IDA", "JONAS", "KARL", "LENA", "MAX", "NINA", "OTTO", "PAULA",
                                         "QUENTIN", "ROSA", "SAM", "TILDA"};
-  for (int i = 0; i < an; ++i) {
-    score &e = show1[i];
-    e = score{};
+  for (int i = 0; i < SCORE_LIST_LENGTH; ++i) {
+    ScoreEntry &e = show1[i];
+    e = ScoreEntry{};
     std::snprintf(e.player, sizeof e.player, "%s", players[i]);
     e.pegs = 1 + i / 5;
     e.time = 3000 + 37 * i;  // up to an hour: every clock field has digits

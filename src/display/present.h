@@ -13,7 +13,7 @@ struct FrameRect {
 
 // Shows a full-screen back buffer in the window as the sprite drawing would
 // at (0, 0): where the frame holds the mask colour the window keeps what it
-// showed. The picture goes where the window's view puts it (ground/scale.h):
+// showed. The picture goes where the window's view puts it (display/scale.h):
 // at scale s each frame pixel is a block of s x s window pixels, centred in
 // a larger window whose margin is painted a dark tone when the view changes;
 // in a window smaller than the picture it is shrunk smoothly. Only the parts that changed since the frame already in the window

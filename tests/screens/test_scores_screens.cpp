@@ -504,7 +504,7 @@ TEST_F(ScoreScreens, ResultsWaitForAWindowWritingWithFramesGoingOn) {
   ssec = 20;
   std::optional<ListLock> other_window(std::in_place, boards[0].scorefile, 0);
   ASSERT_TRUE(other_window->held());
-  insert1 = score{"NEW", 1, 20};
+  insert1 = ScoreEntry{"NEW", 1, 20};
   ASSERT_EQ(begin_saving(0, true), Saving::Waiting);
   int waiting_ink = 0, done_ink = -1;
   bool cursor_followed = false;
@@ -539,7 +539,7 @@ TEST_F(ScoreScreens, ResultsTellWhenAnotherProgramHoldsTheList) {
   const testenv::LockPatience no_wait(0);
   const int held = foreign_lock();
   ASSERT_GE(held, 0);
-  insert1 = score{"NEW", 1, 20};
+  insert1 = ScoreEntry{"NEW", 1, 20};
   EXPECT_EQ(begin_saving(0, true), Saving::Busy);
   one_results_frame(0);
   EXPECT_GT(note_ink(assets().back_buffer), 200);

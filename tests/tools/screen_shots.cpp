@@ -177,9 +177,9 @@ void results() {
 
 // The browser after the results: the board's list, the replay button.
 void browser() {
-  for (int i = 0; i < an; ++i) {
-    score &e = show1[i];
-    e = score{};
+  for (int i = 0; i < SCORE_LIST_LENGTH; ++i) {
+    ScoreEntry &e = show1[i];
+    e = ScoreEntry{};
     if (i >= static_cast<int>(std::size(LIST_PLAYERS))) continue;
     std::snprintf(e.player, sizeof e.player, "%s", LIST_PLAYERS[i]);
     const bool players_own = LIST_PLAYERS[i] == PLAYER;

@@ -38,7 +38,7 @@ std::vector<Row> slice(const std::vector<Row> &a, size_t from, size_t to) {
 std::vector<Row> first(const std::vector<Row> &a, size_t n) { return slice(a, 0, n); }
 
 void put(int i, const char *who, int pegs, int time) {
-  show1[i] = score{};
+  show1[i] = ScoreEntry{};
   snprintf(show1[i].player, sizeof show1[i].player, "%s", who);
   show1[i].pegs = pegs;
   show1[i].time = time;
@@ -75,8 +75,8 @@ TEST_F(Ranking, OutcomesOnPuzzleAndStrategyBoards) {
       {"full list, faster than the second", 0, full, 1, 15, 1,
        first(full, 1) + std::vector<Row>{NEW(1, 15)} + slice(full, 1, 19)},
       {"full list, faster only than the last", 0, full, 1, 195, 19, first(full, 19) + std::vector<Row>{NEW(1, 195)}},
-      {"full list, as fast as the last", 0, full, 1, 200, an, full},
-      {"full list, slower than all", 0, full, 1, 250, an, full},
+      {"full list, as fast as the last", 0, full, 1, 200, SCORE_LIST_LENGTH, full},
+      {"full list, slower than all", 0, full, 1, 250, SCORE_LIST_LENGTH, full},
       {"tie: directly below the equal ones", 0, {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 20}, {"D", 1, 30}}, 1, 20, 3,
        {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 20}, NEW(1, 20), {"D", 1, 30}}},
       {"0 seconds: slot 0 but no line", 0, three, 1, 0, 0, three},
@@ -89,7 +89,7 @@ TEST_F(Ranking, OutcomesOnPuzzleAndStrategyBoards) {
       {"same pegs, slower one replaced", 8, {{"A", 3, 10}, {"B", 5, 20}, {"C", 5, 40}}, 5, 30, 2,
        {{"A", 3, 10}, {"B", 5, 20}, NEW(5, 30), {"C", 5, 40}}},
       {"same pegs, none slower, room left", 8, {{"A", 3, 10}}, 3, 20, 1, {{"A", 3, 10}, NEW(3, 20)}},
-      {"full, all with more pegs: stays out", 8, list(20, 5, 1, 9), 2, 1, an, list(20, 5, 1, 9)},
+      {"full, all with more pegs: stays out", 8, list(20, 5, 1, 9), 2, 1, SCORE_LIST_LENGTH, list(20, 5, 1, 9)},
       {"full, same pegs slower: last of the whole list drops", 8, full_p3, 3, 15, 1,
        first(full_p3, 1) + std::vector<Row>{NEW(3, 15)} + slice(full_p3, 1, 19)},
   };
@@ -98,11 +98,11 @@ TEST_F(Ranking, OutcomesOnPuzzleAndStrategyBoards) {
     const char *path = boards[c.board].scorefile;
     spit(path, file_of(c.before));
     fileread(c.board);
-    insert1 = score{};
+    insert1 = ScoreEntry{};
     insert1.pegs = c.pegs;
     insert1.time = c.time;
     EXPECT_EQ(check_time(), c.slot);
-    if (c.slot < an) {
+    if (c.slot < SCORE_LIST_LENGTH) {
       snprintf(insert1.player, sizeof insert1.player, "NEW");
       EXPECT_EQ(insertvalue(), c.slot);
     }
@@ -120,7 +120,7 @@ TEST_F(Ranking, SortIsStableWithEmptyEntriesLast) {
   EXPECT_EQ(slurp(boards[9].scorefile),
             file_of({{"Z", 3, 20}, {"Y", 3, 40}, {"W", 3, 40}, {"X", 5, 10}, {"V", 5, 10}}));
 
-  for (int i = 0; i < an; ++i) show1[i] = score{};
+  for (int i = 0; i < SCORE_LIST_LENGTH; ++i) show1[i] = ScoreEntry{};
   put(0, "", 0, 0);
   put(1, "B", 1, 20);
   put(3, "A", 1, 10);
@@ -128,16 +128,16 @@ TEST_F(Ranking, SortIsStableWithEmptyEntriesLast) {
   decending();
   EXPECT_STREQ(show1[0].player, "A");
   EXPECT_STREQ(show1[1].player, "B");
-  for (int i = 2; i < an; ++i) EXPECT_EQ(show1[i].time, 0) << i;
+  for (int i = 2; i < SCORE_LIST_LENGTH; ++i) EXPECT_EQ(show1[i].time, 0) << i;
 }
 
 // The shift moves only filled entries: an empty predecessor is not copied.
 TEST_F(Ranking, InsertShiftSkipsEmptyPredecessors) {
-  for (int i = 0; i < an; ++i) show1[i] = score{};
+  for (int i = 0; i < SCORE_LIST_LENGTH; ++i) show1[i] = ScoreEntry{};
   put(0, "A", 1, 10);
   put(2, "B", 1, 20);
   put(3, "C", 1, 30);
-  insert1 = score{"NEW", 1, 15};
+  insert1 = ScoreEntry{"NEW", 1, 15};
   ASSERT_EQ(check_time(), 2);
   EXPECT_EQ(insertvalue(), 2);
   const char *expect[] = {"A", "", "NEW", "B", "C", ""};
@@ -148,7 +148,7 @@ TEST_F(Ranking, InsertShiftSkipsEmptyPredecessors) {
 TEST_F(Ranking, InsertNeverOverwritesAFilledEntry) {
   spit(boards[0].scorefile, "EDITED\tx\t50\n");
   fileread(0);
-  insert1 = score{"NEW", 1, 30};
+  insert1 = ScoreEntry{"NEW", 1, 30};
   ASSERT_EQ(check_time(), 1);
   EXPECT_EQ(insertvalue(), 1);
   decending();

@@ -41,7 +41,7 @@ std::vector<Row> read_lines(const std::string &bytes) {
   std::vector<Row> rows;
   FILE *in = fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
   if (!in) return rows;  // empty input
-  score e;
+  ScoreEntry e;
   while (read_score_line(in, e)) rows.push_back({e.player, e.pegs, e.time});
   fclose(in);
   return rows;
@@ -65,13 +65,13 @@ std::vector<std::string> folder(const std::string &dir) {
 
 std::vector<Row> table() {
   std::vector<Row> rows;
-  for (const score &e : show1) rows.push_back({e.player, e.pegs, e.time});
+  for (const ScoreEntry &e : show1) rows.push_back({e.player, e.pegs, e.time});
   return rows;
 }
 
 std::vector<Row> filled_rows() {
   std::vector<Row> rows;
-  for (const score &e : show1)
+  for (const ScoreEntry &e : show1)
     if (e.time != 0) rows.push_back({e.player, e.pegs, e.time});
   return rows;
 }
@@ -137,7 +137,7 @@ TEST(ScoreLineReader, HostileLinesStayInsideTheEntry) {
   for (const std::string &bytes : inputs) {
     struct {
       unsigned char before[64];
-      score e;
+      ScoreEntry e;
       unsigned char after[64];
     } guarded;
     std::memset(&guarded, 0xA5, sizeof guarded);
@@ -165,18 +165,18 @@ class ScoreFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = testenv::enter_fresh_folder();
-    score_rename = std::rename;
+    file_rename = std::rename;
   }
-  void TearDown() override { score_rename = std::rename; }
+  void TearDown() override { file_rename = std::rename; }
   std::string dir_;
 };
 
 TEST_F(ScoreFiles, MissingFileIsCreatedEmpty) {
-  for (score &e : show1) e = {"OLD", 1, 9};  // left over from another board
+  for (ScoreEntry &e : show1) e = {"OLD", 1, 9};  // left over from another board
   fileread(0);
   EXPECT_TRUE(file_exists(kFile0));
   EXPECT_EQ(slurp(kFile0), "");
-  EXPECT_EQ(table(), std::vector<Row>(an, Row{"", 0, 0}));
+  EXPECT_EQ(table(), std::vector<Row>(SCORE_LIST_LENGTH, Row{"", 0, 0}));
   filewrite(0);
   EXPECT_EQ(slurp(kFile0), "");
 }
@@ -250,7 +250,7 @@ TEST_F(ScoreFiles, MillionLinesAndBinaryGarbageLoadTwentyAtMost) {
   for (char &ch : garbage) ch = static_cast<char>(rng());
   spit(kFile0, garbage);
   fileread(0);
-  for (const score &e : show1) ASSERT_LT(strnlen(e.player, sizeof e.player), sizeof e.player);
+  for (const ScoreEntry &e : show1) ASSERT_LT(strnlen(e.player, sizeof e.player), sizeof e.player);
   const std::vector<Row> once = filled_rows();
   filewrite(0);
   EXPECT_LT(slurp(kFile0).size(), size_t(20 * 64));
@@ -260,9 +260,9 @@ TEST_F(ScoreFiles, MillionLinesAndBinaryGarbageLoadTwentyAtMost) {
 
 TEST_F(ScoreFiles, MissingFolderGivesEmptyTableAndNoCrash) {
   ASSERT_EQ(rmdir("txtfiles"), 0);
-  for (score &e : show1) e = {"OLD", 1, 9};
+  for (ScoreEntry &e : show1) e = {"OLD", 1, 9};
   fileread(0);
-  EXPECT_EQ(table(), std::vector<Row>(an, Row{"", 0, 0}));
+  EXPECT_EQ(table(), std::vector<Row>(SCORE_LIST_LENGTH, Row{"", 0, 0}));
   show1[0] = {"A", 1, 10};
   filewrite(0);
   EXPECT_FALSE(file_exists("txtfiles"));
@@ -306,7 +306,7 @@ mode_t mode_of(const char *path) {
 
 // Ranks NEW (9 seconds) into board 0's list through the locked write.
 int rank_new() {
-  insert1 = score{"NEW", 1, 9};
+  insert1 = ScoreEntry{"NEW", 1, 9};
   return sort_and_store(0, true) ? 0 : 1;
 }
 
@@ -322,7 +322,7 @@ TEST_F(ScoreFiles, ListThePlayerCannotReadIsKept) {
   EXPECT_EQ(as_player([] {
               fileread(0);
               if (show1[0].time != 0) return 3;
-              show1[0] = score{"NEW", 1, 9};
+              show1[0] = ScoreEntry{"NEW", 1, 9};
               filewrite(0);
               return 0;
             }),
@@ -343,12 +343,12 @@ TEST_F(ScoreFiles, FailedRenameKeepsOldFileAndTable) {
   spit(kFile0, "OLD\t1\t50\n");
   fileread(0);
   show1[1] = {"NEW", 1, 60};
-  score_rename = failing_rename;
+  file_rename = failing_rename;
   filewrite(0);
   EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\n");
   EXPECT_EQ(folder("txtfiles"), std::vector<std::string>{"hoplar0.txt"}) << "temporary file removed";
   EXPECT_EQ(filled_rows(), (std::vector<Row>{{"OLD", 1, 50}, {"NEW", 1, 60}})) << "table still usable";
-  score_rename = std::rename;
+  file_rename = std::rename;
   filewrite(0);
   EXPECT_EQ(slurp(kFile0), "OLD\t1\t50\nNEW\t1\t60\n");
 }
@@ -359,7 +359,7 @@ TEST_F(ScoreFiles, FullDiskKeepsOldFile) {
   const std::string old = lines(3);
   spit(kFile0, old);
   fileread(0);
-  for (int i = 0; i < an; ++i) show1[i] = {"LONGER NAME HERE", 1, 1000 + i};
+  for (int i = 0; i < SCORE_LIST_LENGTH; ++i) show1[i] = {"LONGER NAME HERE", 1, 1000 + i};
   struct rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
   auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -380,8 +380,8 @@ TEST_F(ScoreFiles, CrashBeforeRenameLeavesOldFileWhole) {
   spit(kFile0, old);
   auto write_and_crash = [] {
     fileread(0);
-    show1[5] = score{"LOST", 1, 2};
-    score_rename = crash_before_rename;
+    show1[5] = ScoreEntry{"LOST", 1, 2};
+    file_rename = crash_before_rename;
     filewrite(0);
   };
   EXPECT_EXIT(write_and_crash(), ::testing::ExitedWithCode(3), "");
@@ -404,10 +404,10 @@ TEST_F(ScoreFiles, StrangeListsNeitherBlockNorGetWritten) {
     unlink(kFile0);
     ASSERT_TRUE(l.make(kFile0));
     const std::string before = testenv::file_kind(kFile0);
-    score got[an];
+    ScoreEntry got[SCORE_LIST_LENGTH];
     int n = -1;
-    EXPECT_EQ(read_list(kFile0, got, an, n), ListRead::Unreadable);
-    for (score &e : show1) e = {"OLD", 1, 9};
+    EXPECT_EQ(read_list(kFile0, got, SCORE_LIST_LENGTH, n), ListRead::Unreadable);
+    for (ScoreEntry &e : show1) e = {"OLD", 1, 9};
     EXPECT_FALSE(fileread(0));
     EXPECT_EQ(filled_rows(), std::vector<Row>{});
     show1[0] = {"NEW", 1, 5};
@@ -445,9 +445,9 @@ TEST_F(ScoreFiles, LongLinesAreCutAndTheListRewrittenSorted) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     spit(kFile0, c.bytes);
-    score got[an];
+    ScoreEntry got[SCORE_LIST_LENGTH];
     int n = 0;
-    EXPECT_EQ(read_list(kFile0, got, an, n), c.read);
+    EXPECT_EQ(read_list(kFile0, got, SCORE_LIST_LENGTH, n), c.read);
     EXPECT_TRUE(sort_and_store(0, false));
     EXPECT_EQ(slurp(kFile0), c.written);
   }
@@ -475,7 +475,7 @@ TEST_F(ScoreFiles, ListUnreadableForWantOfFileHandlesIsKept) {
     fileread(0);
     setrlimit(RLIMIT_NOFILE, &saved);
     if (show1[0].time != 0) _exit(3);
-    show1[0] = score{"NEW", 1, 9};
+    show1[0] = ScoreEntry{"NEW", 1, 9};
     filewrite(0);
     _exit(0);
   };
@@ -504,7 +504,7 @@ TEST_F(ScoreFiles, ReadOnlyFolderWithWritableListIsWrittenInPlace) {
   chmod("txtfiles", 0555);
   EXPECT_EQ(as_player([] {
               fileread(0);
-              show1[1] = show1[2] = show1[3] = score{};
+              show1[1] = show1[2] = show1[3] = ScoreEntry{};
               filewrite(0);
               return 0;
             }),
@@ -649,14 +649,14 @@ int slow_rename(const char *from, const char *to) {
 
 TEST_F(ScoreFiles, TwoWritersKeepEveryResult) {
   spit(kFile0, "");
-  score_rename = slow_rename;
-  constexpr int WRITERS = 2, EACH = an / WRITERS;
+  file_rename = slow_rename;
+  constexpr int WRITERS = 2, EACH = SCORE_LIST_LENGTH / WRITERS;
   pid_t kids[WRITERS];
   for (int k = 0; k < WRITERS; ++k) {
     kids[k] = fork();
     if (kids[k] != 0) continue;
     for (int i = 0; i < EACH; ++i) {
-      insert1 = score{};
+      insert1 = ScoreEntry{};
       std::snprintf(insert1.player, sizeof insert1.player, "W%dR%d", k, i);
       insert1.pegs = 1;
       insert1.time = 100 + i;
@@ -742,7 +742,7 @@ TEST_F(ScoreFiles, ResultKeptWhileAnotherProgramHoldsTheListGoesInOnce) {
   {
     ForeignLock other;
     ASSERT_TRUE(other.held());
-    insert1 = score{"NEW", 1, 9};
+    insert1 = ScoreEntry{"NEW", 1, 9};
     EXPECT_EQ(begin_saving(0, true), Saving::Busy);
     EXPECT_EQ(slurp(kFile0), old);
     EXPECT_EQ(kept_results(), 1);
@@ -769,7 +769,7 @@ TEST_F(ScoreFiles, AnotherWindowWritingIsWaitedForNotGivenUpOn) {
     ASSERT_TRUE(other_window.held());
     ListLock asked(kFile0, 0);
     EXPECT_EQ(asked.holder(), LockHolder::Game);
-    insert1 = score{"NEW", 1, 9};
+    insert1 = ScoreEntry{"NEW", 1, 9};
     EXPECT_EQ(begin_saving(0, true), Saving::Waiting);
     for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(saving_step(), Saving::Waiting);
     EXPECT_EQ(saving_message(), std::vector<std::string>{});
@@ -796,10 +796,10 @@ TEST_F(ScoreFiles, KeptResultGoesInExactlyOnceAcrossACrash) {
     SCOPED_TRACE(c.what);
     spit(kFile0, lines(1, 50));
     auto write_and_crash = [&c] {
-      insert1 = score{"NEW", 1, 9};
+      insert1 = ScoreEntry{"NEW", 1, 9};
       std::string file;
       if (!keep_result(kFile0, insert1, file)) _exit(1);
-      score_rename = c.rename;
+      file_rename = c.rename;
       sort_now(0);
       _exit(0);
     };
@@ -850,7 +850,7 @@ TEST_F(ScoreFiles, ResultThatCannotBeWrittenIsToldAndKeptWherePossible) {
     SCOPED_TRACE(c.what);
     spit(kFile0, old);
     c.make();
-    insert1 = score{"NEW", 1, 9};
+    insert1 = ScoreEntry{"NEW", 1, 9};
     EXPECT_EQ(begin_saving(0, true), c.saving);
     const std::string told = message_text();
     const std::string kind = testenv::file_kind(kFile0);
@@ -929,7 +929,7 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
   const testenv::LockPatience no_wait(0);
   EXPECT_EQ(as_user(NOBODY,
                     [] {
-                      insert1 = score{"NEW", 1, 9};
+                      insert1 = ScoreEntry{"NEW", 1, 9};
                       return begin_saving(0, true) == Saving::Done ? 0 : 1;
                     }),
             0);
@@ -943,7 +943,7 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
   ASSERT_EQ(chmod("txtfiles", 0300), 0);
   EXPECT_EQ(as_user(NOBODY,
                     [] {
-                      insert1 = score{"WO", 1, 7};
+                      insert1 = ScoreEntry{"WO", 1, 7};
                       return begin_saving(0, true) == Saving::Done ? 0 : 1;
                     }),
             0);
@@ -955,7 +955,7 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
   ASSERT_EQ(chmod(kFile0, 0444), 0);
   EXPECT_EQ(as_user(NOBODY,
                     [] {
-                      insert1 = score{"RO", 1, 8};
+                      insert1 = ScoreEntry{"RO", 1, 8};
                       if (begin_saving(0, true) != Saving::ReadOnly) return 1;
                       return message_text().find("read-only") != std::string::npos ? 0 : 2;
                     }),
@@ -972,7 +972,7 @@ TEST_F(ScoreFiles, WithoutAScoreFolderNothingIsWrittenAnywhere) {
   const std::vector<std::string> before = all_in(".");
   const std::string saved = score_folder;
   score_folder.clear();
-  insert1 = score{"NEW", 1, 9};
+  insert1 = ScoreEntry{"NEW", 1, 9};
   EXPECT_EQ(begin_saving(0, true), Saving::Folder);
   const std::string told = message_text();
   sort_now(0);  // the browser's sort: nothing to write either
