@@ -108,7 +108,8 @@ class Results : public FrameScreen {
     if (is_strategy(game_.board))
       alfont_textprintf_aa_ex(target, font, RESULTS_TEXT_X, RESULTS_PEGS_Y, ink, -1, "Pegs Remained: %d",
                               game_.pegs_left);
-    draw_note(target, saver_.message(), saver_.state() == Saving::Waiting);
+    // The card tells of a result on its way; a list only being sorted waits unseen.
+    draw_note(target, saver_.message(), saver_.has_result() && saver_.state() == Saving::Waiting);
     if (focus_shown()) draw_focus_box(target, RESULTS_PLACES[focus_].area);
   }
 

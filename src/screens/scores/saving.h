@@ -36,6 +36,8 @@ class ResultSaver {
   // Called once a frame.
   Saving step();
   Saving state() const { return state_; }
+  // A result is being saved (not just the list sorted).
+  bool has_result() const { return result_.has_value(); }
 
   // The player's message when the result did not go into its list: a few
   // short lines, the list's file named; empty when there is nothing to
