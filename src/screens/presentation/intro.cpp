@@ -111,8 +111,9 @@ class Intro : public FrameScreen {
   }
 
   std::optional<Next> act(const FrameInput &in) override {
-    // Any key ends it.
-    if (!in.typed.empty() || in.escape) return Next::main_menu();
+    // Any key ends it, F11 too (which also switches full screen, and never
+    // reaches the keyboard buffer).
+    if (!in.typed.empty() || in.escape || io().take_key_press(KEY_F11)) return Next::main_menu();
     // The birds fly on every frame, but stay while Return is held (the
     // Return that started the game from a terminal).
     if (!io().key_down(KEY_ENTER)) mark_changed();
