@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "assets/data_items.h"
 #include "kits/alfont.h"
 
@@ -42,9 +43,23 @@ struct Sprites {
   BITMAP *clock_colon = nullptr;          // the clock's separator
 };
 
+// The intro's pictures and sounds.
+struct IntroAssets {
+  BITMAP *backgrounds[4] = {};  // "images/i.gif", then "images/i1.gif" .. "images/i3.gif"
+  BITMAP *wings[3] = {};        // a bird's three wing positions: up, level, down
+  BITMAP *canvas = nullptr;     // the intro's own picture, drawn over frame after frame
+  SAMPLE *fanfare = nullptr;    // "sounds/fanfare.wav"
+  SAMPLE *storm = nullptr;      // "sounds/storm.wav"
+};
+
 struct GameAssets {
   BITMAP *back_buffer = nullptr;  // the PICTURE_W x PICTURE_H picture a frame is drawn into
   Sprites sprites;
+  IntroAssets intro;              // loaded by the intro (screens/presentation/intro.h)
+  // Each board's picture for the main menu's board square, loaded when the
+  // menu first opens; null for a board without one.
+  BITMAP *board_previews[BOARD_COUNT] = {};
+  bool board_previews_loaded = false;
   DATAFILE *datafile = nullptr;   // DATAFILE_FILE: backgrounds and larger pictures, by DataItem
   ALFONT_FONT *main_font = nullptr;
   ALFONT_FONT *name_font = nullptr;  // the name entry's, loaded afresh for every entry

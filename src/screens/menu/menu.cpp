@@ -45,16 +45,14 @@ int place_of(MenuAction action, int board) {
 // Each board's picture for the board square, loaded the first time the menu
 // opens and kept for the whole run; a board without one keeps the square as
 // the background has it.
-BITMAP *previews[BOARD_COUNT];
-bool previews_loaded = false;
-
 void load_previews() {
-  if (previews_loaded) return;
-  previews_loaded = true;
+  GameAssets &loaded = assets();
+  if (loaded.board_previews_loaded) return;
+  loaded.board_previews_loaded = true;
   for (int board = 0; board < BOARD_COUNT; ++board) {
     char file[64];
     std::snprintf(file, sizeof file, MENU_PREVIEW_FILE, board);
-    previews[board] = load_gif(file, nullptr);
+    loaded.board_previews[board] = load_gif(file, nullptr);
   }
 }
 
@@ -151,6 +149,7 @@ class MainMenu : public FrameScreen {
     // The board square shows the board whose name has the focus, while the
     // focus shows.
     const MenuPlace &focused = MENU_PLACES[focus_];
+    BITMAP *const *previews = assets().board_previews;
     if (focus_shown() && focused.action == MenuAction::Board && previews[focused.board])
       draw_sprite(target, previews[focused.board], MENU_PREVIEW_X, MENU_PREVIEW_Y);
     for (const MenuButton &button : MENU_BUTTONS)

@@ -15,11 +15,6 @@ void play_real(const SAMPLE *spl, int vol, int pan, int freq, int loop) { play_s
 
 IntroAudio intro_audio = {play_real, stop_sample};
 
-IntroAssets &intro_assets() {
-  static IntroAssets loaded;
-  return loaded;
-}
-
 namespace {
 
 // The intro's pictures, in the order they are loaded.

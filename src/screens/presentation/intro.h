@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
-// The intro's pictures and sounds, loaded at start-up and kept for the run.
-struct IntroAssets {
-  BITMAP *backgrounds[4] = {};  // "images/i.gif", then "images/i1.gif" .. "images/i3.gif"
-  BITMAP *wings[3] = {};        // a bird's three wing positions: up, level, down
-  BITMAP *canvas = nullptr;     // the intro's own 800x600 picture, drawn over frame after frame
-  SAMPLE *fanfare = nullptr;    // "sounds/fanfare.wav"
-  SAMPLE *storm = nullptr;      // "sounds/storm.wav"
-};
-IntroAssets &intro_assets();
+#include "assets/resources.h"
+
+// The intro's pictures and sounds (assets/resources.h), loaded at start-up
+// and kept for the run.
+inline IntroAssets &intro_assets() { return assets().intro; }
 
 // Loads the pictures, creates the canvas and loads the two samples, each
 // only while it is not loaded yet, so start-up and run_intro may both call
