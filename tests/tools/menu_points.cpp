@@ -32,16 +32,16 @@ int unnamed() {
   return 1;
 }
 
-int middle(int low, int assets().sprites.high_scores_button) { return (low + assets().sprites.high_scores_button) / 2; }
+int middle(int low, int high) { return (low + high) / 2; }
 
 }  // namespace
 
 int main() {
   std::vector<const HotSpot *> boards;
-  for (const MenuPlace &spot : MENU_PLACES) {
-    if (spot.action != MenuAction::Board) continue;
-    if (spot.board >= static_cast<int>(boards.size())) boards.resize(spot.board + 1, nullptr);
-    boards[spot.board] = &spot.area;
+  for (const MenuPlace &place : MENU_PLACES) {
+    if (place.action != MenuAction::Board) continue;
+    if (place.board >= static_cast<int>(boards.size())) boards.resize(place.board + 1, nullptr);
+    boards[place.board] = &place.area;
   }
   for (const char axis : {'X', 'Y'}) {
     std::printf("MENU_BOARD_%c=(", axis);
@@ -55,12 +55,12 @@ int main() {
     }
     std::printf(")\n");
   }
-  for (const MenuPlace &spot : MENU_PLACES) {
-    if (spot.action == MenuAction::Board) continue;
-    const char *name = name_of(spot.action);
+  for (const MenuPlace &place : MENU_PLACES) {
+    if (place.action == MenuAction::Board) continue;
+    const char *name = name_of(place.action);
     if (!name) return unnamed();
-    std::printf("MENU_%s=(%d %d)\n", name, middle(spot.area.left, spot.area.right),
-                middle(spot.area.top, spot.area.bottom));
+    std::printf("MENU_%s=(%d %d)\n", name, middle(place.area.left, place.area.right),
+                middle(place.area.top, place.area.bottom));
   }
   for (const MenuButton &button : MENU_BUTTONS) {
     const char *name = name_of(button.action);
