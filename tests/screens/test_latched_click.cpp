@@ -136,7 +136,7 @@ class LibraryInput : public ScriptedSeam {
   static constexpr int AWAY = 200;
 };
 
-class LatchedClick : public ::testing::Test {
+class LatchedPress : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testenv::start_game(); }
   void SetUp() override {
@@ -184,7 +184,7 @@ std::vector<ClickableScreen> clickable_screens() {
   };
 }
 
-TEST_F(LatchedClick, ATapBetweenTwoFramesOpensWhatItWasOn) {
+TEST_F(LatchedPress, ATapBetweenTwoFramesOpensWhatItWasOn) {
   for (const ClickableScreen &c : clickable_screens()) {
     LibraryInput hand;
     hand.wait(2).tap(c.spot_x, c.spot_y).wait(4);
@@ -192,7 +192,7 @@ TEST_F(LatchedClick, ATapBetweenTwoFramesOpensWhatItWasOn) {
   }
 }
 
-TEST_F(LatchedClick, ATapCountsOnceAndAHeldPressOnceToo) {
+TEST_F(LatchedPress, ATapCountsOnceAndAHeldPressOnceToo) {
   testenv::BrowserStub browser;
   for (const ClickableScreen &c : clickable_screens()) {
     // The web link tapped once, then held over a few frames once: two opens
@@ -209,7 +209,7 @@ TEST_F(LatchedClick, ATapCountsOnceAndAHeldPressOnceToo) {
 // A press held on a place that leaves the screen acts once: the screen
 // opened next, with the button still down where a place of its own is,
 // takes no press from it.
-TEST_F(LatchedClick, APressHeldIntoTheNextScreenIsNotTakenThere) {
+TEST_F(LatchedPress, APressHeldIntoTheNextScreenIsNotTakenThere) {
   LibraryInput hand;
   // The credits' MENU button (550..670 across) and the main menu's exit
   // button (600..720) share the point pressed.
@@ -218,7 +218,7 @@ TEST_F(LatchedClick, APressHeldIntoTheNextScreenIsNotTakenThere) {
   EXPECT_EQ(describe(outcome(run_main_menu)), describe(std::nullopt)) << "the held button left the menu alone";
 }
 
-TEST_F(LatchedClick, TapsOnTheMarginOfALargerWindowDoNothing) {
+TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
   // A 1920x1080 window shows the picture at (560, 240).
   BITMAP *saved = screen, *window = create_bitmap(1920, 1080);
   screen = window;
@@ -249,10 +249,10 @@ TEST_F(LatchedClick, TapsOnTheMarginOfALargerWindowDoNothing) {
 void no_sound(const SAMPLE *, int, int, int, int) {}
 void no_stop(const SAMPLE *) {}
 
-class IntroPresses : public LatchedClick {
+class IntroPresses : public LatchedPress {
  protected:
   void SetUp() override {
-    LatchedClick::SetUp();
+    LatchedPress::SetUp();
     ASSERT_TRUE(load_intro().empty());
     saved_audio_ = intro_audio;
     intro_audio = {no_sound, no_stop};
@@ -285,7 +285,7 @@ TEST_F(IntroPresses, PressesDuringTheIntroAreForgottenTheFirstAfterItCounts) {
 
 // Esc through the live seam: a tap between two frames and a held key each
 // leave every screen once, and a held Esc is no press on the next screen.
-TEST_F(LatchedClick, EscTappedBetweenTwoFramesLeavesEveryScreen) {
+TEST_F(LatchedPress, EscTappedBetweenTwoFramesLeavesEveryScreen) {
   for (const ClickableScreen &c : clickable_screens()) {
     LibraryInput hand;
     hand.wait(2).tap_esc().wait(3);
@@ -293,7 +293,7 @@ TEST_F(LatchedClick, EscTappedBetweenTwoFramesLeavesEveryScreen) {
   }
 }
 
-TEST_F(LatchedClick, EscHeldAndRepeatingIsOnePressNotTakenAgainOnTheNextScreen) {
+TEST_F(LatchedPress, EscHeldAndRepeatingIsOnePressNotTakenAgainOnTheNextScreen) {
   LibraryInput hand;
   hand.wait(1).hold_esc(6, 3).wait(2);
   ASSERT_EQ(describe(outcome(run_instructions)), describe(Next::main_menu()));
@@ -302,7 +302,7 @@ TEST_F(LatchedClick, EscHeldAndRepeatingIsOnePressNotTakenAgainOnTheNextScreen) 
 }
 
 // The live seam's key latch itself, between two frames of any screen.
-TEST_F(LatchedClick, TheLiveSeamTakesEachEscPressOnce) {
+TEST_F(LatchedPress, TheLiveSeamTakesEachEscPressOnce) {
   LibraryInput hand;  // listens, with nothing pressed
   Seam &live = hand;
   EXPECT_FALSE(live.take_key_press(KEY_ESC)) << "nothing pressed yet";
