@@ -24,7 +24,6 @@
 #include "screens/scores/scores_layout.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
-#include "tests/support/lock_patience.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
@@ -403,11 +402,11 @@ TEST_F(GameEnding, ResultWithoutAPlaceInTheListReReadIsNotStored) {
   EXPECT_EQ(slurp(boards[0].scorefile), twenty);
 }
 
-// A list whose lock another window holds: the game goes on to the results,
-// frame after frame, and the list stays as it is while the lock is held.
+// A list whose lock another window of the game holds (one writing is
+// waited for as long as it writes): the game goes on to the results, frame
+// after frame, and the list stays as it is while the lock is held.
 TEST_F(GameEnding, ListLockedElsewhereLetsTheGameGoOn) {
   spit(boards[0].scorefile, "OLD\t1\t50\n");
-  const testenv::LockPatience short_wait(100);
   const ListLock other_window(boards[0].scorefile, 0);
   ASSERT_TRUE(other_window.held());
   ScriptedSeam player;
