@@ -12,6 +12,14 @@ struct HotSpot {
   }
 };
 
+// A place of a screen: where a click or the keyboard's focus acts, and what
+// it does there (the screen's own list of actions).
+template <class Action>
+struct Place {
+  HotSpot area;
+  Action action;
+};
+
 // "About Hoplar" at the top left of every screen but the main menu (which
 // has its own, in its layout): a click opens the about page.
 inline constexpr HotSpot WEB_LINK_AREA{17, 17, 170, 30};

@@ -16,10 +16,7 @@ inline constexpr HotSpot BOARD_AREA{BOARD_X, BOARD_Y, BOARD_X + CELL_PITCH * GRI
 
 enum class PlayAction { None, WebLink, Board, Menu, Exit, Restart };
 
-struct PlayPlace {
-  HotSpot area;
-  PlayAction action;
-};
+using PlayPlace = Place<PlayAction>;
 
 // The places in reading order, for Tab and Shift+Tab: the web link, the
 // board, then the buttons from left to right. No two overlap.

@@ -8,10 +8,7 @@
 
 enum class InfoAction { WebLink, Menu };
 
-struct InfoPlace {
-  HotSpot area;
-  InfoAction action;
-};
+using InfoPlace = Place<InfoAction>;
 
 // In reading order: the web link, then the MENU button, where the focus
 // starts.

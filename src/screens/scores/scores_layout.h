@@ -19,10 +19,7 @@ inline constexpr int NAME_FONT_SIZE = 25;
 
 enum class ResultsAction { WebLink, Menu, HighScores, Exit };
 
-struct ResultsPlace {
-  HotSpot area;
-  ResultsAction action;
-};
+using ResultsPlace = Place<ResultsAction>;
 
 // In reading order: the web link, then the buttons from left to right; the
 // focus starts on the first button. The buttons are part of the panel.
