@@ -102,12 +102,12 @@ BENCHMARK(BM_Play)
     ->Apply(benchenv::fixed_iterations);
 
 // The browser shows the board's 20-line list. With the second argument 1,
-// the list's file is written anew every frame (another window saving a
-// result), so every frame reads it and draws the whole screen again.
+// the list's file changes every frame (another window saving a result), so
+// every frame reads it and draws the whole screen again.
 void BM_Browser(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   FrameSeam seam(state, kind_of(state));
-  if (state.range(1) == 1) seam.each_frame([](int) { benchenv::write_full_list(benchenv::PLAY_BOARD); });
+  if (state.range(1) == 1) seam.each_frame([](int frame) { benchenv::touch_list(benchenv::PLAY_BOARD, 1000000 + frame); });
   if (!seam.run([] { run_high_scores(benchenv::PLAY_BOARD, true, -1); })) return;
   const int last_row_y = BROWSER_FIRST_ROW_Y + BROWSER_ROW_STEP * (SCORE_LIST_LENGTH - 1);
   if (testenv::count_colour(assets().back_buffer, BROWSER_PLAYER_X, last_row_y, BROWSER_PEGS_X - 1,
