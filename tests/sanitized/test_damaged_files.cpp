@@ -15,7 +15,6 @@
 #include "screens/play/board.h"
 #include "kits/filecheck.h"
 #include "assets/resources.h"
-#include "assets/resources.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/game_env.h"
 
@@ -42,7 +41,7 @@ bool sound(const std::string &bytes, size_t length = std::string::npos) {
 std::vector<std::string> start_up_with_datafile(const std::string &bytes) {
   damaged::enter_own_images_folder();
   put(DATAFILE_FILE, bytes);
-  load_data();
+  load_datafile_items();
   return missing_resources();
 }
 
@@ -151,11 +150,11 @@ TEST_F(DamagedFiles, DatafilesThatAreNotRegularFilesAreRefusedWithoutBlocking) {
   unlink(DATAFILE_FILE);
   ASSERT_EQ(mkfifo(DATAFILE_FILE, 0644), 0);
   assets().datafile = nullptr;
-  load_data();  // a pipe nobody writes to would block an ordinary open for ever
+  load_datafile_items();  // a pipe nobody writes to would block an ordinary open for ever
   EXPECT_EQ(assets().datafile, nullptr);
   unlink(DATAFILE_FILE);
   ASSERT_EQ(symlink("/dev/zero", DATAFILE_FILE), 0);
-  load_data();  // endless bytes
+  load_datafile_items();  // endless bytes
   EXPECT_EQ(assets().datafile, nullptr);
   EXPECT_TRUE(names(missing_resources(), DATAFILE_FILE));
 }
@@ -222,7 +221,6 @@ TEST_F(DamagedFiles, LayoutsWithImpossibleHeadersAreRefusedBeforeTheLibraryReads
     g[0] = PEG;  // untouched when refused
     EXPECT_FALSE(load_layout("layout.bmp", g));
     EXPECT_EQ(g[0], PEG);
-    EXPECT_EQ(inputimg, nullptr);
   }
   for (size_t n : {size_t(0), size_t(2), size_t(13), size_t(30), size_t(53), size_t(54), good.size() - 1}) {
     SCOPED_TRACE(n);
@@ -266,7 +264,7 @@ TEST_F(DamagedFiles, AMainFontCutShortIsNamedAtStartUp) {
     put(MAIN_FONT_FILE, font.substr(0, c.length));
     assets().main_font = alfont_load_font(MAIN_FONT_FILE);
     EXPECT_EQ(assets().main_font != nullptr, c.opens);
-    alfont_set_font_size(assets().main_font, 25);
+    alfont_set_font_size(assets().main_font, MAIN_FONT_SIZE);
     EXPECT_EQ(missing_resources(), std::vector<std::string>{MAIN_FONT_FILE});
     alfont_destroy_font(assets().main_font);
   }

@@ -165,8 +165,9 @@ Next run_play(int board) { return run_play_layout(board, boards[board].layout); 
 Next run_play_layout(int board, const char *layout) {
   Grid grid = make_grid();
   if (!load_layout(layout, grid)) {
-    // Without its layout the board cannot be played.
-    allegro_message("Couldn't load the board's layout %s!", layout);
+    // Without its layout the board cannot be played. The message is the
+    // same whatever the picture's name.
+    allegro_message("Couldn't load image.pcx!");
     return Next::main_menu();
   }
   reset_clock();

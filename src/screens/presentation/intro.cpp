@@ -188,5 +188,11 @@ int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y,
 void run_intro() {
   load_intro();
   Intro intro;
+  // A key typed while the game was starting ends the intro before its first
+  // frame: the frame skeleton would drop it, as typed before a screen opened.
+  if (io().keypressed()) {
+    io().clear_keybuf();
+    return;
+  }
   run_frames(intro);
 }
