@@ -71,8 +71,8 @@ GameAssets &assets();
 // Datafile item n as a bitmap.
 inline BITMAP *item(int n) { return static_cast<BITMAP *>(assets().datafile[n].dat); }
 
-// The main font's size, as every screen finds it (a screen that draws at
-// another size sets it back).
+// The main font's size at start-up, and the one the name entry and the
+// results draw at (every screen that draws text sets the size it draws at).
 constexpr int MAIN_FONT_SIZE = 25;
 
 // Loads the main font at MAIN_FONT_SIZE.

@@ -73,7 +73,7 @@ class PlayScreen : public ::testing::Test {
 
   static bool clock_reads_zero() {
     for (int slot : {CLOCK_HOURS, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, CLOCK_SEC_TENS, CLOCK_SEC_UNITS})
-      if (!sprite_at(assets().back_buffer, assets().sprites.clock_digits[0], CLOCK_X + clock_offsets[slot], CLOCK_Y))
+      if (!sprite_at(assets().back_buffer, assets().sprites.clock_digits[0], CLOCK_X + CLOCK_OFFSETS[slot], CLOCK_Y))
         return false;
     return true;
   }
@@ -212,7 +212,7 @@ TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) { set_clock(35999, 599); });
   seam.then([&](ScriptedSeam::State &) {
-    EXPECT_TRUE(sprite_at(assets().back_buffer, assets().sprites.clock_digits[9], CLOCK_X + clock_offsets[CLOCK_HOURS],
+    EXPECT_TRUE(sprite_at(assets().back_buffer, assets().sprites.clock_digits[9], CLOCK_X + CLOCK_OFFSETS[CLOCK_HOURS],
                           CLOCK_Y));
     set_clock(36000, 600);
     clear_to_color(screen, marker);
@@ -231,7 +231,7 @@ TEST_F(PlayScreen, MissingLayoutShowsTheMessageAndGoesBackToTheMenu) {
   const Next next = run_play_layout(4, "images/nothere.bmp");
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(next, Next::main_menu());
-  EXPECT_NE(said.find("Couldn't load image.pcx!"), std::string::npos) << said;
+  EXPECT_NE(said.find("Couldn't load images/nothere.bmp!"), std::string::npos) << said;
   EXPECT_EQ(seam.pauses(), 0);  // no frame of a game on an empty board
   EXPECT_EQ(clock_seconds(), 42) << "the clock was reset for a board never shown";
 }
@@ -263,7 +263,7 @@ TEST_F(PlayScreen, DamagedLayoutShowsTheMessageAndGoesBackToTheMenu) {
     const Next next = run_play_layout(PLUS, "damaged.bmp");
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(next, Next::main_menu());
-    EXPECT_NE(said.find("Couldn't load image.pcx!"), std::string::npos) << said;
+    EXPECT_NE(said.find("Couldn't load damaged.bmp!"), std::string::npos) << said;
     EXPECT_EQ(seam.pauses(), 0);
   }
 }

@@ -167,7 +167,7 @@ Next run_play_layout(int board, const char *layout) {
   if (!load_layout(layout, grid)) {
     // Without its layout the board cannot be played. The message is the
     // same whatever the picture's name.
-    allegro_message("Couldn't load image.pcx!");
+    allegro_message("Couldn't load %s!", layout);
     return Next::main_menu();
   }
   reset_clock();
