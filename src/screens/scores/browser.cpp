@@ -80,7 +80,26 @@ class Browser : public FrameScreen {
     return std::nullopt;
   }
 
+  ~Browser() override {
+    if (backdrop_) destroy_bitmap(backdrop_);
+  }
+
   void draw(BITMAP *target) override {
+    // Everything but the rows and the focus stays as it is while the browser
+    // shows this board: drawn once, then copied.
+    if (!backdrop_) {
+      backdrop_ = create_bitmap_ex(bitmap_color_depth(target), target->w, target->h);
+      draw_backdrop(backdrop_ ? backdrop_ : target);
+    }
+    if (backdrop_) blit(backdrop_, target, 0, 0, 0, 0, target->w, target->h);
+    ALFONT_FONT *font = assets().main_font;
+    alfont_set_font_size(font, BROWSER_TEXT_SIZE);
+    draw_rows(target);
+    if (focus_shown()) draw_focus_box(target, places_[focus_].area);
+  }
+
+ private:
+  void draw_backdrop(BITMAP *target) const {
     const Sprites &sprites = assets().sprites;
     ALFONT_FONT *font = assets().main_font;
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
@@ -102,11 +121,8 @@ class Browser : public FrameScreen {
     alfont_textprintf_aa_ex(target, font, BROWSER_NAME_TITLE_X, BROWSER_TITLES_Y, title_ink, -1, "Name ");
     alfont_textprintf_aa_ex(target, font, BROWSER_PEGS_TITLE_X, BROWSER_TITLES_Y, title_ink, -1, "Remaining Pegs ");
     alfont_textprintf_aa_ex(target, font, BROWSER_TIME_TITLE_X, BROWSER_TITLES_Y, title_ink, -1, "Time ");
-    draw_rows(target);
-    if (focus_shown()) draw_focus_box(target, places_[focus_].area);
   }
 
- private:
   // The browser on another board, as a click on its name opens it.
   Next show_board(int board) const {
     sort_list_now(board);  // never waits: a busy list is shown as it is
@@ -171,6 +187,7 @@ class Browser : public FrameScreen {
   FileStamp stamp_;
   ScoreEntry rows_[SCORE_LIST_LENGTH] = {};
   int row_count_ = 0;
+  BITMAP *backdrop_ = nullptr;  // the picture without the rows and the focus
 };
 
 }  // namespace
