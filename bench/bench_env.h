@@ -11,6 +11,9 @@ namespace benchenv {
 constexpr int PLAY_BOARD = 6;
 // A 20-line list, as the browser and the score-file benchmarks use it.
 void write_full_list(int board);
+// Gives the list's file the modification time `stamp` (seconds): to the game,
+// another window wrote it.
+void touch_list(int board, int stamp);
 // 40 characters, as drawn by the text benchmark.
 extern const char *const TEXT_40;
 

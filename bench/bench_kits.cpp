@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "bench/bench_env.h"
-#include "screens/scores/scores.h"
-#include "ground/globals.h"
+#include "screens/scores/score_list.h"
+#include "assets/resources.h"
 
 namespace {
 
@@ -15,46 +15,44 @@ void BM_Text40(benchmark::State &state) {
     state.SkipWithError("the text is not 40 characters long");
     return;
   }
-  alfont_set_font_size(myfont, 22);
+  alfont_set_font_size(assets().main_font, 22);
   const int ink = makecol(9, 54, 174);
-  alfont_textprintf_aa_ex(buffer, myfont, 40, 300, ink, -1, "%s", benchenv::TEXT_40);  // fills the cache
+  alfont_textprintf_aa_ex(assets().back_buffer, assets().main_font, 40, 300, ink, -1, "%s", benchenv::TEXT_40);  // fills the cache
   for (auto _ : state) {
-    alfont_textprintf_aa_ex(buffer, myfont, 40, 300, ink, -1, "%s", benchenv::TEXT_40);
+    alfont_textprintf_aa_ex(assets().back_buffer, assets().main_font, 40, 300, ink, -1, "%s", benchenv::TEXT_40);
     benchmark::ClobberMemory();
   }
-  state.counters["width_px"] = alfont_text_length(myfont, benchenv::TEXT_40);
+  state.counters["width_px"] = alfont_text_length(assets().main_font, benchenv::TEXT_40);
 }
 BENCHMARK(BM_Text40)->Name("text/40_chars_size_22")->Apply(benchenv::fixed_iterations);
 
-bool list_full() {
-  for (int i = 0; i < an; ++i)
-    if (show1[i].time == 0) return false;
-  return true;
-}
+bool list_full(const ScoreList &list) { return static_cast<int>(list.entries.size()) == SCORE_LIST_LENGTH; }
 
 // Read and write back a 20-line list. The write replaces the file whole and
 // syncs it, so this one is timed by the wall clock.
 void BM_ScoreReadWrite(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
+  ScoreList list;
   for (auto _ : state) {
-    fileread(benchenv::PLAY_BOARD);
-    filewrite(benchenv::PLAY_BOARD);
+    list = read_score_list(benchenv::PLAY_BOARD);
+    write_score_list(benchenv::PLAY_BOARD, list);
   }
-  if (!list_full()) state.SkipWithError("the list did not come back with 20 entries");
+  if (!list_full(list)) state.SkipWithError("the list did not come back with 20 entries");
 }
-BENCHMARK(BM_ScoreReadWrite)->Name("scores/fileread_filewrite_20")
+BENCHMARK(BM_ScoreReadWrite)->Name("scores/read_write_20")
     ->UseRealTime()
     ->Apply(benchenv::fixed_iterations);
 
 void BM_ScoreRead(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
+  ScoreList list;
   for (auto _ : state) {
-    fileread(benchenv::PLAY_BOARD);
+    list = read_score_list(benchenv::PLAY_BOARD);
     benchmark::ClobberMemory();
   }
-  if (!list_full()) state.SkipWithError("the list did not come back with 20 entries");
+  if (!list_full(list)) state.SkipWithError("the list did not come back with 20 entries");
 }
-BENCHMARK(BM_ScoreRead)->Name("scores/fileread_20")
+BENCHMARK(BM_ScoreRead)->Name("scores/read_20")
     ->UseRealTime()
     ->Apply(benchenv::fixed_iterations);
 

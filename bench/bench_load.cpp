@@ -1,51 +1,52 @@
 // Start-up loading: the whole resource set (sprites, datafile, main font, the
-// intro's pictures and sounds), fresh every iteration: the globals are freed
+// intro's pictures and sounds), fresh every iteration: the resources are freed
 // and cleared, untimed, before each load. Wall-clock time.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_env.h"
 #include "screens/presentation/intro.h"
-#include "ground/globals.h"
-#include "ground/resources.h"
+#include "assets/resources.h"
 
 namespace {
 
-BITMAP **const sprite_globals[] = {&buffer, &replay, &img2,  &cur2,   &cur3,   &b,      &r,      &s,
-                                   &star,   &instrn1, &menub, &exitb, &cursor, &ins,    &high,   &cred,
-                                   &tim[0], &tim[1], &tim[2], &tim[3], &tim[4], &tim[5], &tim[6], &tim[7],
-                                   &tim[8], &tim[9], &pt};
-BITMAP **const intro_globals[] = {&i1, &i2, &i3, &i4, &fly1, &fly2, &fly3, &buf};
-
-void free_bitmaps(BITMAP **const *list, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (*list[i]) destroy_bitmap(*list[i]);
-    *list[i] = nullptr;
-  }
+void free_bitmap(BITMAP *&bmp) {
+  if (bmp) destroy_bitmap(bmp);
+  bmp = nullptr;
 }
 
-void free_sprites() { free_bitmaps(sprite_globals, sizeof sprite_globals / sizeof *sprite_globals); }
+// Every sprite and the back buffer.
+void free_every_sprite() {
+  Sprites &sp = assets().sprites;
+  free_bitmap(assets().back_buffer);
+  for (BITMAP **sprite : {&sp.restart_button, &sp.name_pad, &sp.caret_lit, &sp.caret_dim, &sp.hole, &sp.peg,
+                          &sp.selected_peg, &sp.board_star, &sp.instructions_picture, &sp.menu_button,
+                          &sp.exit_button, &sp.pointer, &sp.instructions_button, &sp.high_scores_button,
+                          &sp.credits_button, &sp.clock_colon})
+    free_bitmap(*sprite);
+  for (BITMAP *&digit : sp.clock_digits) free_bitmap(digit);
+}
 void free_datafile() {
-  if (datafile) unload_datafile(datafile);
-  datafile = nullptr;
+  if (assets().datafile) unload_datafile(assets().datafile);
+  assets().datafile = nullptr;
 }
 void free_main_font() {
-  alfont_destroy_font(myfont);
-  myfont = nullptr;
+  alfont_destroy_font(assets().main_font);
+  assets().main_font = nullptr;
 }
 void free_intro() {
-  free_bitmaps(intro_globals, sizeof intro_globals / sizeof *intro_globals);
-  for (SAMPLE **sample : {&bgsound, &bgsound2}) {
+  IntroAssets &intro = assets().intro;
+  for (BITMAP *&picture : intro.backgrounds) free_bitmap(picture);
+  for (BITMAP *&picture : intro.wings) free_bitmap(picture);
+  free_bitmap(intro.canvas);
+  for (SAMPLE **sample : {&intro.fanfare, &intro.storm}) {
     if (*sample) destroy_sample(*sample);
     *sample = nullptr;
   }
 }
 
-void load_main_font() {
-  myfont = alfont_load_font(MAIN_FONT_FILE);
-  alfont_set_font_size(myfont, 25);
+bool all_loaded() {
+  return missing_resources().empty() && load_intro().empty() && assets().intro.fanfare && assets().intro.storm;
 }
-
-bool all_loaded() { return missing_resources().empty() && load_intro().empty() && bgsound && bgsound2; }
 
 // Frees with `unload`, then times `reload`, every iteration.
 template <typename Free, typename Load>
@@ -64,14 +65,14 @@ void BM_LoadAll(benchmark::State &state) {
       state,
       [] {
         free_main_font();
-        free_sprites();
+        free_every_sprite();
         free_datafile();
         free_intro();
       },
       [] {
         load_main_font();
-        load();
-        load_data();
+        load_sprites();
+        load_datafile_items();
         load_intro();
       });
 }
@@ -81,13 +82,13 @@ BENCHMARK(BM_LoadAll)->Name("load/resource_set")
     ->Apply(benchenv::fixed_iterations);
 
 // The parts, to see where the time goes.
-void BM_LoadSprites(benchmark::State &state) { measure(state, free_sprites, load); }
+void BM_LoadSprites(benchmark::State &state) { measure(state, free_every_sprite, load_sprites); }
 BENCHMARK(BM_LoadSprites)->Name("load/part_sprites")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Apply(benchenv::fixed_iterations);
 
-void BM_LoadDatafile(benchmark::State &state) { measure(state, free_datafile, load_data); }
+void BM_LoadDatafile(benchmark::State &state) { measure(state, free_datafile, load_datafile_items); }
 BENCHMARK(BM_LoadDatafile)->Name("load/part_datafile")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)

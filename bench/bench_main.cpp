@@ -3,13 +3,16 @@
 // runs the benchmarks given on the command line.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "bench/bench_env.h"
-#include "screens/scores/scores.h"
-#include "ground/catalogue.h"
+#include "screens/scores/score_list.h"
+#include "assets/catalogue.h"
 #include "tests/support/game_env.h"
 
 namespace benchenv {
@@ -20,14 +23,20 @@ void write_full_list(int board) {
   static const char *const players[] = {"ANNA", "BEN", "CLARA", "DAVID", "EVA", "FINN", "GRETA", "HUGO",
                                         "IDA", "JONAS", "KARL", "LENA", "MAX", "NINA", "OTTO", "PAULA",
                                         "QUENTIN", "ROSA", "SAM", "TILDA"};
-  for (int i = 0; i < an; ++i) {
-    score &e = show1[i];
-    e = score{};
+  ScoreList list;
+  for (int i = 0; i < SCORE_LIST_LENGTH; ++i) {
+    ScoreEntry e{};
     std::snprintf(e.player, sizeof e.player, "%s", players[i]);
     e.pegs = 1 + i / 5;
     e.time = 3000 + 37 * i;  // up to an hour: every clock field has digits
+    list.entries.push_back(e);
   }
-  filewrite(board);
+  write_score_list(board, list);
+}
+
+void touch_list(int board, int stamp) {
+  const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  utimensat(AT_FDCWD, score_path(board).c_str(), times, 0);
 }
 
 void fixed_iterations(benchmark::internal::Benchmark *b) {

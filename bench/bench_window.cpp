@@ -6,11 +6,11 @@
 
 #include "bench/bench_env.h"
 #include "bench/frame_seam.h"
-#include "ground/globals.h"
-#include "ground/present.h"
-#include "ground/scale.h"
+#include "assets/resources.h"
+#include "display/present.h"
+#include "display/scale.h"
 #include "screens/menu/menu.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/scaled_screen.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int CURSOR_AT[][2] = {{640, 420}, {652, 431}};
 // The menu's real loop whose player moves the mouse before every frame.
 class MovingMouse : public FrameSeam {
  public:
-  using FrameSeam::FrameSeam;
+  explicit MovingMouse(benchmark::State &state) : FrameSeam(state, Frames::Idle) {}
   void pause(int ms) override {
     const int *at = CURSOR_AT[frames() % 2];
     player().mx = at[0];
@@ -34,14 +34,14 @@ class MovingMouse : public FrameSeam {
 void BM_CursorMoved(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
   MovingMouse seam(state);
-  seam.run([] { intro1(); });
+  seam.run([] { run_main_menu(); });
 }
 BENCHMARK(BM_CursorMoved)->Name("window/menu_cursor_moved")->Arg(3)->Arg(1)->Apply(benchenv::fixed_iterations);
 
 void BM_IdleMenu(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
-  FrameSeam seam(state);
-  seam.run([] { intro1(); });
+  FrameSeam seam(state, FrameSeam::Frames::Idle);
+  seam.run([] { run_main_menu(); });
 }
 BENCHMARK(BM_IdleMenu)->Name("window/menu_idle")->Arg(3)->Apply(benchenv::fixed_iterations);
 
@@ -72,14 +72,14 @@ class FullScreen {
 void BM_FullScreenCursorMoved(benchmark::State &state) {
   FullScreen window;
   MovingMouse seam(state);
-  seam.run([] { intro1(); });
+  seam.run([] { run_main_menu(); });
 }
 BENCHMARK(BM_FullScreenCursorMoved)->Name("window/full_screen_menu_cursor_moved")->Apply(benchenv::fixed_iterations);
 
 void BM_FullScreenIdleMenu(benchmark::State &state) {
   FullScreen window;
-  FrameSeam seam(state);
-  seam.run([] { intro1(); });
+  FrameSeam seam(state, FrameSeam::Frames::Idle);
+  seam.run([] { run_main_menu(); });
 }
 BENCHMARK(BM_FullScreenIdleMenu)->Name("window/full_screen_menu_idle")->Apply(benchenv::fixed_iterations);
 
@@ -101,10 +101,10 @@ void BM_AllChanged(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
   TwoPictures pictures;
   int i = 0;
-  present(buffer);
+  present(assets().back_buffer);
   for (auto _ : state) {
-    draw_sprite(buffer, pictures[++i], 0, 0);
-    present(buffer);
+    draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
+    present(assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }
@@ -119,8 +119,8 @@ void BM_AllChangedStretch(benchmark::State &state) {
   TwoPictures pictures;
   int i = 0;
   for (auto _ : state) {
-    draw_sprite(buffer, pictures[++i], 0, 0);
-    masked_stretch_blit(buffer, screen, 0, 0, buffer->w, buffer->h, 0, 0, buffer->w * s, buffer->h * s);
+    draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
+    masked_stretch_blit(assets().back_buffer, screen, 0, 0, assets().back_buffer->w, assets().back_buffer->h, 0, 0, assets().back_buffer->w * s, assets().back_buffer->h * s);
     benchmark::ClobberMemory();
   }
 }

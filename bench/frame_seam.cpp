@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-FrameSeam::FrameSeam(benchmark::State &state, std::vector<Step> prelude)
-    : state_(state), prelude_(std::move(prelude)) {
+FrameSeam::FrameSeam(benchmark::State &state, Frames frames, std::vector<Step> prelude)
+    : state_(state), kind_(frames), prelude_(std::move(prelude)) {
   set_seam(this);
 }
 
@@ -19,23 +19,27 @@ bool FrameSeam::run(const std::function<void()> &screen) {
   return false;
 }
 
+bool FrameSeam::take_press(Press &press) {
+  if (!pressed_) return false;
+  press = *pressed_;
+  pressed_.reset();
+  return true;
+}
+
 int FrameSeam::readkey() { throw std::logic_error("a frame benchmark never types"); }
 
 void FrameSeam::pause(int) {
   if (next_step_ < prelude_.size()) {
+    const int before = player_.mb;
     prelude_[next_step_++](player_);
+    if ((player_.mb & 1) && !(before & 1)) pressed_ = Press{player_.mx, player_.my};
     return;
   }
   ++frames_;
+  // The pointer goes to and fro between two points over the middle of the
+  // screen, a few pixels apart.
+  if (kind_ == Frames::PointerMoving) player_.mx = frames_ % 2 ? 404 : 400;
+  if (each_frame_) each_frame_(frames_);
   // The first call starts the clock; from then on each call ends one frame.
   if (!state_.KeepRunning()) throw FramesDone();
-}
-
-void FrameSeam::poll_wait() {
-  if (next_step_ < prelude_.size()) {
-    prelude_[next_step_++](player_);
-    return;
-  }
-  // Only the prelude's clicks make a screen wait for a release.
-  throw std::logic_error("a screen waited for a release while its frames were measured");
 }

@@ -1,16 +1,20 @@
 // A seam that lets a screen's real loop run as a benchmark: each end-of-frame
 // pause is one iteration. A few scripted steps may come first (a click to
-// select a peg, say); they run before the clock starts. When the benchmark
-// has its iterations the seam throws FramesDone out of the screen.
+// select a peg, say); they run before the clock starts. Then each frame is
+// either idle (the player does nothing: the screen draws and sends nothing)
+// or, with Frames::PointerMoving, one where the pointer moved (the screen's
+// picture shown again with the pointer elsewhere). When the benchmark has
+// its iterations the seam throws FramesDone out of the screen.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
-#include "ground/seam.h"
+#include "display/seam.h"
 
 struct FramesDone {};
 
@@ -21,8 +25,9 @@ class FrameSeam : public Seam {
     std::set<int> down;
   };
   using Step = std::function<void(Player &)>;
+  enum class Frames { Idle, PointerMoving };
 
-  explicit FrameSeam(benchmark::State &state, std::vector<Step> prelude = {});
+  FrameSeam(benchmark::State &state, Frames frames, std::vector<Step> prelude = {});
   ~FrameSeam() override;
 
   // Runs `screen` until the benchmark has its frames. False (and the
@@ -30,22 +35,29 @@ class FrameSeam : public Seam {
   bool run(const std::function<void()> &screen);
 
   int frames() const { return frames_; }
+  // Called at the end of every measured frame with the frames so far.
+  void each_frame(std::function<void(int)> change) { each_frame_ = std::move(change); }
   Player &player() { return player_; }
 
   bool key_down(int scancode) override { return player_.down.count(scancode) != 0; }
   int mouse_x() override { return player_.mx; }
   int mouse_y() override { return player_.my; }
   int mouse_b() override { return player_.mb; }
+  bool take_press(Press &press) override;
+  bool take_key_press(int) override { return false; }
+  void forget_presses() override { pressed_.reset(); }
   bool keypressed() override { return false; }
   int readkey() override;
   void clear_keybuf() override {}
   void pause(int ms) override;
-  void poll_wait() override;
 
  private:
   benchmark::State &state_;
+  Frames kind_;
   std::vector<Step> prelude_;
   size_t next_step_ = 0;
   int frames_ = 0;
   Player player_;
+  std::optional<Press> pressed_;
+  std::function<void(int)> each_frame_;
 };

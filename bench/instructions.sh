@@ -41,9 +41,19 @@ for part in ("frames", "load"):
         name = re.sub(r"/(iterations:\d+|real_time)", "", run["name"])
         rows.append((name, total / run["iterations"]))
 floor = dict(rows)["floor/draw_sprite_800x600"]
+# Every frame of a screen costs at most this many floors.
+FRAME_GOAL = 1.5
 print("Instructions per iteration (callgrind), and as a ratio to the floor's:\n")
-print(f"| {'benchmark':<30} | {'instructions':>14} | {'x floor':>8} |")
-print(f"|{'-' * 32}|{'-' * 16}|{'-' * 10}|")
+print(f"| {'benchmark':<30} | {'instructions':>14} | {'x floor':>8} | {'goal':>8} |")
+print(f"|{'-' * 32}|{'-' * 16}|{'-' * 10}|{'-' * 10}|")
+missed = []
 for name, ir in rows:
-    print(f"| {name:<30} | {ir:>14,.0f} | {ir / floor:>7.2f}x |")
+    goal = ""
+    if name.startswith("frame/"):
+        ok = ir / floor <= FRAME_GOAL
+        goal = "pass" if ok else "MISS"
+        if not ok:
+            missed.append(name)
+    print(f"| {name:<30} | {ir:>14,.0f} | {ir / floor:>7.2f}x | {goal:>8} |")
+print(f"\nEvery frame at most {FRAME_GOAL}x the floor: " + ("pass" if not missed else "MISS: " + ", ".join(missed)))
 PY

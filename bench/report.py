@@ -19,8 +19,8 @@ PEAK_GOAL_KB = 64 * 1024
 # changed at scale 2.
 WINDOW_GOALS = {"window/menu_cursor_moved/3": 2.0, "window/full_screen_menu_cursor_moved": 2.0,
                 "window/all_changed/2": 6.0}
-# The idle menu's CPU over its floor's, by window scale.
-IDLE_GOALS = {1: 2.5, 3: 3.0}
+# The idle menu's CPU over its floor's, by window scale (full screen: 3).
+IDLE_GOALS = {1: 1.3, 3: 1.3}
 # The idle high-score browser (20 rows), in percent of one core.
 IDLE_BROWSER_GOAL_PERCENT = 6.0
 
@@ -160,9 +160,10 @@ def main(argv):
         missed.append("idle CPU browser")
     else:
         game, floor_cpu, ratio = idle_browser[:3]
-        ok = game <= IDLE_BROWSER_GOAL_PERCENT
+        ok = game <= IDLE_BROWSER_GOAL_PERCENT and ratio <= IDLE_GOALS[1]
         print(f"Idle high-score browser (20 rows), window scale 1: {game:.2f} % of one core "
-              f"({ratio:.2f}x its floor {floor_cpu:.2f} %), goal <= {IDLE_BROWSER_GOAL_PERCENT:g} %: "
+              f"({ratio:.2f}x its floor {floor_cpu:.2f} %), goal <= {IDLE_BROWSER_GOAL_PERCENT:g} % "
+              f"and <= {IDLE_GOALS[1]:g}x: "
               f"{'pass' if ok else 'MISS'}")
         if not ok:
             missed.append("idle CPU browser")

@@ -1,7 +1,8 @@
 #include "app/dispatch.h"
 
-#include "ground/catalogue.h"
-#include "ground/resources.h"
+#include <string>
+
+#include "assets/resources.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
@@ -9,21 +10,35 @@
 
 namespace {
 
+// What the screens of one run share beyond what one tells the next: the
+// name signed last, which the next name entry keeps when the player only
+// presses Return, and the results greet.
+struct RunState {
+  std::string last_name;
+};
+
 // What each screen is, in one place.
-Next open(const Next &n) {
+Next run_screen(const Next &n, RunState &run) {
   switch (n.screen) {
-    case Screen::Menu:
-      return intro1();
+    case Screen::MainMenu:
+      return run_main_menu();
     case Screen::Play:
-      return play(boards[n.arg].layout, n.arg);
-    case Screen::Info:
-      return show_ins(n.arg);
-    case Screen::Browser:
-      return show_highscoredetails(n.arg, n.arg2);
+      return run_play(n.board);
+    case Screen::Instructions:
+      return run_instructions();
+    case Screen::Credits:
+      return run_credits();
+    case Screen::HighScores:
+      return run_high_scores(n.board, n.with_replay, n.focus);
     case Screen::Ranking:
-      return win_inf(n.arg);
+      return rank_finished_game(n.game, run.last_name);
+    case Screen::NameEntry: {
+      const Next next = run_name_entry(n.game, run.last_name);
+      if (next.screen == Screen::Results) run.last_name = next.game.player;
+      return next;
+    }
     case Screen::Results:
-      return show_success(n.arg);
+      return run_results(n.game, n.to_save);
     case Screen::Exit:
       break;
   }
@@ -33,7 +48,8 @@ Next open(const Next &n) {
 }  // namespace
 
 int run_screens(Next next) {
-  while (next.screen != Screen::Exit) next = open(next);
-  if (next.arg2 == 1) destroy();
-  return next.arg;
+  RunState run;
+  while (next.screen != Screen::Exit) next = run_screen(next, run);
+  if (next.free_sprites) free_sprites();
+  return next.status;
 }

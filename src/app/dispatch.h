@@ -1,7 +1,7 @@
 // The one loop that runs the screens.
 #pragma once
 
-#include "ground/next.h"
+#include "screenkit/next.h"
 
 // Runs screens from `first` until one ends the program; returns the exit status.
 int run_screens(Next first);

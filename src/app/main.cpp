@@ -8,30 +8,20 @@
 
 #include "kits/alfont.h"
 #include "screens/presentation/intro.h"
-#include "ground/clock.h"
+#include "screens/play/clock.h"
+#include "desktop/closing.h"
 #include "desktop/desktop.h"
-#include "ground/globals.h"
+#include "assets/resources.h"
 #include "app/options.h"
 #include "app/startup_text.h"
+#include "app/title.h"
 #include "desktop/monitors.h"
 #include "desktop/paths.h"
 #include "desktop/settings.h"
-#include "ground/resources.h"
-#include "ground/scale.h"
+#include "display/scale.h"
 #include "app/dispatch.h"
-#include "ground/seam.h"
-#include "ground/window.h"
-
-namespace {
-
-constexpr int SECOND_MS = 1000;
-
-const char *const WINDOW_TITLE = " Velm Game - Hoplar Game";
-
-}  // namespace
-
-// One timer for the clock: the minutes follow the seconds (ground/clock.h).
-void set_timer() { install_int(inc_xx, SECOND_MS); }
+#include "display/seam.h"
+#include "display/window.h"
 
 namespace {
 
@@ -137,14 +127,10 @@ int main(int argc, char **argv) {
   full_screen_by_itself = !settings.full_screen && too_small_for_window(monitor.w, monitor.h);
   if (settings.full_screen || full_screen_by_itself) go_full_screen(true);
 
-  myfont = alfont_load_font(MAIN_FONT_FILE);
-  alfont_set_font_size(myfont, 25);
-
-  LOCK_FUNCTION(inc_xx);
-  LOCK_FUNCTION(inc_yy);
-  set_timer();
-  load();
-  load_data();
+  load_main_font();
+  start_clock_timer();
+  load_sprites();
+  load_datafile_items();
 
   std::vector<std::string> missing = missing_resources();
   for (const std::string &f : load_intro()) missing.push_back(f);
@@ -154,9 +140,8 @@ int main(int argc, char **argv) {
   }
 
   try {
-    show_intro();
-    forget_clicks();
-    return run_screens(Next::menu());
+    run_intro();
+    return run_screens(Next::main_menu());
   } catch (const WindowClosed &) {
     return status_after_close();
   }

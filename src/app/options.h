@@ -2,7 +2,7 @@
 // ignored, as it always was.
 #pragma once
 
-#include "ground/scale.h"
+#include "display/scale.h"
 
 struct Options {
   bool help = false;     // --help / -h: print the usage and end

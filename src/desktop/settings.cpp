@@ -1,14 +1,11 @@
 #include "desktop/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "desktop/paths.h"
+#include "kits/files.h"
+#include "kits/safewrite.h"
 
 namespace {
 
@@ -17,8 +14,6 @@ const char *const FULL_SCREEN_NAME = "fullscreen";
 const char *const SCALE_NAME = "scale";
 // A settings file is a few lines: anything longer is read no further.
 constexpr size_t MAX_READ = 16 * 1024;
-constexpr size_t READ_CHUNK = 4096;
-constexpr mode_t FILE_MODE = 0644;
 
 std::string trimmed(const std::string &text) {
   const char *blanks = " \t\r";
@@ -30,17 +25,6 @@ std::string trimmed(const std::string &text) {
 std::string env(const char *name) {
   const char *v = std::getenv(name);
   return v ? v : "";
-}
-
-bool write_all(int fd, const std::string &text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -83,31 +67,15 @@ std::string settings_text(const Settings &chosen) {
 
 Settings read_settings(const std::string &path, int max_scale) {
   if (path.empty()) return Settings{};
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Settings{};
-  struct stat st;
+  // A file cut at the bound gives what its first lines say.
   std::string text;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char chunk[READ_CHUNK];
-    ssize_t n;
-    while (text.size() < MAX_READ && ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
-      if (n > 0) text.append(chunk, static_cast<size_t>(n));
-  }
-  close(fd);
-  return parse_settings(text.substr(0, MAX_READ), max_scale);
+  read_bounded(path.c_str(), MAX_READ, text);
+  return parse_settings(text, max_scale);
 }
 
 bool write_settings(const std::string &path, const Settings &chosen) {
   if (path.empty()) return false;
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || (slash > 0 && !make_folders(path.substr(0, slash)))) return false;
-  const std::string temp = path + ".new-" + std::to_string(getpid());
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, FILE_MODE);
-  if (fd < 0) return false;
-  const bool ok = write_all(fd, settings_text(chosen)) && fsync(fd) == 0;
-  if (close(fd) != 0 || !ok || rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return replace_file(path.c_str(), settings_text(chosen)) == WriteFault::None;
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ground/data_items.h"
+#include "assets/data_items.h"
 #include "kits/filecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

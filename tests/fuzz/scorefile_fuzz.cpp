@@ -1,7 +1,7 @@
 // libFuzzer entry for the score-file reader: any bytes as a score file.
 // Checks that every entry stays inside its bounds (ASan sees the heap table
-// of exactly an entries) and that what was read survives a write and a
-// second read unchanged.
+// of exactly SCORE_LIST_LENGTH entries) and that what was read survives a
+// write and a second read unchanged.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,21 +9,22 @@
 #include <memory>
 #include <vector>
 
-#include "screens/scores/scorefile.h"
+#include "screens/scores/scoreline.h"
 
 namespace {
 
-// Reads at most an lines, keeping the entries with a time, as the game does.
-int read_table(FILE *in, score *table) {
+// Reads at most SCORE_LIST_LENGTH lines, keeping the entries with a time, as
+// the game does.
+int read_table(FILE *in, ScoreEntry *table) {
   int filled = 0;
-  for (int line = 0; line < an; ++line) {
+  for (int line = 0; line < SCORE_LIST_LENGTH; ++line) {
     if (!read_score_line(in, table[filled])) break;
     if (table[filled].time != 0) ++filled;
   }
   return filled;
 }
 
-std::vector<char> write_table(const score *table, int n) {
+std::vector<char> write_table(const ScoreEntry *table, int n) {
   char *buf = nullptr;
   size_t len = 0;
   FILE *out = open_memstream(&buf, &len);
@@ -35,7 +36,7 @@ std::vector<char> write_table(const score *table, int n) {
   return bytes;
 }
 
-void check_terminated(const score &e) {
+void check_terminated(const ScoreEntry &e) {
   if (strnlen(e.player, sizeof e.player) >= sizeof e.player) abort();
 }
 
@@ -46,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<char> bytes(data, data + size);
   FILE *in = fmemopen(bytes.data(), bytes.size(), "r");
   if (!in) return 0;
-  std::unique_ptr<score[]> table(new score[an]);
+  std::unique_ptr<ScoreEntry[]> table(new ScoreEntry[SCORE_LIST_LENGTH]);
   const int filled = read_table(in, table.get());
   // The rest of the file, line by line, into one entry.
-  std::unique_ptr<score> one(new score);
+  std::unique_ptr<ScoreEntry> one(new ScoreEntry);
   while (read_score_line(in, *one)) check_terminated(*one);
   fclose(in);
   for (int i = 0; i < filled; ++i) check_terminated(table[i]);
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (written.empty()) return 0;
   FILE *again = fmemopen(written.data(), written.size(), "r");
   if (!again) abort();
-  std::unique_ptr<score[]> reread(new score[an]);
+  std::unique_ptr<ScoreEntry[]> reread(new ScoreEntry[SCORE_LIST_LENGTH]);
   const int refilled = read_table(again, reread.get());
   fclose(again);
   if (refilled != filled) abort();

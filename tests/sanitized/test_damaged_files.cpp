@@ -14,8 +14,7 @@
 #include "kits/alfont.h"
 #include "screens/play/board.h"
 #include "kits/filecheck.h"
-#include "ground/globals.h"
-#include "ground/resources.h"
+#include "assets/resources.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/game_env.h"
 
@@ -42,7 +41,7 @@ bool sound(const std::string &bytes, size_t length = std::string::npos) {
 std::vector<std::string> start_up_with_datafile(const std::string &bytes) {
   damaged::enter_own_images_folder();
   put(DATAFILE_FILE, bytes);
-  load_data();
+  load_datafile_items();
   return missing_resources();
 }
 
@@ -54,10 +53,10 @@ class DamagedFiles : public ::testing::Test {
   }
   void TearDown() override {
     // Every test leaves the game's own datafile loaded, as the others expect.
-    if (datafile && datafile != kept) unload_datafile(datafile);
-    datafile = kept;
+    if (assets().datafile && assets().datafile != kept) unload_datafile(assets().datafile);
+    assets().datafile = kept;
   }
-  void SetUp() override { kept = datafile; }
+  void SetUp() override { kept = assets().datafile; }
 
   // Where the first object's type ("BMP ") begins, found rather than assumed.
   static size_t first_object() {
@@ -73,9 +72,9 @@ std::string *DamagedFiles::good_datafile = nullptr;
 
 TEST_F(DamagedFiles, TheGamesOwnDatafilePassesTheWalkAndLoads) {
   ASSERT_TRUE(sound(*good_datafile));
-  datafile = nullptr;
+  assets().datafile = nullptr;
   EXPECT_TRUE(start_up_with_datafile(*good_datafile).empty());
-  EXPECT_NE(datafile, nullptr);
+  EXPECT_NE(assets().datafile, nullptr);
 }
 
 TEST_F(DamagedFiles, ADatafileCutShortAnywhereIsRefused) {
@@ -93,9 +92,9 @@ TEST_F(DamagedFiles, ADatafileCutShortAnywhereIsRefused) {
   // A few of them through the whole start-up: the start-up message names the datafile.
   for (size_t n : {size_t(0), size_t(4), size_t(11), size_t(40), size_t(60), full / 2, full - 1}) {
     SCOPED_TRACE(n);
-    datafile = nullptr;
+    assets().datafile = nullptr;
     const std::vector<std::string> missing = start_up_with_datafile(good_datafile->substr(0, n));
-    EXPECT_EQ(datafile, nullptr);
+    EXPECT_EQ(assets().datafile, nullptr);
     EXPECT_EQ(missing, std::vector<std::string>{DATAFILE_FILE});
   }
 }
@@ -140,9 +139,9 @@ TEST_F(DamagedFiles, ADatafileWithHeaderBytesChangedIsRefused) {
     std::string bytes = *good_datafile;
     set_be(bytes, c.at + (c.in_object ? object : 0), c.value, c.width);
     EXPECT_FALSE(sound(bytes));
-    datafile = nullptr;
+    assets().datafile = nullptr;
     EXPECT_EQ(start_up_with_datafile(bytes), std::vector<std::string>{DATAFILE_FILE});
-    EXPECT_EQ(datafile, nullptr);
+    EXPECT_EQ(assets().datafile, nullptr);
   }
 }
 
@@ -150,13 +149,13 @@ TEST_F(DamagedFiles, DatafilesThatAreNotRegularFilesAreRefusedWithoutBlocking) {
   damaged::enter_own_images_folder();
   unlink(DATAFILE_FILE);
   ASSERT_EQ(mkfifo(DATAFILE_FILE, 0644), 0);
-  datafile = nullptr;
-  load_data();  // a pipe nobody writes to would block an ordinary open for ever
-  EXPECT_EQ(datafile, nullptr);
+  assets().datafile = nullptr;
+  load_datafile_items();  // a pipe nobody writes to would block an ordinary open for ever
+  EXPECT_EQ(assets().datafile, nullptr);
   unlink(DATAFILE_FILE);
   ASSERT_EQ(symlink("/dev/zero", DATAFILE_FILE), 0);
-  load_data();  // endless bytes
-  EXPECT_EQ(datafile, nullptr);
+  load_datafile_items();  // endless bytes
+  EXPECT_EQ(assets().datafile, nullptr);
   EXPECT_TRUE(names(missing_resources(), DATAFILE_FILE));
 }
 
@@ -222,7 +221,6 @@ TEST_F(DamagedFiles, LayoutsWithImpossibleHeadersAreRefusedBeforeTheLibraryReads
     g[0] = PEG;  // untouched when refused
     EXPECT_FALSE(load_layout("layout.bmp", g));
     EXPECT_EQ(g[0], PEG);
-    EXPECT_EQ(inputimg, nullptr);
   }
   for (size_t n : {size_t(0), size_t(2), size_t(13), size_t(30), size_t(53), size_t(54), good.size() - 1}) {
     SCOPED_TRACE(n);
@@ -252,7 +250,7 @@ TEST_F(DamagedFiles, SmallerAndLargerLayoutsStillLoad) {
 
 TEST_F(DamagedFiles, AMainFontCutShortIsNamedAtStartUp) {
   const std::string font = damaged::original(MAIN_FONT_FILE);
-  ALFONT_FONT *const kept_font = myfont;
+  ALFONT_FONT *const kept_font = assets().main_font;
   // Lengths at which FreeType still opens the face but every glyph is gone,
   // and some at which the face itself is unreadable.
   struct Cut {
@@ -264,13 +262,13 @@ TEST_F(DamagedFiles, AMainFontCutShortIsNamedAtStartUp) {
     SCOPED_TRACE(c.length);
     damaged::enter_own_images_folder();
     put(MAIN_FONT_FILE, font.substr(0, c.length));
-    myfont = alfont_load_font(MAIN_FONT_FILE);
-    EXPECT_EQ(myfont != nullptr, c.opens);
-    alfont_set_font_size(myfont, 25);
+    assets().main_font = alfont_load_font(MAIN_FONT_FILE);
+    EXPECT_EQ(assets().main_font != nullptr, c.opens);
+    alfont_set_font_size(assets().main_font, MAIN_FONT_SIZE);
     EXPECT_EQ(missing_resources(), std::vector<std::string>{MAIN_FONT_FILE});
-    alfont_destroy_font(myfont);
+    alfont_destroy_font(assets().main_font);
   }
-  myfont = kept_font;
+  assets().main_font = kept_font;
   EXPECT_TRUE(missing_resources().empty());
 }
 

@@ -11,10 +11,11 @@
 
 #include "kits/weblink.h"
 
-#include "ground/globals.h"
-#include "ground/present.h"
+#include "assets/resources.h"
+#include "display/present.h"
+#include "screens/menu/menu.h"
 #include "screens/presentation/info.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -68,17 +69,24 @@ std::pair<int, int> ink_columns(BITMAP *bmp, int y, int ink) {
   return {left, right};
 }
 
-TEST_F(InfoTest, InstructionsDrawTheirEightLinesAndPictureAndLeaveSize17) {
+// The two pages, by the call that shows each.
+struct Page {
+  const char *name;
+  Next (*run)();
+};
+const Page pages[] = {{"instructions", run_instructions}, {"credits", run_credits}};
+
+TEST_F(InfoTest, InstructionsDrawTheirEightLinesAtSize17AndTheirPicture) {
   for (const Line &l : lines)
     ASSERT_EQ(testenv::count_colour(item(ITEM_COMMON_BG), 0, l.y, 799, l.y + ROW_H - 1, l.ink), 0)
         << "the background already holds the ink of row " << l.y;
   ScriptedSeam player;
   player.move(700, 450).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(show_ins(1), Next::menu());
+  EXPECT_EQ(run_instructions(), Next::main_menu());
   EXPECT_EQ(player.pauses(), 1);
   EXPECT_EQ(player.pause_ms(), std::vector<int>{16});
-  EXPECT_EQ(alfont_get_font_size(myfont), 17);
 
+  alfont_set_font_size(assets().main_font, 17);  // the size the lines are measured at
   for (const Line &l : lines) {
     SCOPED_TRACE(std::string("line \"") + l.text + "\"");
     const int other = l.ink == BROWN ? RED_INK : BROWN;
@@ -87,34 +95,34 @@ TEST_F(InfoTest, InstructionsDrawTheirEightLinesAndPictureAndLeaveSize17) {
     // The line starts at x 150 and is as wide as its text at size 17.
     const auto cols = ink_columns(screen, l.y, l.ink);
     EXPECT_NEAR(cols.first, 150, 3);
-    EXPECT_NEAR(cols.second, 150 + alfont_text_length(myfont, l.text), 12);
+    EXPECT_NEAR(cols.second, 150 + alfont_text_length(assets().main_font, l.text), 12);
   }
+  alfont_set_font_size(assets().main_font, MAIN_FONT_SIZE);
   // Nothing between the third and the fourth line.
   EXPECT_EQ(testenv::count_colour(screen, 0, 185, 799, 205, BROWN), 0);
-  EXPECT_TRUE(testenv::sprite_at(screen, instrn1, 150, 420));
-  EXPECT_TRUE(testenv::sprite_at(screen, menub, 550, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 700, 450));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.instructions_picture, 150, 420));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, 550, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 700, 450));
 }
 
-TEST_F(InfoTest, AnyModeButOneShowsTheCreditsWithoutChangingTheSize) {
-  for (int mode : {2, 0, 3, -1}) {
-    SCOPED_TRACE("mode " + std::to_string(mode));
-    alfont_set_font_size(myfont, 25);
-    clear_to_color(screen, untouched_);
-    forget_shown_frame();  // drawn on behind the copy's back
-    ScriptedSeam player;
-    player.move(5, 590).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-    EXPECT_EQ(show_ins(mode), Next::menu());
-    EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_A), 390, 50));
-    EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_B), 64, 100));
-    EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_C), 470, 380));
-    EXPECT_TRUE(testenv::sprite_at(screen, menub, 550, 530));
-    EXPECT_FALSE(testenv::sprite_at(screen, instrn1, 150, 420));
-    EXPECT_EQ(alfont_get_font_size(myfont), 25);
-  }
+TEST_F(InfoTest, CreditsShowTheirPicturesWithoutChangingTheFontSize) {
+  alfont_set_font_size(assets().main_font, MAIN_FONT_SIZE);
+  ScriptedSeam player;
+  player.move(5, 590).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+  EXPECT_EQ(run_credits(), Next::main_menu());
+  EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_A), 390, 50));
+  EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_B), 64, 100));
+  EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_C), 470, 380));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, 550, 530));
+  EXPECT_FALSE(testenv::sprite_at(screen, assets().sprites.instructions_picture, 150, 420));
+  EXPECT_EQ(testenv::count_colour(screen, 0, 100, 799, 100 + ROW_H - 1, BROWN), 0) << "the instructions' text";
+  EXPECT_EQ(alfont_get_font_size(assets().main_font), MAIN_FONT_SIZE);
 }
 
-TEST_F(InfoTest, MenuButtonReturnsAtOnceFromWhereThePressBegan) {
+// The MENU button acts at its press, where the press was made, before
+// anything is drawn; a press beside it leaves the page shown with the
+// pointer where the press was made.
+TEST_F(InfoTest, MenuButtonReturnsAtItsPressFromWhereThePressBegan) {
   struct Click {
     int px, py, rx, ry;
     bool returns;
@@ -125,50 +133,65 @@ TEST_F(InfoTest, MenuButtonReturnsAtOnceFromWhereThePressBegan) {
       {610, 563, 610, 563, false}, {300, 300, 610, 545, false}, {17, 17, 17, 17, false},
       {170, 30, 170, 30, false},
   };
-  for (int mode : {1, 2})
+  for (const Page &page : pages)
     for (const Click &c : clicks) {
-      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", press at " << c.px << "," << c.py
-                                        << ", release at " << c.rx << "," << c.ry);
+      SCOPED_TRACE(::testing::Message() << page.name << ", press at " << c.px << "," << c.py << ", release at "
+                                        << c.rx << "," << c.ry);
       clear_to_color(screen, untouched_);
       forget_shown_frame();  // drawn on behind the copy's back
+      bool shown_at_press = false;
       ScriptedSeam player;
-      player.press(c.px, c.py).release_at(c.rx, c.ry).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-      EXPECT_EQ(show_ins(mode), Next::menu());
+      player.press(c.px, c.py).then([&](ScriptedSeam::State &st) {
+        // The frame of the press, shown.
+        shown_at_press = testenv::sprite_at(screen, assets().sprites.pointer, c.px, c.py);
+        st.mb &= ~1;
+        st.mx = c.rx;
+        st.my = c.ry;
+      });
+      player.key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+      EXPECT_EQ(page.run(), Next::main_menu());
       if (c.returns) {
         EXPECT_EQ(player.pauses(), 0);
         EXPECT_TRUE(screen_untouched()) << "the frame of the click was shown";
-        EXPECT_EQ(player.step(), 1) << "returned before the Esc";
+        EXPECT_EQ(player.step(), 0) << "returned after the press";
       } else {
-        // The frame goes on: shown with the cursor where the press began.
-        EXPECT_EQ(player.pauses(), 1);
-        EXPECT_TRUE(testenv::sprite_at(screen, cursor, c.px, c.py));
+        EXPECT_TRUE(shown_at_press) << "the frame of the press was not shown with the pointer there";
+        EXPECT_EQ(player.step(), 2) << "returned by the Esc";
       }
     }
 }
 
 TEST_F(InfoTest, WebLinkOpensTheSiteFromItsCornersAndTheScreenGoesOn) {
-  for (int mode : {1, 2}) {
-    SCOPED_TRACE("mode " + std::to_string(mode));
+  for (const Page &page : pages) {
+    SCOPED_TRACE(page.name);
     browser_.clear();
     ScriptedSeam player;
     // Just outside the link first, then its two corners.
     player.click(16, 20).idle().click(171, 20).idle().click(100, 31).idle().click(100, 16).idle();
     player.click(17, 17).idle().click(170, 30).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-    EXPECT_EQ(show_ins(mode), Next::menu());
-    EXPECT_EQ(player.pauses(), 12) << "a frame for every step but the last";
+    EXPECT_EQ(page.run(), Next::main_menu());
+    EXPECT_EQ(player.pauses(), 18) << "a frame for every step before the Esc";
     const std::string once = web_address() + "\n";
     EXPECT_EQ(browser_.calls(2), once + once);
   }
 }
 
-TEST_F(InfoTest, EscWaitsForItsReleaseThenOpensTheMenu) {
-  ScriptedSeam player;
-  player.move(400, 400).idle(2).key_down(KEY_ESC, true).idle(3).key_down(KEY_ESC, false);
-  EXPECT_EQ(show_ins(1), Next::menu());
-  EXPECT_EQ(player.pauses(), 3) << "frames before the Esc";
-  EXPECT_EQ(player.polls(), 4) << "polls while Esc was held";
-  EXPECT_EQ(player.step(), 7);
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 400, 400));
+// Esc opens the menu at its press, without waiting for the release; the
+// menu shown next, which Esc ends, does not take the held key as a press of
+// its own, and ends at the next one.
+TEST_F(InfoTest, EscOpensTheMenuAtItsPressAndTheMenuDoesNotTakeItAgain) {
+  for (const Page &page : pages) {
+    SCOPED_TRACE(page.name);
+    ScriptedSeam player;
+    player.move(400, 400).idle(2).key_down(KEY_ESC, true).idle(3).key_down(KEY_ESC, false);
+    player.key_down(KEY_ESC, true).idle();  // step 8: a new press
+    EXPECT_EQ(page.run(), Next::main_menu());
+    EXPECT_EQ(player.pauses(), 3) << "frames before the Esc";
+    EXPECT_EQ(player.step(), 3) << "left at the press";
+    EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 400, 400));
+    EXPECT_EQ(run_main_menu(), Next::exit(0));
+    EXPECT_EQ(player.step(), 8) << "the menu ended before the new press";
+  }
 }
 
 }  // namespace

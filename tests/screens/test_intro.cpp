@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screens/presentation/intro.h"
-#include "ground/present.h"
+#include "display/present.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -26,9 +26,10 @@ struct SoundEvent {
   }
 };
 std::ostream &operator<<(std::ostream &os, const SoundEvent &e) {
-  return os << (e.play ? "play " : "stop ") << (e.spl == bgsound ? "fanfare" : e.spl == bgsound2 ? "storm" : "?")
-            << " vol " << e.vol << " pan " << e.pan << " freq " << e.freq << " loop " << e.loop << " after frame "
-            << e.frames;
+  const IntroAssets &intro = intro_assets();
+  return os << (e.play ? "play " : "stop ")
+            << (e.spl == intro.fanfare ? "fanfare" : e.spl == intro.storm ? "storm" : "?") << " vol " << e.vol
+            << " pan " << e.pan << " freq " << e.freq << " loop " << e.loop << " after frame " << e.frames;
 }
 
 std::vector<SoundEvent> sounds;
@@ -40,18 +41,18 @@ void record_play(const SAMPLE *spl, int vol, int pan, int freq, int loop) {
 }
 void record_stop(const SAMPLE *spl) { sounds.push_back({false, spl, 0, 0, 0, 0, frames_shown()}); }
 
-SoundEvent fanfare_on(int frames) { return {true, bgsound, 250, 0, 2000, 1, frames}; }
-SoundEvent storm_on(int frames) { return {true, bgsound2, 255, 0, 1000, 0, frames}; }
-SoundEvent off(SAMPLE *spl, int frames) { return {false, spl, 0, 0, 0, 0, frames}; }
+SoundEvent fanfare_on(int frames) { return {true, intro_assets().fanfare, 250, 0, 2000, 1, frames}; }
+SoundEvent storm_on(int frames) { return {true, intro_assets().storm, 255, 0, 1000, 0, frames}; }
+SoundEvent off(const SAMPLE *spl, int frames) { return {false, spl, 0, 0, 0, 0, frames}; }
+
+constexpr int WINGS_LEVEL = 1;  // the wings at rest, as every bird starts
 
 class IntroTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_game();
     ASSERT_TRUE(load_intro().empty());
-    ASSERT_TRUE(bgsound && bgsound2) << "the intro's samples did not load";
-    bird = bird1 = bird2 = 0;
-    pos1 = pos2 = 100;
+    ASSERT_TRUE(intro_assets().fanfare && intro_assets().storm) << "the intro's samples did not load";
     saved_audio_ = intro_audio;
     intro_audio = {record_play, record_stop};
     sounds.clear();
@@ -65,20 +66,22 @@ class IntroTest : public ::testing::Test {
   // Runs the intro with this player.
   void run(ScriptedSeam &player) {
     player_now = &player;
-    show_intro();
+    run_intro();
   }
+  static BITMAP *background(int k) { return intro_assets().backgrounds[k]; }
+  static BITMAP *wings(int k) { return intro_assets().wings[k]; }
   IntroAudio saved_audio_{};
 };
 
-TEST_F(IntroTest, KeyBeforeTheFirstFrameEndsItWithNothingDrawnAndTheKeyKept) {
+TEST_F(IntroTest, KeyBeforeTheFirstFrameEndsItWithNothingDrawn) {
   ScriptedSeam player;
   player.type(KEY_ESC, 27);
   run(player);
   EXPECT_EQ(testenv::count_colour(screen, 0, 0, 799, 599, 0x123456), 800 * 600) << "the screen was drawn on";
   EXPECT_EQ(player.pauses(), 0);
-  ASSERT_EQ(player.state().typed.size(), 1u);
-  EXPECT_EQ(player.state().typed.front(), KEY_ESC << 8 | 27);
-  const std::vector<SoundEvent> want = {fanfare_on(0), storm_on(0), off(bgsound, 0), off(bgsound2, 0)};
+  EXPECT_TRUE(player.state().typed.empty()) << "the key that ended the intro was left for the next screen";
+  const IntroAssets &intro = intro_assets();
+  const std::vector<SoundEvent> want = {fanfare_on(0), storm_on(0), off(intro.fanfare, 0), off(intro.storm, 0)};
   EXPECT_EQ(sounds, want);
 }
 
@@ -91,39 +94,61 @@ TEST_F(IntroTest, FirstFrameShowsTheSkyAndTheFlockAtItsStartThenAKeyEndsIt) {
   // Drawn before the flock moves on: at (100, 100) and the birds' offsets,
   // all three with wings at rest.
   for (const auto &at : {std::make_pair(100, 100), std::make_pair(145, 120), std::make_pair(100, 140)}) {
-    EXPECT_TRUE(testenv::sprite_at(screen, fly2, at.first, at.second)) << at.first << "," << at.second;
-    EXPECT_TRUE(testenv::sprite_at(buf, fly2, at.first, at.second)) << at.first << "," << at.second;
+    EXPECT_TRUE(testenv::sprite_at(screen, wings(WINGS_LEVEL), at.first, at.second)) << at.first << "," << at.second;
+    EXPECT_TRUE(testenv::sprite_at(intro_assets().canvas, wings(WINGS_LEVEL), at.first, at.second))
+        << at.first << "," << at.second;
   }
-  EXPECT_EQ(testenv::diff_pixels(screen, i1, 0, 300, 799, 599), 0) << "the first background";
-  EXPECT_EQ(pos1, 102);
-  EXPECT_EQ(pos2, 100);
-  EXPECT_EQ((std::vector<int>{bird, bird1, bird2}), (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(player.state().typed.size(), 1u);
-  EXPECT_EQ(sounds.back(), off(bgsound2, 1));
+  EXPECT_EQ(testenv::diff_pixels(screen, background(0), 0, 300, 799, 599), 0) << "the first background";
+  EXPECT_TRUE(player.state().typed.empty());
+  EXPECT_EQ(sounds.back(), off(intro_assets().storm, 1));
 }
 
-TEST_F(IntroTest, HeldEnterFreezesTheAnimationUntilReleased) {
-  BITMAP *frozen = create_bitmap(800, 600);
-  int changed_polls = 0;
+// Return held down (the Return that started the game from a terminal, its
+// press never typed into the game) holds the birds still: frames go by but
+// draw and show nothing until it is let go; then the flock flies on from
+// where it stopped.
+TEST_F(IntroTest, HeldReturnFreezesTheAnimationUntilLetGo) {
+  BITMAP *frozen_screen = create_bitmap(800, 600), *frozen_canvas = create_bitmap(800, 600);
+  int changed_frames = 0;
   ScriptedSeam player;
-  player.idle(2)
-      .then([](ScriptedSeam::State &s) {  // after two frames Enter goes down
-        s.down.insert(KEY_ENTER);
-        s.typed.push_back(KEY_ENTER << 8 | 13);
-      })
-      .then([&](ScriptedSeam::State &) { blit(screen, frozen, 0, 0, 0, 0, 800, 600); });  // first poll
+  player.idle(2).key_down(KEY_ENTER, true);  // frames 1 and 2 drawn, then Return goes down
+  player.then([&](ScriptedSeam::State &) {    // frame 3, Return held
+    blit(screen, frozen_screen, 0, 0, 0, 0, 800, 600);
+    blit(intro_assets().canvas, frozen_canvas, 0, 0, 0, 0, 800, 600);
+  });
   for (int i = 0; i < 5; ++i)
-    player.then([&](ScriptedSeam::State &) { changed_polls += testenv::diff_pixels(screen, frozen, 0, 0, 799, 599) > 0; });
-  player.key_down(KEY_ENTER, false);
+    player.then([&](ScriptedSeam::State &) {
+      changed_frames += testenv::diff_pixels(screen, frozen_screen, 0, 0, 799, 599) > 0 ||
+                        testenv::diff_pixels(intro_assets().canvas, frozen_canvas, 0, 0, 799, 599) > 0;
+    });
+  player.key_down(KEY_ENTER, false);  // the frame after draws again
+  player.then([&](ScriptedSeam::State &) {
+    EXPECT_GT(testenv::diff_pixels(screen, frozen_screen, 0, 0, 799, 599), 0) << "no frame drawn after the release";
+    // The third frame drawn: the flock two steps on, the last bird's wings still at rest.
+    EXPECT_TRUE(testenv::sprite_at(screen, wings(WINGS_LEVEL), 104, 140));
+  });
+  player.type(KEY_A, 'a');
   run(player);
 
-  EXPECT_EQ(player.pauses(), 2) << "frames shown";
-  EXPECT_EQ(player.polls(), 7) << "waits while Enter was held";
-  EXPECT_EQ(changed_polls, 0) << "the screen changed while Enter was held";
-  EXPECT_EQ(testenv::diff_pixels(screen, frozen, 0, 0, 799, 599), 0) << "a frame was drawn after the release";
-  EXPECT_EQ(pos1, 104);
-  ASSERT_EQ(player.state().typed.size(), 1u) << "the Enter press stays in the buffer";
-  destroy_bitmap(frozen);
+  EXPECT_EQ(changed_frames, 0) << "frames drawn while Return was held";
+  EXPECT_EQ(player.pauses(), 11) << "the held frames wait as the others do";
+  EXPECT_TRUE(testenv::sprite_at(frozen_screen, wings(WINGS_LEVEL), 102, 140)) << "frozen after the second frame";
+  destroy_bitmap(frozen_screen);
+  destroy_bitmap(frozen_canvas);
+}
+
+// A press of Return typed into the game ends the intro at once, held or not,
+// like any key.
+TEST_F(IntroTest, ReturnPressedEndsItAtOnceEvenHeld) {
+  ScriptedSeam player;
+  player.idle().then([](ScriptedSeam::State &s) {
+    s.down.insert(KEY_ENTER);
+    s.typed.push_back(KEY_ENTER << 8 | 13);
+  });
+  player.idle(3);
+  run(player);
+  EXPECT_EQ(player.pauses(), 1);
+  EXPECT_EQ(player.step(), 1);
 }
 
 TEST_F(IntroTest, StormStartsAgainWithTheSecondBackgroundAndBothStopAtTheEnd) {
@@ -131,8 +156,10 @@ TEST_F(IntroTest, StormStartsAgainWithTheSecondBackgroundAndBothStopAtTheEnd) {
   player.idle(67).type(KEY_A, 'a');  // frames 0 .. 66 are shown
   run(player);
   EXPECT_EQ(player.pauses(), 67);
-  EXPECT_EQ(testenv::diff_pixels(screen, i2, 0, 300, 799, 599), 0) << "frame 66 shows the second background";
-  const std::vector<SoundEvent> want = {fanfare_on(0), storm_on(0), storm_on(66), off(bgsound, 67), off(bgsound2, 67)};
+  EXPECT_EQ(testenv::diff_pixels(screen, background(1), 0, 300, 799, 599), 0) << "frame 66 shows the second background";
+  const IntroAssets &intro = intro_assets();
+  const std::vector<SoundEvent> want = {fanfare_on(0), storm_on(0), storm_on(66), off(intro.fanfare, 67),
+                                        off(intro.storm, 67)};
   EXPECT_EQ(sounds, want);
 }
 
@@ -141,22 +168,22 @@ TEST_F(IntroTest, FrameWithoutScheduledBackgroundKeepsThePreviousPicture) {
   ScriptedSeam player;
   player.idle(70).type(KEY_A, 'a');  // frames 0 .. 69
   run(player);
-  EXPECT_EQ(testenv::diff_pixels(screen, i4, 0, 300, 799, 599), 0);
-  EXPECT_TRUE(testenv::sprite_at(screen, fly2, 100 + 2 * 69, 140));
+  EXPECT_EQ(testenv::diff_pixels(screen, background(3), 0, 300, 799, 599), 0);
+  EXPECT_TRUE(testenv::sprite_at(screen, wings(WINGS_LEVEL), 100 + 2 * 69, 140));
 }
 
 TEST_F(IntroTest, MissingSampleOnlySilencesThatSound) {
-  SAMPLE *fanfare = bgsound;
-  bgsound = nullptr;
+  SAMPLE *fanfare = intro_assets().fanfare;
+  intro_assets().fanfare = nullptr;
   {
     ScriptedSeam player;
     player.idle().type(KEY_A, 'a');
-    // Nothing to load here: show_intro must not find the fanfare again.
+    // Nothing to load here: run_intro must not find the fanfare again.
     ASSERT_EQ(chdir("/"), 0);
     run(player);
   }
-  bgsound = fanfare;
-  const std::vector<SoundEvent> want = {storm_on(0), off(bgsound2, 1)};
+  intro_assets().fanfare = fanfare;
+  const std::vector<SoundEvent> want = {storm_on(0), off(intro_assets().storm, 1)};
   EXPECT_EQ(sounds, want);
 }
 
@@ -169,13 +196,14 @@ TEST_F(IntroTest, LoadingReportsMissingPicturesAndKeepsWhatIsLoaded) {
   for (const char *f : {"i.gif", "i1.gif", "i3.gif", "fly1.gif", "fly2.gif", "fly3.gif"})
     ASSERT_EQ(symlink((testenv::game_dir() + "/images/" + f).c_str(), (std::string("images/") + f).c_str()), 0);
 
-  BITMAP *background2 = i3, *wings = fly1, *back = buf;
-  i3 = nullptr;
+  IntroAssets &intro = intro_assets();
+  BITMAP *third_background = intro.backgrounds[2], *first_wings = intro.wings[0], *canvas = intro.canvas;
+  intro.backgrounds[2] = nullptr;
   EXPECT_EQ(load_intro(), std::vector<std::string>{"images/i2.gif"});
-  EXPECT_EQ(i3, nullptr);
-  EXPECT_EQ(fly1, wings) << "a loaded picture was loaded again";
-  EXPECT_EQ(buf, back);
-  i3 = background2;
+  EXPECT_EQ(intro.backgrounds[2], nullptr);
+  EXPECT_EQ(intro.wings[0], first_wings) << "a loaded picture was loaded again";
+  EXPECT_EQ(intro.canvas, canvas);
+  intro.backgrounds[2] = third_background;
   EXPECT_TRUE(load_intro().empty());
 }
 

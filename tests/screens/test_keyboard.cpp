@@ -4,7 +4,6 @@
 // Cross won from the main menu to the results without a mouse event.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -14,17 +13,17 @@
 #include <vector>
 
 #include "kits/algif.h"
-#include "ground/catalogue.h"
-#include "ground/focus.h"
-#include "ground/globals.h"
-#include "ground/next.h"
-#include "ground/scale.h"
+#include "assets/catalogue.h"
+#include "screenkit/focus.h"
+#include "assets/resources.h"
+#include "screenkit/next.h"
+#include "display/scale.h"
 #include "screens/menu/menu.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/board.h"
+#include "screens/play/clock.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
-#include "screens/scores/scores.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
@@ -71,8 +70,12 @@ Next after_keys(const std::function<Next()> &screen_fn, const std::vector<Key> &
 }
 
 std::string describe(const Next &n) {
-  return "screen " + std::to_string(static_cast<int>(n.screen)) + " (" + std::to_string(n.arg) + ", " +
-         std::to_string(n.arg2) + ")";
+  const FinishedGame &g = n.game;
+  return "screen " + std::to_string(static_cast<int>(n.screen)) + " (board " + std::to_string(n.board) +
+         ", replay " + std::to_string(n.with_replay) + ", focus " + std::to_string(n.focus) + ", status " +
+         std::to_string(n.status) + ", free " + std::to_string(n.free_sprites) + ", game " +
+         std::to_string(g.board) + "/" + std::to_string(g.seconds) + "s/" + std::to_string(g.pegs_left) + "/'" +
+         g.player + "', save " + std::to_string(n.to_save) + ")";
 }
 
 struct KeyCase {
@@ -99,8 +102,8 @@ int mark_pixels(BITMAP *shown, BITMAP *bare, const HotSpot &area) {
 }
 
 HotSpot menu_area(MenuAction action, int board = 0) {
-  for (const MenuSpot &spot : MENU_SPOTS)
-    if (spot.action == action && (action != MenuAction::Board || spot.board == board)) return spot.area;
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.action == action && (action != MenuAction::Board || place.board == board)) return place.area;
   return HotSpot{};
 }
 
@@ -108,13 +111,7 @@ class Keyboard : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_game();
-    x = 0;
-    y = 0;
-    selected = 0;
-    playtemp1 = 1;
-    playtemp2 = 0;
-    highn = 0;
-    std::memset(name, 0, sizeof name);
+    reset_clock();
   }
 };
 
@@ -122,9 +119,9 @@ class Keyboard : public ::testing::Test {
 // Main menu.
 
 TEST_F(Keyboard, MenuKeysMoveTheFocusAndAPressOpensWhatHasIt) {
-  const Next high_scores = Next::browser(1, 0), instructions = Next::info(1), credits = Next::info(2);
+  const Next high_scores = Next::high_scores(1, false), instructions = Next::instructions(), credits = Next::credits();
   const Next exit_button = Next::exit(1, true), nothing = Next::exit(0);
-  expect_keys(intro1, {
+  expect_keys(run_main_menu, {
       {"Return as the very first key opens Small Cross", {RETURN}, Next::play(0)},
       {"space as the very first key", {SPACE}, Next::play(0)},
       {"the keypad's Enter", {PAD_RETURN}, Next::play(0)},
@@ -157,21 +154,28 @@ TEST_F(Keyboard, MenuKeysMoveTheFocusAndAPressOpensWhatHasIt) {
   });
 }
 
-// Tab reaches every click area of the menu once, so nothing is left out of
-// the keyboard's reach and nothing is reached twice.
-TEST(MenuReadingOrder, HoldsEverySpotOnce) {
-  for (const MenuSpot &spot : MENU_SPOTS) {
+// Tab walks the menu's places, which are its click areas too: every board
+// and every button is there once, so nothing is left out of the keyboard's
+// reach and nothing is reached twice.
+TEST(MenuPlaces, HoldEveryBoardAndEveryButtonOnce) {
+  const MenuAction buttons[] = {MenuAction::WebLink, MenuAction::HighScores, MenuAction::Instructions,
+                                MenuAction::Credits, MenuAction::Exit};
+  for (MenuAction action : buttons) {
     int found = 0;
-    for (const MenuPlace &place : MENU_READING_ORDER)
-      found += place.action == spot.action && (spot.action != MenuAction::Board || place.board == spot.board);
-    EXPECT_EQ(found, 1) << "action " << static_cast<int>(spot.action) << ", board " << spot.board;
+    for (const MenuPlace &place : MENU_PLACES) found += place.action == action;
+    EXPECT_EQ(found, 1) << "action " << static_cast<int>(action);
   }
-  EXPECT_EQ(std::size(MENU_READING_ORDER), std::size(MENU_SPOTS));
+  for (int board = 0; board < BOARD_COUNT; ++board) {
+    int found = 0;
+    for (const MenuPlace &place : MENU_PLACES) found += place.action == MenuAction::Board && place.board == board;
+    EXPECT_EQ(found, 1) << "board " << board;
+  }
+  EXPECT_EQ(std::size(MENU_PLACES), std::size(buttons) + BOARD_COUNT);
 }
 
 TEST_F(Keyboard, MenuPressOnTheWebLinkOpensItAndTheMenuStays) {
   testenv::BrowserStub browser;
-  EXPECT_EQ(after_keys(intro1, {SHIFT_TAB, RETURN, TAB, TAB, RETURN}), Next::play(1));
+  EXPECT_EQ(after_keys(run_main_menu, {SHIFT_TAB, RETURN, TAB, TAB, RETURN}), Next::play(1));
   EXPECT_NE(browser.calls(1), "");
 }
 
@@ -180,10 +184,10 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   BITMAP *bare = create_bitmap(800, 600);
   draw_sprite(bare, item(ITEM_MENU_BG), 0, 0);
   for (const MenuButton &button : MENU_BUTTONS) {
-    BITMAP *pic = button.action == MenuAction::Exit           ? exitb
-                  : button.action == MenuAction::Instructions ? ins
-                  : button.action == MenuAction::HighScores   ? high
-                                                              : cred;
+    BITMAP *pic = button.action == MenuAction::Exit           ? assets().sprites.exit_button
+                  : button.action == MenuAction::Instructions ? assets().sprites.instructions_button
+                  : button.action == MenuAction::HighScores   ? assets().sprites.high_scores_button
+                                                              : assets().sprites.credits_button;
     draw_sprite(bare, pic, button.x, button.y);
   }
   const HotSpot small_cross = menu_area(MenuAction::Board, 0), plus = menu_area(MenuAction::Board, 1);
@@ -193,29 +197,29 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   BITMAP *plus_picture = load_gif("images/preview1.gif", nullptr);
   ASSERT_NE(plus_picture, nullptr);
   auto square_as_background = [&] {
-    return testenv::diff_pixels(buffer, bare, MENU_PREVIEW_X, MENU_PREVIEW_Y, MENU_PREVIEW_X + MENU_PREVIEW_SIDE - 1,
+    return testenv::diff_pixels(assets().back_buffer, bare, MENU_PREVIEW_X, MENU_PREVIEW_Y, MENU_PREVIEW_X + MENU_PREVIEW_SIDE - 1,
                                 MENU_PREVIEW_Y + MENU_PREVIEW_SIDE - 1) == 0;
   };
   ScriptedSeam player;
-  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { before = mark_pixels(buffer, bare, small_cross); });
+  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { before = mark_pixels(assets().back_buffer, bare, small_cross); });
   player.type(KEY_DOWN, 0).idle().then([&](ScriptedSeam::State &) {
-    on_plus = mark_pixels(buffer, bare, plus);
-    plus_preview = testenv::sprite_at(buffer, plus_picture, MENU_PREVIEW_X, MENU_PREVIEW_Y);
+    on_plus = mark_pixels(assets().back_buffer, bare, plus);
+    plus_preview = testenv::sprite_at(assets().back_buffer, plus_picture, MENU_PREVIEW_X, MENU_PREVIEW_Y);
     // the strip just above Small Cross, clear of the glow of Plus's mark
     off_small_cross =
-        testenv::diff_pixels(buffer, bare, small_cross.left, small_cross.top - 6, small_cross.right, small_cross.top - 1);
+        testenv::diff_pixels(assets().back_buffer, bare, small_cross.left, small_cross.top - 6, small_cross.right, small_cross.top - 1);
   });
   player.move(702, 22).idle().then([&](ScriptedSeam::State &) {
-    moved = mark_pixels(buffer, bare, plus);
+    moved = mark_pixels(assets().back_buffer, bare, plus);
     square_after_move = square_as_background();
   });
   type_keys(player, times(13, TAB));
   player.idle().then([&](ScriptedSeam::State &) {
-    buttons = mark_pixels(buffer, bare, instructions);
+    buttons = mark_pixels(assets().back_buffer, bare, instructions);
     square_on_button = square_as_background();
   });
   player.key_down(KEY_ESC, true);
-  EXPECT_EQ(intro1(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
   EXPECT_EQ(before, 0) << "no mark before a key";
   EXPECT_GT(on_plus, 200) << "the mark around Plus after Down";
   EXPECT_EQ(off_small_cross, 0) << "the mark left Small Cross";
@@ -244,10 +248,10 @@ TEST_F(Keyboard, MenuMarkStaysWhenThePictureMovesUnderAStillPointer) {
     st.mx = 140;  // the same pointer, 560 pixels further right of the picture's corner
     st.my = 0;    // and above it now: kept on the picture's edge
   });
-  player.idle().then([&](ScriptedSeam::State &) { after_view_change = mark_pixels(buffer, bare, plus); });
-  player.move(150, 40).idle().then([&](ScriptedSeam::State &) { after_move = mark_pixels(buffer, bare, plus); });
+  player.idle().then([&](ScriptedSeam::State &) { after_view_change = mark_pixels(assets().back_buffer, bare, plus); });
+  player.move(150, 40).idle().then([&](ScriptedSeam::State &) { after_move = mark_pixels(assets().back_buffer, bare, plus); });
   player.key_down(KEY_ESC, true);
-  EXPECT_EQ(intro1(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
   set_window_scale(1);
   EXPECT_GT(after_view_change, 200) << "the mark stays around Plus when only the picture moved";
   EXPECT_EQ(after_move, 0) << "a move of the mouse still hides it";
@@ -262,7 +266,7 @@ TEST_F(Keyboard, AKeyFromBeforeTheMenuIsNeverTakenTwice) {
     ScriptedSeam player;
     player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
     player.idle(3).key_down(KEY_ESC, true);
-    EXPECT_EQ(intro1(), Next::exit(0));
+    EXPECT_EQ(run_main_menu(), Next::exit(0));
   }
   {
     SCOPED_TRACE("Return held on, repeating, then let go and pressed anew");
@@ -273,7 +277,7 @@ TEST_F(Keyboard, AKeyFromBeforeTheMenuIsNeverTakenTwice) {
     player.key_down(KEY_ENTER, false).idle();
     player.key_down(KEY_ENTER, true).type(KEY_ENTER, 13).key_down(KEY_ENTER, false).idle(2);
     player.key_down(KEY_ESC, true);
-    EXPECT_EQ(intro1(), Next::play(0));
+    EXPECT_EQ(run_main_menu(), Next::play(0));
     EXPECT_GE(player.step(), 6) << "the repeats while held opened nothing";
   }
 }
@@ -286,14 +290,14 @@ TEST_F(Keyboard, PiledUpRepeatsMoveOneAFrameAndStopWithTheKey) {
     ScriptedSeam player;
     player.key_down(KEY_DOWN, true).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_ENTER << 8 | 13});
     player.idle(6).key_down(KEY_ESC, true);
-    EXPECT_EQ(intro1(), Next::play(3));
+    EXPECT_EQ(run_main_menu(), Next::play(3));
   }
   {
     SCOPED_TRACE("let go: five Downs piled up count once");
     ScriptedSeam player;
     player.idle().type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8});
     player.idle(2).type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
-    EXPECT_EQ(intro1(), Next::play(1));
+    EXPECT_EQ(run_main_menu(), Next::play(1));
   }
   {
     SCOPED_TRACE("one move a frame: the focus after the first frame of a pile");
@@ -301,7 +305,7 @@ TEST_F(Keyboard, PiledUpRepeatsMoveOneAFrameAndStopWithTheKey) {
     player.key_down(KEY_DOWN, true).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8});
     player.key_down(KEY_DOWN, false).type(KEY_ENTER, 13).idle(4).key_down(KEY_ESC, true);
     // Frame 1 took one Down while held; the other two, let go, count once.
-    EXPECT_EQ(intro1(), Next::play(2));
+    EXPECT_EQ(run_main_menu(), Next::play(2));
   }
 }
 
@@ -325,8 +329,8 @@ class KeyboardPlay : public Keyboard {
   }
 };
 
-int cell_x(int col) { return xx + CELL_PITCH * col; }
-int cell_y(int row) { return yy + CELL_PITCH * row; }
+int cell_x(int col) { return BOARD_X + CELL_PITCH * col; }
+int cell_y(int row) { return BOARD_Y + CELL_PITCH * row; }
 
 // Around the centre (row 7, column 7): cells with off-board gaps between
 // them across and down, and the grid's edge beyond.
@@ -345,15 +349,15 @@ struct Spot {
 };
 Spot ringed_cell(BITMAP *shown, BITMAP *bare) {
   long sx = 0, sy = 0, n = 0;
-  for (int py = yy; py < yy + CELL_PITCH * GRID_SIDE; ++py)
-    for (int px = xx; px < xx + CELL_PITCH * GRID_SIDE; ++px)
+  for (int py = BOARD_Y; py < BOARD_Y + CELL_PITCH * GRID_SIDE; ++py)
+    for (int px = BOARD_X; px < BOARD_X + CELL_PITCH * GRID_SIDE; ++px)
       if (getpixel(shown, px, py) != getpixel(bare, px, py)) {
         sx += px;
         sy += py;
         ++n;
       }
   if (n == 0) return Spot{-1, -1};
-  return Spot{static_cast<int>((sy / n - yy) / CELL_PITCH), static_cast<int>((sx / n - xx) / CELL_PITCH)};
+  return Spot{static_cast<int>((sy / n - BOARD_Y) / CELL_PITCH), static_cast<int>((sx / n - BOARD_X) / CELL_PITCH)};
 }
 
 TEST_F(KeyboardPlay, ArrowsMoveTheCursorOverTheBoardsCellsOnly) {
@@ -381,11 +385,11 @@ TEST_F(KeyboardPlay, ArrowsMoveTheCursorOverTheBoardsCellsOnly) {
     BITMAP *bare = create_bitmap(800, 600);
     Spot ends{-2, -2};
     ScriptedSeam player;
-    player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(buffer, bare, 0, 0, 0, 0, 800, 600); });
+    player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(assets().back_buffer, bare, 0, 0, 0, 0, 800, 600); });
     type_keys(player, c.keys);
-    player.idle().then([&](ScriptedSeam::State &) { ends = ringed_cell(buffer, bare); });
+    player.idle().then([&](ScriptedSeam::State &) { ends = ringed_cell(assets().back_buffer, bare); });
     player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
-    EXPECT_EQ(play(layout.c_str(), 0), Next::menu());
+    EXPECT_EQ(run_play_layout(0, layout.c_str()), Next::main_menu());
     EXPECT_EQ(ends.row, c.ends.row);
     EXPECT_EQ(ends.col, c.ends.col);
     destroy_bitmap(bare);
@@ -396,14 +400,14 @@ TEST_F(KeyboardPlay, ReturnAndSpaceClickTheCursorsCell) {
   const std::string layout = write_layout(GAPPED);
   {
     SCOPED_TRACE("Return on the centre peg selects it");
-    EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN}, true), Next::menu());
-    EXPECT_TRUE(testenv::sprite_at(buffer, s, cell_x(7), cell_y(7)));
+    EXPECT_EQ(after_keys([&] { return run_play_layout(0, layout.c_str()); }, {RETURN}, true), Next::main_menu());
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.selected_peg, cell_x(7), cell_y(7)));
   }
   {
     SCOPED_TRACE("space on another peg moves the selection");
-    EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN, UP, SPACE}, true), Next::menu());
-    EXPECT_TRUE(testenv::sprite_at(buffer, s, cell_x(7), cell_y(5)));
-    EXPECT_TRUE(testenv::sprite_at(buffer, r, cell_x(7), cell_y(7)));
+    EXPECT_EQ(after_keys([&] { return run_play_layout(0, layout.c_str()); }, {RETURN, UP, SPACE}, true), Next::main_menu());
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.selected_peg, cell_x(7), cell_y(5)));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.peg, cell_x(7), cell_y(7)));
   }
 }
 
@@ -415,24 +419,25 @@ TEST_F(KeyboardPlay, ChainJumpByKeysEndsThePuzzle) {
       "...............", "...............",
       ".......xxoxo...",  // row 7 from the centre: peg, peg, hole, peg, hole
   });
-  selected = 0;
-  EXPECT_EQ(after_keys([&] { return play(layout.c_str(), 0); }, {RETURN, RIGHT, RIGHT, RETURN, RIGHT, RIGHT, SPACE}),
-            Next::ranking(0));
+  const FinishedGame won{0, 0, 1, ""};  // Small Cross's list, the clock still at 0, one peg left
+  EXPECT_EQ(describe(after_keys([&] { return run_play_layout(0, layout.c_str()); },
+                                {RETURN, RIGHT, RIGHT, RETURN, RIGHT, RIGHT, SPACE})),
+            describe(Next::ranking(won)));
 }
 
 TEST_F(KeyboardPlay, TabReachesTheButtons) {
-  expect_keys([] { return play(boards[1].layout, 1); },
+  expect_keys([] { return run_play(1); },
               {
-                  {"Tab to the menu button", {TAB, RETURN}, Next::menu()},
+                  {"Tab to the menu button", {TAB, RETURN}, Next::main_menu()},
                   {"the exit button after it", {TAB, TAB, RETURN}, Next::exit(1)},
                   {"PLAY AGAIN last", {TAB, TAB, TAB, RETURN}, Next::play(1)},
                   {"Right along the buttons", {TAB, RIGHT, RIGHT, RETURN}, Next::play(1)},
-                  {"Left stops at the menu button", {TAB, RIGHT, LEFT, LEFT, RETURN}, Next::menu()},
+                  {"Left stops at the menu button", {TAB, RIGHT, LEFT, LEFT, RETURN}, Next::main_menu()},
                   {"Shift+Tab from the board over the web link to PLAY AGAIN", {SHIFT_TAB, SHIFT_TAB, RETURN},
                    Next::play(1)},
                   {"Tab round, back to the board: a press there stays", times(5, TAB) + std::vector<Key>{RETURN},
-                   Next::menu()},
-                  {"Up from a button back to the board", {TAB, UP, RETURN}, Next::menu()},
+                   Next::main_menu()},
+                  {"Up from a button back to the board", {TAB, UP, RETURN}, Next::main_menu()},
               });
 }
 
@@ -442,12 +447,12 @@ TEST_F(KeyboardPlay, CursorRingShowsOverTheCellAndGoesWithTheMouse) {
   const int cx = cell_x(GRID_SIDE / 2), cy = cell_y(GRID_SIDE / 2);
   const HotSpot centre_cell{cx, cy, cx + CELL_PITCH - 1, cy + CELL_PITCH - 1};
   ScriptedSeam player;
-  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(buffer, before, 0, 0, 0, 0, 800, 600); });
+  player.move(700, 20).idle(2).then([&](ScriptedSeam::State &) { blit(assets().back_buffer, before, 0, 0, 0, 0, 800, 600); });
   type_keys(player, {TAB, SHIFT_TAB});  // to the menu button and back to the board
-  player.idle().then([&](ScriptedSeam::State &) { shown = mark_pixels(buffer, before, centre_cell); });
-  player.move(710, 30).idle().then([&](ScriptedSeam::State &) { hidden = mark_pixels(buffer, before, centre_cell); });
+  player.idle().then([&](ScriptedSeam::State &) { shown = mark_pixels(assets().back_buffer, before, centre_cell); });
+  player.move(710, 30).idle().then([&](ScriptedSeam::State &) { hidden = mark_pixels(assets().back_buffer, before, centre_cell); });
   player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
-  EXPECT_EQ(play(boards[1].layout, 1), Next::menu());
+  EXPECT_EQ(run_play(1), Next::main_menu());
   EXPECT_GT(shown, 100) << "the ring around the centre cell, back on the board";
   EXPECT_EQ(hidden, 0) << "gone once the mouse moved";
   destroy_bitmap(before);
@@ -457,40 +462,42 @@ TEST_F(KeyboardPlay, CursorRingShowsOverTheCellAndGoesWithTheMouse) {
 // Results, browser, instructions and credits.
 
 TEST_F(Keyboard, ResultsButtonsByKeys) {
-  std::strcpy(name, "KEYS");
-  expect_keys([] { return show_success(0); },
+  const FinishedGame game{0, 75, 1, "KEYS"};
+  expect_keys([&] { return run_results(game, false); },
               {
-                  {"Return on the first button, the menu", {RETURN}, Next::menu()},
-                  {"Right to the high scores", {RIGHT, SPACE}, Next::browser(0, 1)},
+                  {"Return on the first button, the menu", {RETURN}, Next::main_menu()},
+                  {"Right to the high scores", {RIGHT, SPACE}, Next::high_scores(0, true)},
                   {"Right twice to exit", {RIGHT, RIGHT, RETURN}, Next::exit(1, true)},
                   {"Right stops at exit", times(6, RIGHT) + std::vector<Key>{RETURN}, Next::exit(1, true)},
                   {"Tab goes round the web link back to the menu button", times(4, TAB) + std::vector<Key>{RETURN},
-                   Next::menu()},
+                   Next::main_menu()},
                   {"Shift+Tab over the link to exit", {SHIFT_TAB, SHIFT_TAB, RETURN}, Next::exit(1, true)},
-                  {"Left stays on the menu button", {LEFT, RETURN}, Next::menu()},
-                  {"the web link's press stays; then Esc", {SHIFT_TAB, RETURN}, Next::menu()},
+                  {"Left stays on the menu button", {LEFT, RETURN}, Next::main_menu()},
+                  {"the web link's press stays; then Esc", {SHIFT_TAB, RETURN}, Next::main_menu()},
               });
 }
 
 TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
-  expect_keys([] { return show_highscoredetails(4, 1); },
+  // Another board's list keeps the replay button and the focus (the menu
+  // button's place, 1, where it starts).
+  expect_keys([] { return run_high_scores(4, true, -1); },
               {
-                  {"Return on the menu button", {RETURN}, Next::menu()},
+                  {"Return on the menu button", {RETURN}, Next::main_menu()},
                   {"Right to PLAY AGAIN plays the board shown", {RIGHT, RETURN}, Next::play(4)},
                   {"exit last", {TAB, TAB, RETURN}, Next::exit(0)},
-                  {"Down shows the next board", {DOWN}, Next::browser(5, 1)},
-                  {"Page Down too", {PGDN}, Next::browser(5, 1)},
-                  {"Up the one before", {UP}, Next::browser(3, 1)},
-                  {"Page Up too", {PGUP}, Next::browser(3, 1)},
+                  {"Down shows the next board", {DOWN}, Next::high_scores(5, true, 1)},
+                  {"Page Down too", {PGDN}, Next::high_scores(5, true, 1)},
+                  {"Up the one before", {UP}, Next::high_scores(3, true, 1)},
+                  {"Page Up too", {PGUP}, Next::high_scores(3, true, 1)},
               });
-  expect_keys([] { return show_highscoredetails(1, 0); },
+  expect_keys([] { return run_high_scores(1, false, -1); },
               {
                   {"without the replay button exit follows the menu button", {RIGHT, RETURN}, Next::exit(0)},
-                  {"Tab round the link", {TAB, TAB, TAB, RETURN}, Next::menu()},
+                  {"Tab round the link", {TAB, TAB, TAB, RETURN}, Next::main_menu()},
               });
-  expect_keys([] { return show_highscoredetails(0, 0); }, {{"Up on the first board stays", {UP, RETURN}, Next::menu()}});
-  expect_keys([] { return show_highscoredetails(BOARD_COUNT - 1, 0); },
-              {{"Down on the last board stays", {DOWN, PGDN, RETURN}, Next::menu()}});
+  expect_keys([] { return run_high_scores(0, false, -1); }, {{"Up on the first board stays", {UP, RETURN}, Next::main_menu()}});
+  expect_keys([] { return run_high_scores(BOARD_COUNT - 1, false, -1); },
+              {{"Down on the last board stays", {DOWN, PGDN, RETURN}, Next::main_menu()}});
 }
 
 TEST_F(Keyboard, BrowserKeepsItsFocusFromBoardToBoard) {
@@ -498,21 +505,25 @@ TEST_F(Keyboard, BrowserKeepsItsFocusFromBoardToBoard) {
   player.move(700, 20);
   type_keys(player, {RIGHT, RIGHT, DOWN});
   player.idle(2).key_down(KEY_ESC, true);
-  ASSERT_EQ(show_highscoredetails(2, 1), Next::browser(3, 1));
-  EXPECT_EQ(playtemp1, 0) << "as a click on a board's name";
-  EXPECT_EQ(after_keys([] { return show_highscoredetails(3, 1); }, {RETURN}), Next::exit(0))
+  // The exit button, two to the right of the menu button, is place 3.
+  const Next next_board = run_high_scores(2, true, -1);
+  ASSERT_EQ(describe(next_board), describe(Next::high_scores(3, true, 3)));
+  EXPECT_EQ(after_keys([&] { return run_high_scores(next_board.board, next_board.with_replay, next_board.focus); },
+                       {RETURN}),
+            Next::exit(0))
       << "the exit button still has the focus";
-  EXPECT_EQ(after_keys([] { return show_highscoredetails(3, 1); }, {RETURN}), Next::menu())
+  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, -1); }, {RETURN}), Next::main_menu())
       << "a browser opened anew starts on the menu button";
 }
 
 TEST_F(Keyboard, InstructionsAndCreditsByKeys) {
-  for (int mode : {1, 2}) {
-    SCOPED_TRACE(mode == 1 ? "instructions" : "credits");
+  for (const bool instructions : {true, false}) {
+    SCOPED_TRACE(instructions ? "instructions" : "credits");
+    const std::function<Next()> page = instructions ? run_instructions : run_credits;
     testenv::BrowserStub browser;
-    EXPECT_EQ(after_keys([mode] { return show_ins(mode); }, {RETURN}), Next::menu());
-    EXPECT_EQ(after_keys([mode] { return show_ins(mode); }, {TAB, TAB, SPACE}), Next::menu());
-    EXPECT_EQ(after_keys([mode] { return show_ins(mode); }, {TAB, SPACE}), Next::menu()) << "Esc after the link";
+    EXPECT_EQ(after_keys(page, {RETURN}), Next::main_menu());
+    EXPECT_EQ(after_keys(page, {TAB, TAB, SPACE}), Next::main_menu());
+    EXPECT_EQ(after_keys(page, {TAB, SPACE}), Next::main_menu()) << "Esc after the link";
     EXPECT_NE(browser.calls(1), "") << "the web link opened";
   }
 }
@@ -522,10 +533,10 @@ TEST_F(Keyboard, InstructionsAndCreditsByKeys) {
 
 // A solution of the grid's puzzle down to one peg, by the rules.
 bool solve(Grid &grid, std::vector<Jump> &moves) {
-  if (count_pegs(grid, size) == 1) return true;
-  for (const Jump &j : every_jump(grid, size)) {
+  if (count_pegs(grid, GRID_SIDE) == 1) return true;
+  for (const Jump &j : every_jump(grid, GRID_SIDE)) {
     Grid before = grid;
-    make_jump(grid, size, j);
+    make_jump(grid, GRID_SIDE, j);
     moves.push_back(j);
     if (solve(grid, moves)) return true;
     moves.pop_back();
@@ -543,17 +554,17 @@ std::vector<Key> route(const Grid &grid, int from_row, int from_col, int to_row,
   } arrows[] = {{UP, -1, 0}, {DOWN, 1, 0}, {LEFT, 0, -1}, {RIGHT, 0, 1}};
   std::map<int, std::pair<int, Key>> came_from;  // cell -> (previous cell, key)
   std::queue<int> todo;
-  const int start = from_row * size + from_col, goal = to_row * size + to_col;
+  const int start = from_row * GRID_SIDE + from_col, goal = to_row * GRID_SIDE + to_col;
   todo.push(start);
   came_from[start] = {-1, RETURN};
   while (!todo.empty() && !came_from.count(goal)) {
     const int at = todo.front();
     todo.pop();
     for (const auto &a : arrows) {
-      int row = at / size, col = at % size;
-      if (!step_on_board(grid, size, row, col, a.drow, a.dcol) || came_from.count(row * size + col)) continue;
-      came_from[row * size + col] = {at, a.key};
-      todo.push(row * size + col);
+      int row = at / GRID_SIDE, col = at % GRID_SIDE;
+      if (!step_on_board(grid, GRID_SIDE, row, col, a.drow, a.dcol) || came_from.count(row * GRID_SIDE + col)) continue;
+      came_from[row * GRID_SIDE + col] = {at, a.key};
+      todo.push(row * GRID_SIDE + col);
     }
   }
   std::vector<Key> keys;
@@ -580,7 +591,7 @@ TEST_F(Keyboard, SmallCrossWonByKeysFromTheMenuToTheResults) {
       keys = keys + there + std::vector<Key>{SPACE};
     }
     keys = keys + route(grid, j.from_row, j.from_col, j.to_row, j.to_col) + std::vector<Key>{RETURN};
-    make_jump(grid, size, j);
+    make_jump(grid, GRID_SIDE, j);
     row = j.to_row;
     col = j.to_col;
     holding = true;
@@ -591,28 +602,37 @@ TEST_F(Keyboard, SmallCrossWonByKeysFromTheMenuToTheResults) {
   ScriptedSeam player;
   player.idle();  // the menu opens before the first key
   type_keys(player, {keys.front()});
-  player.then([](ScriptedSeam::State &) { x = 42; });  // the clock runs while the board is played
+  player.then([](ScriptedSeam::State &) { set_clock_seconds(42); });  // the clock runs while the board is played
   type_keys(player, std::vector<Key>(keys.begin() + 1, keys.end()));
   player.idle(3);
-  Next next = Next::menu();
+  // The screens one after another, as the dispatcher runs them, the name
+  // signed last kept between them.
+  Next next = Next::main_menu();
+  std::string last_name;
   std::vector<std::string> opened;
   try {
     while (next.screen != Screen::Exit && opened.size() < 8) {
       opened.push_back(describe(next));
       switch (next.screen) {
-        case Screen::Menu: next = intro1(); break;
-        case Screen::Play: next = play(boards[next.arg].layout, next.arg); break;
-        case Screen::Ranking: next = win_inf(next.arg); break;
-        case Screen::Results: next = show_success(next.arg); break;
-        case Screen::Browser: next = show_highscoredetails(next.arg, next.arg2); break;
+        case Screen::MainMenu: next = run_main_menu(); break;
+        case Screen::Play: next = run_play(next.board); break;
+        case Screen::Ranking: next = rank_finished_game(next.game, last_name); break;
+        case Screen::NameEntry:
+          next = run_name_entry(next.game, last_name);
+          last_name = next.game.player;
+          break;
+        case Screen::Results: next = run_results(next.game, next.to_save); break;
+        case Screen::HighScores: next = run_high_scores(next.board, next.with_replay, next.focus); break;
         default: next = Next::exit(99); break;
       }
     }
   } catch (const ScriptEnded &) {
   }
-  const std::vector<std::string> expected = {describe(Next::menu()), describe(Next::play(0)),
-                                             describe(Next::ranking(0)), describe(Next::results(0)),
-                                             describe(Next::browser(0, 1))};
+  const FinishedGame won{0, 42, 1, ""}, signed_game{0, 42, 1, "KEY"};
+  const std::vector<std::string> expected = {describe(Next::main_menu()),          describe(Next::play(0)),
+                                             describe(Next::ranking(won)),         describe(Next::name_entry(won)),
+                                             describe(Next::results(signed_game, true)),
+                                             describe(Next::high_scores(0, true))};
   EXPECT_EQ(opened, expected);
   EXPECT_EQ(player.state().mx, 0);
   EXPECT_EQ(player.state().my, 0);

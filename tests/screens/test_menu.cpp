@@ -5,13 +5,13 @@
 #include <string>
 
 #include "kits/weblink.h"
-#include "ground/globals.h"
-#include "ground/present.h"
+#include "assets/resources.h"
+#include "display/present.h"
 #include "app/dispatch.h"
 #include "screens/menu/menu.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/play_screen.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -27,7 +27,7 @@ class MenuTest : public ::testing::Test {
 Next click_then_esc(int px, int py) {
   ScriptedSeam player;
   player.click(px, py).idle().key_down(KEY_ESC, true);
-  return intro1();
+  return run_main_menu();
 }
 
 struct ClickCase {
@@ -43,9 +43,9 @@ TEST_F(MenuTest, HotSpotBoundsActInTableOrder) {
       {115, 156, Next::play(1)},  {172, 177, Next::play(1)},   {173, 170, nothing},
       {457, 134, Next::play(8)},  {580, 150, Next::play(8)},   {456, 140, nothing},
       {592, 174, Next::play(9)},  {557, 255, Next::play(12)},  {558, 250, nothing},
-      {48, 530, Next::browser(1, 0)}, {164, 562, Next::browser(1, 0)}, {47, 540, nothing},
-      {165, 540, nothing},        {230, 530, Next::info(1)},   {350, 562, Next::info(1)},
-      {229, 540, nothing},        {420, 530, Next::info(2)},   {540, 562, Next::info(2)},
+      {48, 530, Next::high_scores(1, false)}, {164, 562, Next::high_scores(1, false)}, {47, 540, nothing},
+      {165, 540, nothing},        {230, 530, Next::instructions()},   {350, 562, Next::instructions()},
+      {229, 540, nothing},        {420, 530, Next::credits()},   {540, 562, Next::credits()},
       {600, 530, Next::exit(1, true)}, {720, 562, Next::exit(1, true)}, {721, 562, nothing},
       {600, 529, nothing},        {600, 563, nothing},
   };
@@ -55,15 +55,12 @@ TEST_F(MenuTest, HotSpotBoundsActInTableOrder) {
   }
 }
 
-TEST_F(MenuTest, EveryBoardNameOpensItsBoardAndSetsSelected) {
+TEST_F(MenuTest, EveryBoardNameOpensItsBoard) {
   // A point inside each board name's rectangle, in catalogue order.
   const int px[13] = {150, 140, 150, 140, 150, 150, 150, 150, 500, 500, 500, 500, 500};
   const int py[13] = {141, 166, 192, 223, 252, 286, 320, 348, 142, 165, 192, 220, 246};
-  for (int board = 0; board < 13; ++board) {
-    selected = -1;
-    EXPECT_EQ(click_then_esc(px[board], py[board]), Next::play(board));
-    EXPECT_EQ(selected, board);
-  }
+  for (int board = 0; board < 13; ++board)
+    EXPECT_EQ(click_then_esc(px[board], py[board]), Next::play(board)) << "board " << board;
 }
 
 // A click anywhere on a button's picture does what the button says.
@@ -71,14 +68,14 @@ TEST_F(MenuTest, EveryButtonIsDrawnInsideItsClickArea) {
   const struct {
     MenuAction action;
     BITMAP *picture;
-  } buttons[] = {{MenuAction::Instructions, ins}, {MenuAction::Credits, cred}, {MenuAction::HighScores, high},
-                 {MenuAction::Exit, exitb}};
+  } buttons[] = {{MenuAction::Instructions, assets().sprites.instructions_button}, {MenuAction::Credits, assets().sprites.credits_button}, {MenuAction::HighScores, assets().sprites.high_scores_button},
+                 {MenuAction::Exit, assets().sprites.exit_button}};
   for (const auto &b : buttons) {
     int drawn = 0, inside = 0;
     for (const MenuButton &button : MENU_BUTTONS) {
       if (button.action != b.action) continue;
       ++drawn;
-      for (const MenuSpot &spot : MENU_SPOTS)
+      for (const MenuPlace &spot : MENU_PLACES)
         if (spot.action == b.action && spot.area.contains(button.x, button.y) &&
             spot.area.contains(button.x + b.picture->w - 1, button.y + b.picture->h - 1))
           ++inside;
@@ -93,12 +90,12 @@ TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {
   {
     ScriptedSeam player;
     player.press(140, 166).release_at(300, 300).idle().key_down(KEY_ESC, true);
-    EXPECT_EQ(intro1(), Next::play(1));
+    EXPECT_EQ(run_main_menu(), Next::play(1));
   }
   {
     ScriptedSeam player;
     player.press(300, 300).release_at(140, 166).idle().key_down(KEY_ESC, true);
-    EXPECT_EQ(intro1(), Next::exit(0));
+    EXPECT_EQ(run_main_menu(), Next::exit(0));
   }
 }
 
@@ -106,31 +103,31 @@ TEST_F(MenuTest, EscDownAtStartEndsWithZeroAndDrawsNothing) {
   const int grey = makecol(17, 34, 51);
   clear_to_color(screen, grey);
   forget_shown_frame();  // drawn on behind the copy's back
-  clear_to_color(buffer, grey);
+  clear_to_color(assets().back_buffer, grey);
   ScriptedSeam player;
   player.key_down(KEY_ESC, true);
-  EXPECT_EQ(intro1(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
   EXPECT_EQ(testenv::count_colour(screen, 0, 0, 799, 599, 0x112233), 800 * 600);
-  EXPECT_EQ(testenv::count_colour(buffer, 0, 0, 799, 599, 0x112233), 800 * 600);
+  EXPECT_EQ(testenv::count_colour(assets().back_buffer, 0, 0, 799, 599, 0x112233), 800 * 600);
 }
 
 TEST_F(MenuTest, FrameShowsBackgroundButtonsAndCursor) {
   ScriptedSeam player;
   player.move(400, 420).idle().key_down(KEY_ESC, true);
-  EXPECT_EQ(intro1(), Next::exit(0));
-  EXPECT_TRUE(testenv::sprite_at(screen, exitb, 600, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, ins, 230, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, high, 50, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, cred, 420, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 400, 420));
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.exit_button, 600, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.instructions_button, 230, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.high_scores_button, 50, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.credits_button, 420, 530));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 400, 420));
   // Away from buttons and cursor, the menu background shows through.
   BITMAP *bg = item(ITEM_MENU_BG);
   EXPECT_EQ(testenv::diff_pixels(screen, bg, 0, 0, 799, 400), 0);
   // The cursor's transparent surround lets the background through too.
   int mask_px = 0, see_through = 0;
-  for (int cy = 0; cy < cursor->h; ++cy)
-    for (int cx = 0; cx < cursor->w; ++cx)
-      if (getpixel(cursor, cx, cy) == bitmap_mask_color(cursor)) {
+  for (int cy = 0; cy < assets().sprites.pointer->h; ++cy)
+    for (int cx = 0; cx < assets().sprites.pointer->w; ++cx)
+      if (getpixel(assets().sprites.pointer, cx, cy) == bitmap_mask_color(assets().sprites.pointer)) {
         ++mask_px;
         if (getpixel(screen, 400 + cx, 420 + cy) == getpixel(bg, 400 + cx, 420 + cy)) ++see_through;
       }
@@ -138,31 +135,44 @@ TEST_F(MenuTest, FrameShowsBackgroundButtonsAndCursor) {
   EXPECT_EQ(see_through, mask_px);
 }
 
-TEST_F(MenuTest, NothingIsRedrawnWhileTheButtonIsHeld) {
+// A press acts at once, held or not: the menu does not wait for the button
+// to come up, and the pointer follows the mouse while it is held.
+TEST_F(MenuTest, ThePointerFollowsTheMouseWhileTheButtonIsHeld) {
   BITMAP *during = create_bitmap(800, 600);
   ScriptedSeam player;
   player.move(300, 300)
-      .press(310, 310)
+      .press(310, 310)  // on nothing
       .then([](ScriptedSeam::State &s) { s.mx = 600; s.my = 200; })  // dragged while held
       .then([&](ScriptedSeam::State &) { blit(screen, during, 0, 0, 0, 0, 800, 600); })
       .release()
       .idle()
       .key_down(KEY_ESC, true);
-  EXPECT_EQ(intro1(), Next::exit(0));
-  // While held, the screen still showed the cursor where it was before the press.
-  EXPECT_TRUE(testenv::sprite_at(during, cursor, 300, 300));
-  EXPECT_GE(player.polls(), 3);
-  // The frame after the release draws the cursor at the press position, then
-  // the next frame at the mouse's new place.
-  EXPECT_TRUE(testenv::sprite_at(screen, cursor, 600, 200));
+  EXPECT_EQ(run_main_menu(), Next::exit(0)) << "a press on nothing opens nothing, held or let go";
+  EXPECT_TRUE(testenv::sprite_at(during, assets().sprites.pointer, 600, 200)) << "the pointer followed the drag";
+  EXPECT_FALSE(testenv::sprite_at(during, assets().sprites.pointer, 300, 300));
   destroy_bitmap(during);
+}
+
+// A press held on a board's name opens it at the frame after the press, once:
+// the menu opened next with the button still down over the same name takes
+// no press from it, and a new press there opens the board again.
+TEST_F(MenuTest, AHeldPressOpensOnceAndIsNoPressOnTheNextScreen) {
+  ScriptedSeam player;
+  player.move(700, 20).idle().press(140, 166).idle(4);
+  EXPECT_EQ(run_main_menu(), Next::play(1));
+  EXPECT_EQ(player.step(), 2) << "acted at the frame after the press (step 2), the button still down";
+  player.release().idle().key_down(KEY_ESC, true);
+  EXPECT_EQ(run_main_menu(), Next::exit(0)) << "the held button opened nothing on the next menu";
+  ScriptedSeam again;
+  again.idle().press(140, 166).release().idle(2);
+  EXPECT_EQ(run_main_menu(), Next::play(1));
 }
 
 TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
   testenv::BrowserStub browser;
   ScriptedSeam player;
   player.click(38, 17).idle(2).click(153, 35).idle(3).click(140, 166);
-  EXPECT_EQ(intro1(), Next::play(1));  // the next click after the links works as usual
+  EXPECT_EQ(run_main_menu(), Next::play(1));  // the next click after the links works as usual
   const std::string once = web_address() + "\n";
   EXPECT_EQ(browser.calls(2), once + once);
   EXPECT_GE(player.pauses(), 5);  // the menu kept drawing frames between the clicks
@@ -170,11 +180,11 @@ TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
 
 TEST_F(MenuTest, DispatcherFreesPartOfTheSetOnlyWhenAsked) {
   EXPECT_EQ(run_screens(Next::exit(0)), 0);
-  EXPECT_NE(buffer, nullptr);
-  BITMAP *tim0 = tim[0];
+  EXPECT_NE(assets().back_buffer, nullptr);
+  BITMAP *digit0 = assets().sprites.clock_digits[0];
   EXPECT_EQ(run_screens(Next::exit(1, true)), 1);
-  for (BITMAP *freed : {b, r, s, cursor, buffer, exitb, menub}) EXPECT_EQ(freed, nullptr);
-  for (BITMAP *kept : {replay, img2, cur2, cur3, star, instrn1, ins, high, cred, pt, tim0}) EXPECT_NE(kept, nullptr);
+  for (BITMAP *freed : {assets().sprites.hole, assets().sprites.peg, assets().sprites.selected_peg, assets().sprites.pointer, assets().back_buffer, assets().sprites.exit_button, assets().sprites.menu_button}) EXPECT_EQ(freed, nullptr);
+  for (BITMAP *kept : {assets().sprites.restart_button, assets().sprites.name_pad, assets().sprites.caret_lit, assets().sprites.caret_dim, assets().sprites.board_star, assets().sprites.instructions_picture, assets().sprites.instructions_button, assets().sprites.high_scores_button, assets().sprites.credits_button, assets().sprites.clock_colon, digit0}) EXPECT_NE(kept, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The play screen's real loop with a scripted player: its ways out, the
-// clock's limit, a missing layout, moves as drawn and a game to its end.
+// clock's limit, a missing layout, moves as drawn, a game to its end, and
+// the frame skeleton as this screen shows it (an idle frame draws and sends
+// nothing; Esc belongs to the screen it was pressed on).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,18 +10,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kits/weblink.h"
+#include "screens/menu/menu.h"
 #include "screens/play/board.h"
+#include "screens/play/clock.h"
 #include "screens/play/draw.h"
-#include "ground/catalogue.h"
-#include "ground/globals.h"
-#include "ground/present.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
+#include "display/present.h"
 #include "screens/play/play_screen.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -30,16 +35,24 @@ using testenv::sprite_at;
 constexpr int AWAY_X = 790, AWAY_Y = 590;  // a mouse position that hits nothing
 constexpr int PLUS = 1;
 
-int cell_x(int col) { return 230 + 20 * col; }
-int cell_y(int row) { return 130 + 20 * row; }
+int cell_x(int col) { return BOARD_X + CELL_PITCH * col; }
+int cell_y(int row) { return BOARD_Y + CELL_PITCH * row; }
+
+// Sets the clock's counters as the timer would have them: `minutes` in the
+// minutes counter, `seconds` in the seconds counter.
+void set_clock(int seconds, int minutes) {
+  set_clock_seconds(minutes * SECONDS_PER_MINUTE);
+  follow_clock_minutes();
+  set_clock_seconds(seconds);
+}
 
 class PlayScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_game();
-    x = 0;
-    y = 0;
+    set_clock(0, 0);
   }
+  void TearDown() override { reset_clock(); }
 
   // A layout picture in the test's folder: '.' white, 'o' red, 'x' black.
   static std::string write_layout(const std::vector<std::string> &rows) {
@@ -60,7 +73,8 @@ class PlayScreen : public ::testing::Test {
 
   static bool clock_reads_zero() {
     for (int slot : {CLOCK_HOURS, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, CLOCK_SEC_TENS, CLOCK_SEC_UNITS})
-      if (!sprite_at(buffer, tim[0], 725 + clock_offsets[slot], 80)) return false;
+      if (!sprite_at(assets().back_buffer, assets().sprites.clock_digits[0], CLOCK_X + CLOCK_OFFSETS[slot], CLOCK_Y))
+        return false;
     return true;
   }
 };
@@ -68,15 +82,34 @@ class PlayScreen : public ::testing::Test {
 // A copy of what the buffer shows now.
 BITMAP *snapshot() {
   BITMAP *copy = create_bitmap(800, 600);
-  blit(buffer, copy, 0, 0, 0, 0, 800, 600);
+  blit(assets().back_buffer, copy, 0, 0, 0, 0, 800, 600);
   return copy;
 }
 
-TEST_F(PlayScreen, EscLeavesForTheMenuOnceReleased) {
+// Esc leaves at the frame after its press, without waiting for the release;
+// the main menu, which Esc ends, shown next with the key still held, does
+// not take that press as its own, and ends only at a new one.
+TEST_F(PlayScreen, EscHeldLeavesForTheMenuAtOnceAndTheMenuDoesNotTakeItAgain) {
   ScriptedSeam seam;
-  seam.move(AWAY_X, AWAY_Y).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false);
-  EXPECT_EQ(play(boards[PLUS].layout, PLUS), Next::menu());
-  EXPECT_EQ(seam.step(), 4);  // not before the release
+  seam.move(AWAY_X, AWAY_Y).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle();
+  seam.key_down(KEY_ESC, true).idle();  // step 6: a new press
+  EXPECT_EQ(run_play(PLUS), Next::main_menu());
+  EXPECT_EQ(seam.step(), 1) << "left at the press";
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(seam.step(), 6) << "the menu ended before the new press";
+}
+
+// Esc pressed and let go between two frames is seen, once: the play screen
+// leaves for the main menu, and the menu run right after does not end from
+// the same press (it does from the next).
+TEST_F(PlayScreen, EscTappedBetweenFramesLeavesOnceForTheMenu) {
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).idle().tap_key(KEY_ESC).idle(3);  // steps 0 to 5
+  seam.tap_key(KEY_ESC).idle();                              // step 6
+  EXPECT_EQ(run_play(PLUS), Next::main_menu());
+  EXPECT_EQ(seam.step(), 2) << "left at the frame after the tap";
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(seam.step(), 6) << "the menu ended before the second tap";
 }
 
 struct ButtonCase {
@@ -86,8 +119,8 @@ struct ButtonCase {
 
 TEST_F(PlayScreen, ButtonsActWhereThePressBegan) {
   const ButtonCase cases[] = {
-      {58, 530, 58, 530, Next::menu()},       {178, 562, 178, 562, Next::menu()},
-      {58, 530, 300, 300, Next::menu()},      {358, 530, 358, 530, Next::exit(1)},
+      {58, 530, 58, 530, Next::main_menu()},  {178, 562, 178, 562, Next::main_menu()},
+      {58, 530, 300, 300, Next::main_menu()}, {358, 530, 358, 530, Next::exit(1)},
       {478, 562, 478, 562, Next::exit(1)},    {624, 530, 624, 530, Next::play(PLUS)},
       {744, 562, 10, 10, Next::play(PLUS)},
   };
@@ -95,8 +128,9 @@ TEST_F(PlayScreen, ButtonsActWhereThePressBegan) {
     SCOPED_TRACE("press at " + std::to_string(c.press_x) + "," + std::to_string(c.press_y));
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).press(c.press_x, c.press_y).release_at(c.release_x, c.release_y);
-    EXPECT_EQ(play(boards[PLUS].layout, PLUS), c.next);
-    EXPECT_NE(exitb, nullptr);  // nothing freed on the way out
+    EXPECT_EQ(run_play(PLUS), c.next);
+    EXPECT_EQ(seam.step(), 1) << "acted at the press";
+    EXPECT_NE(assets().sprites.exit_button, nullptr);  // nothing freed on the way out
   }
 }
 
@@ -106,7 +140,7 @@ TEST_F(PlayScreen, ClicksBesideTheButtonsLeaveTheScreenRunning) {
     SCOPED_TRACE("click at " + std::to_string(m[0]) + "," + std::to_string(m[1]));
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).click(m[0], m[1]).idle(2);
-    EXPECT_THROW(play(boards[PLUS].layout, PLUS), ScriptEnded);  // still running
+    EXPECT_THROW(run_play(PLUS), ScriptEnded);  // still running
   }
 }
 
@@ -115,7 +149,7 @@ TEST_F(PlayScreen, WebLinkOpensTheSiteAndTheScreenGoesOn) {
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).click(17, 17).idle().click(16, 17).idle().click(170, 31).idle().click(170, 30).idle();
   seam.click(100, 545);
-  EXPECT_EQ(play(boards[PLUS].layout, PLUS), Next::menu());  // the screen went on after the links
+  EXPECT_EQ(run_play(PLUS), Next::main_menu());  // the screen went on after the links
   const std::string want = web_address() + "\n" + web_address() + "\n";
   EXPECT_EQ(browser.calls(2), want);  // (17,17) and (170,30) only
 }
@@ -123,11 +157,11 @@ TEST_F(PlayScreen, WebLinkOpensTheSiteAndTheScreenGoesOn) {
 // Finds a jump on a fresh layout: a peg, a peg next to it and a hole beyond.
 bool find_jump(const Grid &g, int &r1, int &c1, int &r2, int &c2) {
   const int dirs[][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col)
+  for (int row = 0; row < GRID_SIDE; ++row)
+    for (int col = 0; col < GRID_SIDE; ++col)
       for (const auto &d : dirs) {
         const int mr = row + d[0], mc = col + d[1], er = row + 2 * d[0], ec = col + 2 * d[1];
-        if (er < 0 || ec < 0 || er >= size || ec >= size) continue;
+        if (er < 0 || ec < 0 || er >= GRID_SIDE || ec >= GRID_SIDE) continue;
         if (cell(g, row, col) == PEG && cell(g, mr, mc) == PEG && cell(g, er, ec) == HOLE) {
           r1 = row, c1 = col, r2 = er, c2 = ec;
           return true;
@@ -150,29 +184,25 @@ TEST_F(PlayScreen, RestartStartsTheBoardAfresh) {
     click_cell(seam, r1, c1);
     click_cell(seam, r2, c2).move(AWAY_X, AWAY_Y);
     seam.then([&](ScriptedSeam::State &) {
-      changed_cells = testenv::diff_pixels(fresh, buffer, 230, 130, 529, 429);
-      x = 125;
-      y = 3;
+      changed_cells = testenv::diff_pixels(fresh, assets().back_buffer, 230, 130, 529, 429);
+      set_clock(185, 3);
     });
     seam.click(700, 545);
-    EXPECT_EQ(play(boards[PLUS].layout, PLUS), Next::play(PLUS));
+    EXPECT_EQ(run_play(PLUS), Next::play(PLUS));
   }
   ASSERT_NE(fresh, nullptr);
   EXPECT_GT(changed_cells, 0);  // the jump was made before the restart
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
 
   // The dispatcher opens the board again; the clock reads zero whatever
   // the counters held.
-  x = 500;
-  y = 70;
+  set_clock(4270, 70);
   {
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).then([&](ScriptedSeam::State &) {
-      EXPECT_EQ(testenv::diff_pixels(fresh, buffer, 230, 130, 529, 429), 0);
+      EXPECT_EQ(testenv::diff_pixels(fresh, assets().back_buffer, 230, 130, 529, 429), 0);
       EXPECT_TRUE(clock_reads_zero());
     });
-    EXPECT_THROW(play(boards[PLUS].layout, PLUS), ScriptEnded);
+    EXPECT_THROW(run_play(PLUS), ScriptEnded);
   }
   destroy_bitmap(fresh);
 }
@@ -180,18 +210,15 @@ TEST_F(PlayScreen, RestartStartsTheBoardAfresh) {
 TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
   const int marker = makecol(1, 2, 3);
   ScriptedSeam seam;
-  seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) {
-    x = 35999;
-    y = 599;
-  });
+  seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) { set_clock(35999, 599); });
   seam.then([&](ScriptedSeam::State &) {
-    EXPECT_TRUE(sprite_at(buffer, tim[9], 619, 80));
-    x = 36000;
-    y = 600;
+    EXPECT_TRUE(sprite_at(assets().back_buffer, assets().sprites.clock_digits[9], CLOCK_X + CLOCK_OFFSETS[CLOCK_HOURS],
+                          CLOCK_Y));
+    set_clock(36000, 600);
     clear_to_color(screen, marker);
     forget_shown_frame();  // drawn on behind the copy's back
   });
-  EXPECT_EQ(play(boards[PLUS].layout, PLUS), Next::menu());
+  EXPECT_EQ(run_play(PLUS), Next::main_menu());
   EXPECT_EQ(seam.pauses(), 2);
   EXPECT_EQ(getpixel(screen, 400, 300), marker);  // the last frame was not shown
 }
@@ -199,14 +226,14 @@ TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
 TEST_F(PlayScreen, MissingLayoutShowsTheMessageAndGoesBackToTheMenu) {
   ScriptedSeam seam;
   seam.idle(3);
-  x = 42;
+  set_clock(42, 0);
   testing::internal::CaptureStdout();
-  const Next next = play("images/nothere.bmp", 4);
+  const Next next = run_play_layout(4, "images/nothere.bmp");
   const std::string said = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(next, Next::menu());
-  EXPECT_NE(said.find("Couldn't load image.pcx!"), std::string::npos);
+  EXPECT_EQ(next, Next::main_menu());
+  EXPECT_NE(said.find("Couldn't load images/nothere.bmp!"), std::string::npos) << said;
   EXPECT_EQ(seam.pauses(), 0);  // no frame of a game on an empty board
-  EXPECT_EQ(x, 42);
+  EXPECT_EQ(clock_seconds(), 42) << "the clock was reset for a board never shown";
 }
 
 TEST_F(PlayScreen, DamagedLayoutShowsTheMessageAndGoesBackToTheMenu) {
@@ -233,58 +260,64 @@ TEST_F(PlayScreen, DamagedLayoutShowsTheMessageAndGoesBackToTheMenu) {
     ScriptedSeam seam;
     seam.idle(3);
     testing::internal::CaptureStdout();
-    const Next next = play("damaged.bmp", PLUS);
+    const Next next = run_play_layout(PLUS, "damaged.bmp");
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(next, Next::menu());
-    EXPECT_NE(said.find("Couldn't load image.pcx!"), std::string::npos);
+    EXPECT_EQ(next, Next::main_menu());
+    EXPECT_NE(said.find("Couldn't load damaged.bmp!"), std::string::npos) << said;
     EXPECT_EQ(seam.pauses(), 0);
   }
 }
 
-// Swaps the cursor for an invisible one so every cell can be checked in the
+// Swaps the pointer for an invisible one so every cell can be checked in the
 // very frame that handled a click.
 class PlayScreenMoves : public PlayScreen {
  protected:
   void SetUp() override {
     PlayScreen::SetUp();
-    saved_cursor_ = cursor;
-    cursor = create_bitmap(1, 1);
-    clear_to_color(cursor, bitmap_mask_color(cursor));
+    saved_pointer_ = assets().sprites.pointer;
+    assets().sprites.pointer = create_bitmap(1, 1);
+    clear_to_color(assets().sprites.pointer, bitmap_mask_color(assets().sprites.pointer));
   }
   void TearDown() override {
-    destroy_bitmap(cursor);
-    cursor = saved_cursor_;
+    destroy_bitmap(assets().sprites.pointer);
+    assets().sprites.pointer = saved_pointer_;
+    PlayScreen::TearDown();
   }
-  BITMAP *saved_cursor_ = nullptr;
+  BITMAP *saved_pointer_ = nullptr;
 };
 
-bool shows(BITMAP *target, BITMAP *sprite, int row, int col) { return sprite_at(target, sprite, cell_x(col), cell_y(row)); }
+// Whether `target` shows the sprite `which` on the cell.
+bool shows(BITMAP *target, BITMAP *Sprites::*which, int row, int col) {
+  return sprite_at(target, assets().sprites.*which, cell_x(col), cell_y(row));
+}
+constexpr BITMAP *Sprites::*HOLE_SPRITE = &Sprites::hole;
+constexpr BITMAP *Sprites::*PEG_SPRITE = &Sprites::peg;
+constexpr BITMAP *Sprites::*SELECTED_SPRITE = &Sprites::selected_peg;
 
 TEST_F(PlayScreenMoves, SelectReselectAndJumpAsDrawn) {
   const std::string path = write_layout({"xxo", "", "", "", "", ".....x"});
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y);
   click_cell(seam, 0, 0).then([](ScriptedSeam::State &) {
-    EXPECT_TRUE(shows(buffer, s, 0, 0));
-    EXPECT_TRUE(shows(buffer, r, 0, 1));
-    EXPECT_TRUE(shows(buffer, b, 0, 2));
-    EXPECT_TRUE(shows(buffer, r, 5, 5));
+    EXPECT_TRUE(shows(assets().back_buffer, SELECTED_SPRITE, 0, 0));
+    EXPECT_TRUE(shows(assets().back_buffer, PEG_SPRITE, 0, 1));
+    EXPECT_TRUE(shows(assets().back_buffer, HOLE_SPRITE, 0, 2));
+    EXPECT_TRUE(shows(assets().back_buffer, PEG_SPRITE, 5, 5));
   });
   click_cell(seam, 5, 5).then([](ScriptedSeam::State &) {
-    EXPECT_TRUE(shows(buffer, s, 5, 5));
-    EXPECT_TRUE(shows(buffer, r, 0, 0));  // the earlier peg, plain again
+    EXPECT_TRUE(shows(assets().back_buffer, SELECTED_SPRITE, 5, 5));
+    EXPECT_TRUE(shows(assets().back_buffer, PEG_SPRITE, 0, 0));  // the earlier peg, plain again
   });
   click_cell(seam, 0, 0);
   click_cell(seam, 0, 2).then([](ScriptedSeam::State &) {
-    for (BITMAP *target : {buffer, screen}) {
-      EXPECT_TRUE(shows(target, s, 0, 2));
-      EXPECT_TRUE(shows(target, b, 0, 0));
-      EXPECT_TRUE(shows(target, b, 0, 1));
-      EXPECT_TRUE(shows(target, r, 5, 5));
+    for (BITMAP *target : {assets().back_buffer, screen}) {
+      EXPECT_TRUE(shows(target, SELECTED_SPRITE, 0, 2));
+      EXPECT_TRUE(shows(target, HOLE_SPRITE, 0, 0));
+      EXPECT_TRUE(shows(target, HOLE_SPRITE, 0, 1));
+      EXPECT_TRUE(shows(target, PEG_SPRITE, 5, 5));
     }
   });
-  EXPECT_THROW(play(path.c_str(), 0), ScriptEnded);  // one peg besides the selected: not over
-  EXPECT_EQ(selected, 0);
+  EXPECT_THROW(run_play_layout(0, path.c_str()), ScriptEnded);  // one peg besides the selected: not over
 }
 
 struct EndCase {
@@ -292,36 +325,91 @@ struct EndCase {
   int board;
   std::vector<std::string> rows;
   std::vector<std::pair<int, int>> clicks;  // cells; only the last one ends the game
-  int prem_after;
+  int pegs_left;
 };
 
 TEST_F(PlayScreenMoves, GamesPlayedToTheEndGoToTheRanking) {
   const EndCase cases[] = {
-      {"puzzle, last jump", 0, {"xxo", "ooo"}, {{0, 0}, {1, 1}, {0, 2}}, -7},
-      {"puzzle, single peg selected", 5, {"x.o"}, {{0, 2}, {0, 1}, {0, 0}}, -7},
+      {"puzzle, last jump", 0, {"xxo", "ooo"}, {{0, 0}, {1, 1}, {0, 2}}, 1},
+      {"puzzle, single peg selected", 5, {"x.o"}, {{0, 2}, {0, 1}, {0, 0}}, 1},
       {"strategy, first click on an off-board cell", 8, {"x.x"}, {{7, 7}}, 2},
       {"strategy, after a jump", 12, {"xxo", "...", "..x"}, {{0, 0}, {0, 2}}, 2},
   };
   for (const EndCase &c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = write_layout(c.rows);
-    selected = 0;
-    ssec = smin = prem = -7;
     ScriptedSeam seam;
-    seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) {
-      x = 125;
-      y = 2;
-    });
+    seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) { set_clock(125, 2); });
     for (const auto &k : c.clicks) click_cell(seam, k.first, k.second);
-    EXPECT_EQ(play(path.c_str(), c.board), Next::ranking(c.board));
-    EXPECT_EQ(seam.step(), 1 + 2 * int(c.clicks.size()));  // ended by the last click
-    EXPECT_EQ(selected, c.board);
-    EXPECT_EQ(ssec, 125);
-    EXPECT_EQ(smin, 2);
-    EXPECT_EQ(prem, c.prem_after);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(run_play_layout(c.board, path.c_str()), Next::ranking(FinishedGame{c.board, 125, c.pegs_left, ""}));
+    EXPECT_EQ(seam.step(), 2 * int(c.clicks.size())) << "ended at the last click's press";
+    EXPECT_EQ(clock_seconds(), 0) << "the clock starts again for the next board";
+    EXPECT_EQ(clock_minutes(std::numeric_limits<int>::max()), 0);
   }
+}
+
+// ---------------------------------------------------------------- the frame skeleton on this screen
+
+// Whether one of the rectangles the last present sent holds the pixel.
+bool sent_covers(int px, int py) {
+  for (const FrameRect &r : last_sent())
+    if (r.x <= px && px < r.x + r.w && r.y <= py && py < r.y + r.h) return true;
+  return false;
+}
+
+// Once the screen is drawn, a frame in which the pointer stays and the
+// clock's second does not change neither draws the back buffer again nor
+// sends anything to the window: a pixel scribbled on the back buffer
+// survives it, and is not shown. A pointer move draws the frame again, and
+// so does the clock's next second.
+TEST_F(PlayScreen, AFrameThatChangesNothingDrawsAndSendsNothing) {
+  // A pixel of the background, away from the pointer, the board and the clock.
+  constexpr int SX = 400, SY = 20;
+  // A place that hits nothing, with the whole pointer on the picture.
+  constexpr int MOVED_X = 700, MOVED_Y = 480;
+  BITMAP *&back = assets().back_buffer;
+  const int scribble = makecol(1, 254, 3);
+  int background = -1;
+  // The window shows the back buffer as drawn: a present of it now sends
+  // nothing, so whatever a later frame sends shows in last_sent. Then the
+  // pixel is scribbled on behind the screen's back.
+  auto scribble_on_back_buffer = [&](ScriptedSeam::State &) {
+    present(back);
+    ASSERT_TRUE(last_sent().empty()) << "the window did not show the frame drawn";
+    putpixel(back, SX, SY, scribble);
+  };
+  auto nothing_drawn_or_sent = [&](ScriptedSeam::State &) {
+    EXPECT_EQ(getpixel(back, SX, SY), scribble) << "the back buffer was drawn again";
+    EXPECT_TRUE(last_sent().empty()) << "a frame was sent";
+    EXPECT_NE(getpixel(screen, SX, SY), scribble) << "the scribble was shown";
+  };
+
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y);  // frame 1 draws the screen
+  seam.then([&](ScriptedSeam::State &st) {
+    background = getpixel(back, SX, SY);
+    ASSERT_NE(background, scribble);
+    scribble_on_back_buffer(st);
+  });
+  for (int i = 0; i < 3; ++i) seam.then(nothing_drawn_or_sent);  // frames 2 to 4
+  seam.move(MOVED_X, MOVED_Y);                                     // frame 5 ends with the pointer moved
+  seam.then([&](ScriptedSeam::State &st) {                         // frame 6 drew it
+    EXPECT_EQ(getpixel(back, SX, SY), background) << "the moved pointer did not draw the frame";
+    EXPECT_TRUE(sprite_at(back, assets().sprites.pointer, MOVED_X, MOVED_Y));
+    EXPECT_TRUE(sent_covers(MOVED_X, MOVED_Y)) << "the pointer's new place was not sent";
+    EXPECT_TRUE(sprite_at(screen, assets().sprites.pointer, MOVED_X, MOVED_Y));
+    scribble_on_back_buffer(st);
+  });
+  seam.then(nothing_drawn_or_sent);                                     // frame 7
+  seam.then([](ScriptedSeam::State &) { set_clock_seconds(1); });      // frame 8 ends a second in
+  seam.then([&](ScriptedSeam::State &) {                                // frame 9 drew it
+    EXPECT_EQ(getpixel(back, SX, SY), background) << "the clock's second did not draw the frame";
+    EXPECT_TRUE(sprite_at(back, assets().sprites.clock_digits[1], CLOCK_X, CLOCK_Y));
+    EXPECT_TRUE(sent_covers(CLOCK_X + 5, CLOCK_Y + 5)) << "the clock was not sent";
+    EXPECT_TRUE(sprite_at(screen, assets().sprites.clock_digits[1], CLOCK_X, CLOCK_Y));
+  });
+  EXPECT_THROW(run_play(PLUS), ScriptEnded);
+  EXPECT_EQ(seam.pauses(), 10) << "every frame waits, drawn or not";
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // the library, lands on the hot spots of the picture's own pixels.
 #include <gtest/gtest.h>
 
-#include "ground/globals.h"
-#include "ground/present.h"
-#include "ground/scale.h"
+#include "assets/resources.h"
+#include "display/present.h"
+#include "display/scale.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
-#include "ground/next.h"
+#include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
 #include "tests/support/script_seam.h"
@@ -24,20 +24,35 @@ class ScaledWindow : public ::testing::Test {
   BITMAP *window = scaled.window();
 };
 
-// The script plays the player; the mouse position is the library's, in
-// window pixels, read through the live seam's mapping as the game reads it.
+// The script plays the player; the mouse is the library's, in window
+// pixels, and so are its presses, reported as the library's input thread
+// reports them: the screen reads both through the live seam's mapping, as
+// the game does.
 class WindowMouse : public ScriptedSeam {
  public:
+  WindowMouse() { Seam::forget_presses(); }
+  ~WindowMouse() override { ::mouse_b = 0; }
   int mouse_x() override { return Seam::mouse_x(); }
   int mouse_y() override { return Seam::mouse_y(); }
+  int mouse_b() override { return ::mouse_b; }
+  bool take_press(Press &press) override { return Seam::take_press(press); }
+  void forget_presses() override {
+    ScriptedSeam::forget_presses();
+    Seam::forget_presses();
+  }
   // A click at window pixel (wx, wy), then Esc.
   WindowMouse &click_window(int wx, int wy) {
-    then([=](State &st) {
+    then([=](State &) {
       ::mouse_x = wx;
       ::mouse_y = wy;
-      st.mb |= 1;
+      ::mouse_b = 1;
+      note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
     });
-    release().idle().key_down(KEY_ESC, true);
+    then([](State &) {
+      ::mouse_b = 0;
+      note_mouse_event(MOUSE_FLAG_LEFT_UP);
+    });
+    idle().key_down(KEY_ESC, true);
     return *this;
   }
 };
@@ -55,12 +70,12 @@ TEST_F(ScaledWindow, ClicksJustInsideAndJustOutsideAHotSpot) {
       {662, 447, Next::play(0)},   {663, 447, nothing},  // right edge: 220 and 221
       {345, 399, Next::play(0)},   {345, 398, nothing},  // top edge: 133 and 132
       {500, 449, Next::play(0)},   {500, 450, nothing},  // bottom edge: 149 and 150
-      {690, 1590, Next::info(1)},  {689, 1590, nothing},
+      {690, 1590, Next::instructions()},  {689, 1590, nothing},
   };
   for (const Case &c : cases) {
     WindowMouse player;
     player.click_window(c.wx, c.wy);
-    const Next got = intro1();
+    const Next got = run_main_menu();
     EXPECT_TRUE(got == c.expected) << "window pixel " << c.wx << "," << c.wy;
   }
 }
@@ -72,12 +87,12 @@ TEST_F(ScaledWindow, TheWindowShowsTheMenuEnlarged) {
     ::mouse_y = 420 * S + 1;
   });
   player.idle().key_down(KEY_ESC, true);
-  EXPECT_EQ(intro1(), Next::exit(0));
-  ASSERT_TRUE(testenv::sprite_at(buffer, cursor, 400, 420)) << "the cursor is drawn at the picture's pixel";
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  ASSERT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.pointer, 400, 420)) << "the cursor is drawn at the picture's pixel";
   int wrong = 0;
   for (int wy = 0; wy < window->h; ++wy)
     for (int wx = 0; wx < window->w; ++wx)
-      wrong += testenv::rgb_at(window, wx, wy) != testenv::rgb_at(buffer, wx / S, wy / S);
+      wrong += testenv::rgb_at(window, wx, wy) != testenv::rgb_at(assets().back_buffer, wx / S, wy / S);
   EXPECT_EQ(wrong, 0);
 }
 

@@ -10,23 +10,35 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "kits/weblink.h"
-#include "screens/scores/scores.h"
-#include "ground/catalogue.h"
-#include "ground/globals.h"
 #include "app/dispatch.h"
-#include "screens/play/play_screen.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
+#include "kits/weblink.h"
+#include "screenkit/next.h"
+#include "screens/play/board.h"
+#include "screens/play/draw.h"
+#include "screens/play/play_layout.h"
+#include "screens/scores/saving.h"
+#include "screens/scores/scores_layout.h"
 #include "screens/scores/screens.h"
-#include "ground/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 #include "tests/support/script_seam.h"
+
+// A failing check names the screen and what it carries.
+[[maybe_unused]] static void PrintTo(const Next &n, std::ostream *os) {
+  *os << "screen " << static_cast<int>(n.screen) << " board " << n.board << " with_replay " << n.with_replay
+      << " focus " << n.focus << " game {" << n.game.board << ", " << n.game.seconds << " s, " << n.game.pegs_left
+      << " pegs, \"" << n.game.player << "\"} to_save " << n.to_save << " status " << n.status << " free_sprites "
+      << n.free_sprites;
+}
 
 namespace {
 
@@ -35,8 +47,9 @@ using testenv::spit;
 
 std::string describe(const std::optional<Next> &n) {
   if (!n) return "the screen went on";
-  return "screen " + std::to_string(static_cast<int>(n->screen)) + " (" + std::to_string(n->arg) + ", " +
-         std::to_string(n->arg2) + ")";
+  return "screen " + std::to_string(static_cast<int>(n->screen)) + " (board " + std::to_string(n->board) +
+         ", with_replay " + std::to_string(n->with_replay) + ", focus " + std::to_string(n->focus) + ", status " +
+         std::to_string(n->status) + ", free_sprites " + std::to_string(n->free_sprites) + ")";
 }
 
 // A press at (px, py) held over one frame, released, then a few idle frames.
@@ -73,8 +86,8 @@ bool text_drawn(BITMAP *shown, BITMAP *bare, int tx, int ty, int colour, const c
   va_end(args);
   BITMAP *ref = create_bitmap(800, 600);
   blit(bare, ref, 0, 0, 0, 0, 800, 600);
-  alfont_textout_aa_ex(ref, myfont, text, tx, ty, colour, -1);
-  const int w = alfont_text_length(myfont, text) + 4, h = alfont_text_height(myfont) + 4;
+  alfont_textout_aa_ex(ref, assets().main_font, text, tx, ty, colour, -1);
+  const int w = alfont_text_length(assets().main_font, text) + 4, h = alfont_text_height(assets().main_font) + 4;
   const int differ = testenv::diff_pixels(shown, ref, tx, ty, std::min(799, tx + w), std::min(599, ty + h));
   const int inked = testenv::diff_pixels(bare, ref, tx, ty, std::min(799, tx + w), std::min(599, ty + h));
   destroy_bitmap(ref);
@@ -85,23 +98,33 @@ class ScoreScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_game();
-    alfont_set_font_size(myfont, 25);
-    std::memset(name, 0, sizeof name);
-    playtemp1 = 1;
-    playtemp2 = 0;
-    highn = 0;
-    selected = 0;
+    alfont_set_font_size(assets().main_font, 25);
   }
 };
+
+// What the game's screens did with the script: "running" when it ended
+// with a screen still shown, else the exit status.
+std::string run_game_from(const Next &first) {
+  try {
+    return "ended with status " + std::to_string(run_screens(first));
+  } catch (const ScriptEnded &) {
+    return "running";
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Results screen.
 
+// A finished game on `board`: `seconds` long, `pegs` left, signed `player`.
+FinishedGame game_on(int board, int seconds = 47, int pegs = 1, const char *player = "ME") {
+  return FinishedGame{board, seconds, pegs, player};
+}
+
 // One frame with the mouse out of the way, then Esc.
-void one_results_frame(int board) {
+void one_results_frame(const FinishedGame &game, bool to_save = false) {
   ScriptedSeam player;
   player.move(760, 560).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(show_success(board), Next::menu());
+  EXPECT_EQ(run_results(game, to_save), Next::main_menu());
 }
 
 BITMAP *results_background() {
@@ -112,57 +135,53 @@ BITMAP *results_background() {
 }
 
 struct ResultsCase {
-  int board, smin, ssec, prem;
-  const char *name;
+  FinishedGame game;
   int hours, minutes, seconds;
 };
 
 TEST_F(ScoreScreens, ResultsShowNameTimeAndStrategyPegs) {
   const ResultsCase cases[] = {
-      {0, 59, 3599, 0, "AB 12", 0, 59, 59},
-      {3, 60, 3600, 0, "", 1, 0, 0},  // no name typed yet in this run
-      {8, 1, 75, 4, "RED FOX", 0, 1, 15},
-      {12, 130, 7805, 1, "Q", 2, 10, 5},
+      {game_on(0, 3599, 1, "AB 12"), 0, 59, 59},
+      {game_on(3, 3600, 1, ""), 1, 0, 0},  // no name signed yet in this run
+      {game_on(8, 75, 4, "RED FOX"), 0, 1, 15},
+      {game_on(12, 7805, 1, "Q"), 2, 10, 5},
   };
   const int ink = makecol(100, 10, 20);
   BITMAP *bare = results_background();
   for (const ResultsCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    selected = c.board;
-    smin = c.smin;
-    ssec = c.ssec;
-    prem = c.prem;
-    std::strcpy(name, c.name);
-    one_results_frame(c.board);
+    SCOPED_TRACE(c.game.player);
+    one_results_frame(c.game);
+    const char *name = c.game.player.c_str();
     // The greeting's line end draws nothing (no missing-glyph box).
-    EXPECT_TRUE(text_drawn(buffer, bare, 200, 260, ink, "Hi  %s", c.name));
-    const int end = 200 + alfont_text_length(myfont, (std::string("Hi  ") + c.name).c_str());
-    EXPECT_EQ(testenv::diff_pixels(buffer, bare, end + 1, 255, end + 40, 295), 0);
-    EXPECT_TRUE(text_drawn(buffer, bare, 200, 305, ink, "Your Time: %d : %d : %d", c.hours, c.minutes, c.seconds));
-    if (is_strategy(c.board))
-      EXPECT_TRUE(text_drawn(buffer, bare, 200, 350, ink, "Pegs Remained: %d", c.prem));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 260, ink, "Hi  %s", name));
+    const int end = 200 + alfont_text_length(assets().main_font, (std::string("Hi  ") + name).c_str());
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, end + 1, 255, end + 40, 295), 0);
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 305, ink, "Your Time: %d : %d : %d", c.hours, c.minutes,
+                           c.seconds));
+    if (is_strategy(c.game.board))
+      EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 350, ink, "Pegs Remained: %d", c.game.pegs_left));
     else
-      EXPECT_EQ(testenv::diff_pixels(buffer, bare, 173, 345, 600, 380), 0) << "no third line on a puzzle board";
+      EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, 173, 345, 600, 380), 0) << "no third line on a puzzle board";
   }
   destroy_bitmap(bare);
 }
 
-// The screen draws at the size the main font was left at, and sets none.
-TEST_F(ScoreScreens, ResultsKeepTheFontSize) {
+// The screen draws at the main font's size 25, whatever size the screen
+// before it left.
+TEST_F(ScoreScreens, ResultsDrawAtSize25) {
   BITMAP *bare = results_background();
   for (int size : {22, 17}) {
-    alfont_set_font_size(myfont, size);
-    smin = 3;
-    ssec = 9;
-    one_results_frame(0);
-    EXPECT_EQ(alfont_get_font_size(myfont), size);
-    EXPECT_TRUE(text_drawn(buffer, bare, 200, 305, makecol(100, 10, 20), "Your Time: 0 : 3 : 9")) << size;
+    SCOPED_TRACE(size);
+    alfont_set_font_size(assets().main_font, size);
+    one_results_frame(game_on(0, 189));
+    alfont_set_font_size(assets().main_font, 25);
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 305, makecol(100, 10, 20), "Your Time: 0 : 3 : 9"));
   }
   destroy_bitmap(bare);
 }
 
-TEST_F(ScoreScreens, ResultsHotSpots) {
-  const auto results = [] { return show_success(6); };
+TEST_F(ScoreScreens, ResultsPlaces) {
+  const auto results = [] { return run_results(game_on(6), false); };
   const std::optional<Next> none;
   expect_clicks(results, {
                              {586, 381, Next::exit(1, true)},
@@ -171,42 +190,63 @@ TEST_F(ScoreScreens, ResultsHotSpots) {
                              {652, 395, none},
                              {600, 380, none},
                              {600, 410, none},
-                             {356, 381, Next::browser(6, 1)},
-                             {505, 409, Next::browser(6, 1)},
+                             {356, 381, Next::high_scores(6, true)},
+                             {505, 409, Next::high_scores(6, true)},
                              {355, 395, none},
                              {506, 395, none},
-                             {173, 381, Next::menu()},
-                             {263, 409, Next::menu()},
+                             {173, 381, Next::main_menu()},
+                             {263, 409, Next::main_menu()},
                              {172, 395, none},
                              {264, 395, none},
                          });
-  EXPECT_EQ(highn, 1);
 }
 
-// The click is handled after the frame and its pause, at the position read
-// when the frame began.
-TEST_F(ScoreScreens, ResultsClickActsWhereTheFrameBegan) {
+// A click acts where the button went down, wherever the pointer is when
+// the frame reads it.
+TEST_F(ScoreScreens, ResultsClickActsWhereItWasMade) {
+  const auto click_then_move = [](int cx, int cy, int px, int py) {
+    return [=](ScriptedSeam::State &st) {
+      st.tapped_at.push_back({cx, cy});
+      st.mx = px;
+      st.my = py;
+    };
+  };
   {
     ScriptedSeam player;
-    player.press(600, 395).move(100, 100).release();
-    EXPECT_EQ(show_success(0), Next::exit(1, true));
-    EXPECT_EQ(player.pauses(), 1);
-  }
-  {
-    ScriptedSeam player;
-    player.press(100, 100).move(600, 395).release().idle(2);
-    EXPECT_THROW(show_success(0), ScriptEnded);
-  }
-}
-
-TEST_F(ScoreScreens, EscHeldAtOpenLeavesBeforeTheFirstFrame) {
-  for (const auto &screen_fn : std::vector<std::function<Next()>>{[] { return show_success(2); },
-                                                                  [] { return show_highscoredetails(2, 1); }}) {
-    ScriptedSeam player;
-    player.key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false);
-    EXPECT_EQ(screen_fn(), Next::menu());
+    player.then(click_then_move(600, 395, 100, 100));
+    EXPECT_EQ(run_results(game_on(0), false), Next::exit(1, true));
     EXPECT_EQ(player.pauses(), 0);
-    EXPECT_GE(player.polls(), 3);
+  }
+  {
+    ScriptedSeam player;
+    player.then(click_then_move(100, 100, 600, 395)).idle(2);
+    EXPECT_THROW(run_results(game_on(0), false), ScriptEnded);
+  }
+}
+
+// Esc leaves at the first frame, before any pause; the menu that opens
+// does not take the Esc still held as a new press (it would end the game).
+TEST_F(ScoreScreens, EscLeavesAtOnceAndTheMenuDoesNotTakeItAgain) {
+  struct EscCase {
+    const char *what;
+    std::function<Next()> screen;
+    Next from_dispatcher;
+  };
+  const EscCase cases[] = {
+      {"results", [] { return run_results(game_on(2), false); }, Next::results(game_on(2), false)},
+      {"high scores", [] { return run_high_scores(2, true, -1); }, Next::high_scores(2, true)},
+  };
+  for (const EscCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      ScriptedSeam player;
+      player.key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false);
+      EXPECT_EQ(c.screen(), Next::main_menu());
+      EXPECT_EQ(player.pauses(), 0);
+    }
+    ScriptedSeam player;
+    player.key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle(2);
+    EXPECT_EQ(run_game_from(c.from_dispatcher), "running");
   }
 }
 
@@ -216,12 +256,14 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
     const std::string calls = browser.calls(want);
     return static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
   };
-  EXPECT_FALSE(click_outcome([] { return show_success(1); }, 17, 17).has_value());
-  EXPECT_FALSE(click_outcome([] { return show_success(1); }, 170, 30).has_value());
-  EXPECT_FALSE(click_outcome([] { return show_highscoredetails(1, 0); }, 17, 17).has_value());
-  EXPECT_FALSE(click_outcome([] { return show_highscoredetails(1, 0); }, 170, 30).has_value());
-  EXPECT_FALSE(click_outcome([] { return show_success(1); }, 171, 30).has_value());
-  EXPECT_FALSE(click_outcome([] { return show_highscoredetails(1, 0); }, 100, 31).has_value());
+  const auto results = [] { return run_results(game_on(1), false); };
+  const auto high_scores = [] { return run_high_scores(1, false, -1); };
+  EXPECT_FALSE(click_outcome(results, 17, 17).has_value());
+  EXPECT_FALSE(click_outcome(results, 170, 30).has_value());
+  EXPECT_FALSE(click_outcome(high_scores, 17, 17).has_value());
+  EXPECT_FALSE(click_outcome(high_scores, 170, 30).has_value());
+  EXPECT_FALSE(click_outcome(results, 171, 30).has_value());
+  EXPECT_FALSE(click_outcome(high_scores, 100, 31).has_value());
   EXPECT_EQ(count(4), 4);
   usleep(200000);
   EXPECT_EQ(count(0), 4) << "a click outside the link opened it";
@@ -232,10 +274,10 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
 
 // One frame of the browser, the mouse out of the way, then Esc. The frame
 // ends in the 16 ms pause that every screen takes.
-void one_browser_frame(int board, int replay_arg) {
+void one_browser_frame(int board, bool with_replay) {
   ScriptedSeam player;
   player.move(780, 20).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(show_highscoredetails(board, replay_arg), Next::menu());
+  EXPECT_EQ(run_high_scores(board, with_replay, -1), Next::main_menu());
   EXPECT_EQ(player.pause_ms(), std::vector<int>{16});
 }
 
@@ -269,27 +311,27 @@ TEST_F(ScoreScreens, BrowserRowsAndColumns) {
   };
   const int board = 2;
   spit(boards[board].scorefile, "");
-  one_browser_frame(board, 0);
+  one_browser_frame(board, false);
   BITMAP *bare = create_bitmap(800, 600);
-  blit(buffer, bare, 0, 0, 0, 0, 800, 600);  // everything but the rows
+  blit(assets().back_buffer, bare, 0, 0, 0, 0, 800, 600);  // everything but the rows
   const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
   for (const RowsCase &c : cases) {
     SCOPED_TRACE(c.what);
     spit(boards[board].scorefile, c.file);
-    one_browser_frame(board, 0);
-    EXPECT_EQ(alfont_get_font_size(myfont), 22);
+    one_browser_frame(board, false);
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), 22);
     BITMAP *ref = create_bitmap(800, 600);
     blit(bare, ref, 0, 0, 0, 0, 800, 600);
     for (size_t k = 0; k < c.rows.size(); ++k) {
       const Shown &r = c.rows[k];
       const int ry = 160 + 20 * static_cast<int>(k);
-      alfont_textprintf_aa_ex(ref, myfont, 200, ry, name_ink, -1, "%s", r.player.c_str());
-      alfont_textprintf_aa_ex(ref, myfont, 450, ry, number_ink, -1, "%d", r.pegs);
-      alfont_textprintf_aa_ex(ref, myfont, 585, ry, number_ink, -1, "%d", r.hours);
-      alfont_textprintf_aa_ex(ref, myfont, 610, ry, number_ink, -1, ":%2d", r.minutes);
-      alfont_textprintf_aa_ex(ref, myfont, 650, ry, number_ink, -1, ":%2d", r.seconds);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 200, ry, name_ink, -1, "%s", r.player.c_str());
+      alfont_textprintf_aa_ex(ref, assets().main_font, 450, ry, number_ink, -1, "%d", r.pegs);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 585, ry, number_ink, -1, "%d", r.hours);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 610, ry, number_ink, -1, ":%2d", r.minutes);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 650, ry, number_ink, -1, ":%2d", r.seconds);
     }
-    EXPECT_EQ(testenv::diff_pixels(buffer, ref, 0, 0, 799, 599), 0);
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, ref, 0, 0, 799, 599), 0);
     EXPECT_EQ(slurp(boards[board].scorefile), c.file) << "showing a list never rewrites it";
     destroy_bitmap(ref);
   }
@@ -304,32 +346,34 @@ TEST_F(ScoreScreens, BrowserFrameNamesHeadingsAndButtons) {
   for (int i = 0; i < 3; ++i) {
     const int board = shown_boards[i];
     SCOPED_TRACE(headings[i]);
-    const int replay_arg = board == 9 ? 1 : 0;
-    alfont_set_font_size(myfont, 17);  // as the instructions leave it
-    one_browser_frame(board, replay_arg);
-    EXPECT_EQ(alfont_get_font_size(myfont), 22);
+    const bool with_replay = board == 9;
+    alfont_set_font_size(assets().main_font, 17);  // as the instructions leave it
+    one_browser_frame(board, with_replay);
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), 22);
     // Heading and column titles at 22, over the plain background.
-    EXPECT_TRUE(text_drawn(buffer, bare, 261, 100, makecol(41, 22, 0), "%s", headings[i]));
-    EXPECT_TRUE(text_drawn(buffer, bare, 213, 137, makecol(255, 34, 255), "Name "));
-    EXPECT_TRUE(text_drawn(buffer, bare, 401, 137, makecol(255, 34, 255), "Remaining Pegs "));
-    EXPECT_TRUE(text_drawn(buffer, bare, 587, 137, makecol(255, 34, 255), "Time "));
-    EXPECT_TRUE(testenv::sprite_at(buffer, menub, 255, 530));
-    EXPECT_TRUE(testenv::sprite_at(buffer, exitb, 600, 530));
-    EXPECT_EQ(testenv::sprite_at(buffer, replay, 420, 530), replay_arg == 1);
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 261, 100, makecol(41, 22, 0), "%s", headings[i]));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 213, 137, makecol(255, 34, 255), "Name "));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 401, 137, makecol(255, 34, 255), "Remaining Pegs "));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 587, 137, makecol(255, 34, 255), "Time "));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.menu_button, 255, 530));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.exit_button, 600, 530));
+    EXPECT_EQ(testenv::sprite_at(assets().back_buffer, assets().sprites.restart_button, 420, 530), with_replay);
     // The 13 bullets and board names (drawn at 18).
-    alfont_set_font_size(myfont, 18);
+    alfont_set_font_size(assets().main_font, 18);
     for (int k = 0; k < BOARD_COUNT; ++k) {
-      EXPECT_TRUE(testenv::sprite_at(buffer, star, 33, 166 + 30 * k)) << k;
-      EXPECT_TRUE(text_drawn(buffer, bare, 52, 166 + 30 * k, makecol(255, 255, 255), "%s", boards[k].name))
+      EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.board_star, 33, 166 + 30 * k)) << k;
+      EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 52, 166 + 30 * k, makecol(255, 255, 255), "%s", boards[k].name))
           << boards[k].name;
     }
-    alfont_set_font_size(myfont, 22);
+    alfont_set_font_size(assets().main_font, 22);
   }
   destroy_bitmap(bare);
 }
 
-TEST_F(ScoreScreens, BrowserHotSpots) {
-  // The name spots, corner to corner, as uneven as they are drawn.
+TEST_F(ScoreScreens, BrowserPlaces) {
+  // The name spots, corner to corner, as uneven as they are drawn. A click
+  // on one opens that board's list, the keyboard's focus where it was (on
+  // the first button).
   const int spots[BOARD_COUNT][4] = {
       {33, 166, 157, 179}, {33, 196, 95, 210},  {33, 226, 143, 239}, {33, 256, 130, 269}, {33, 288, 130, 300},
       {33, 316, 139, 330}, {33, 348, 143, 359}, {33, 376, 137, 388}, {33, 409, 173, 420}, {33, 439, 194, 451},
@@ -338,103 +382,104 @@ TEST_F(ScoreScreens, BrowserHotSpots) {
   std::vector<ClickCase> cases;
   const std::optional<Next> none;
   for (int k = 0; k < BOARD_COUNT; ++k) {
-    cases.push_back({spots[k][0], spots[k][1], Next::browser(k, 1)});
-    cases.push_back({spots[k][2], spots[k][3], Next::browser(k, 1)});
+    cases.push_back({spots[k][0], spots[k][1], Next::high_scores(k, true, BROWSER_FIRST_FOCUS)});
+    cases.push_back({spots[k][2], spots[k][3], Next::high_scores(k, true, BROWSER_FIRST_FOCUS)});
     cases.push_back({spots[k][2] + 1, spots[k][3], none});
   }
   cases.insert(cases.end(), {
                                 {32, 170, none},
                                 {100, 287, none},  // above Pyramid's spot
                                 {100, 341, none},  // between Diamond and Full Cross
-                                {255, 530, Next::menu()},
-                                {375, 562, Next::menu()},
+                                {255, 530, Next::main_menu()},
+                                {375, 562, Next::main_menu()},
                                 {254, 540, none},
                                 {600, 530, Next::exit(0)},
                                 {720, 562, Next::exit(0)},
                                 {721, 540, none},
                                 {541, 540, none},
                                 {420, 529, none},
+                                // PLAY AGAIN plays the board shown.
+                                {420, 530, Next::play(4)},
+                                {540, 562, Next::play(4)},
                             });
-  expect_clicks([] { return show_highscoredetails(4, 1); }, cases);
-  // Before any board name is clicked, the replay plays the board shown.
-  for (const ClickCase &c : {ClickCase{420, 530, Next::play(4)}, ClickCase{540, 562, Next::play(4)}}) {
-    playtemp1 = 1;
-    expect_clicks([] { return show_highscoredetails(4, 1); }, {c});
-  }
+  expect_clicks([] { return run_high_scores(4, true, -1); }, cases);
   // Without the replay button its area does nothing.
-  playtemp1 = 1;
-  expect_clicks([] { return show_highscoredetails(4, 0); }, {{420, 530, none}, {540, 562, none}});
+  expect_clicks([] { return run_high_scores(4, false, -1); }, {{420, 530, none}, {540, 562, none}});
 }
 
 TEST_F(ScoreScreens, BrowserExitEndsWithStatusZeroWithoutFreeing) {
   ScriptedSeam player;
   player.press(650, 540).idle().release();
-  EXPECT_EQ(run_screens(Next::browser(1, 0)), 0);
-  EXPECT_NE(buffer, nullptr);
-  EXPECT_NE(cursor, nullptr);
+  EXPECT_EQ(run_screens(Next::high_scores(1, false)), 0);
+  EXPECT_NE(assets().back_buffer, nullptr);
+  EXPECT_NE(assets().sprites.pointer, nullptr);
 }
 
 TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   spit(boards[4].scorefile, "C\t1\t30\n\nA\t1\t10\nJUNK\nB\t1\t20\r\n");
-  ASSERT_EQ(describe(click_outcome([] { return show_highscoredetails(0, 0); }, 60, 290)),
-            describe(Next::browser(4, 0)));
+  ASSERT_EQ(describe(click_outcome([] { return run_high_scores(0, false, -1); }, 60, 290)),
+            describe(Next::high_scores(4, false, BROWSER_FIRST_FOCUS)));
   EXPECT_EQ(slurp(boards[4].scorefile), "A\t1\t10\nB\t1\t20\nC\t1\t30\n");
-  EXPECT_EQ(playtemp1, 0);
   // A board without a file: the click creates it empty.
   struct stat st;
   ASSERT_NE(stat(boards[11].scorefile, &st), 0);
-  one_browser_frame(11, 0);
+  one_browser_frame(11, false);
   EXPECT_NE(stat(boards[11].scorefile, &st), 0) << "showing a list creates nothing";
-  click_outcome([] { return show_highscoredetails(0, 0); }, 60, 500);
+  click_outcome([] { return run_high_scores(0, false, -1); }, 60, 500);
   EXPECT_EQ(stat(boards[11].scorefile, &st), 0);
   EXPECT_EQ(st.st_size, 0);
 }
 
 struct ReplayStep {
-  int shown;     // board the browser shows
   int click_x, click_y;
   Next expected;
 };
 
 // The replay plays the board whose list is on screen, before and after a
-// board's name has been clicked, and the play screen gets that board.
+// board's name has been clicked: each browser opened as the last one said.
 TEST_F(ScoreScreens, ReplayPlaysTheBoardShown) {
-  const std::vector<std::vector<ReplayStep>> runs = {
-      {{3, 450, 540, Next::play(3)}, {3, 450, 540, Next::play(3)}},
-      {{3, 450, 540, Next::play(3)}, {3, 60, 322, Next::browser(5, 1)}, {5, 450, 540, Next::play(5)},
-       {5, 60, 530, Next::browser(12, 1)}, {12, 450, 540, Next::play(12)}},
-      {{7, 60, 380, Next::browser(7, 1)}, {7, 450, 540, Next::play(7)}},
+  const int focus = BROWSER_FIRST_FOCUS;
+  const std::vector<std::pair<int, std::vector<ReplayStep>>> runs = {
+      {3, {{450, 540, Next::play(3)}}},
+      {3,
+       {{60, 322, Next::high_scores(5, true, focus)},
+        {60, 530, Next::high_scores(12, true, focus)},
+        {450, 540, Next::play(12)}}},
+      {7, {{60, 380, Next::high_scores(7, true, focus)}, {450, 540, Next::play(7)}}},
   };
   for (const auto &run : runs) {
-    playtemp1 = 1;
-    playtemp2 = 0;
-    for (const ReplayStep &st : run) {
-      x = 77;
-      y = 5;
-      selected = -1;
-      const int shown = st.shown;
-      const auto got = click_outcome([shown] { return show_highscoredetails(shown, 1); }, st.click_x, st.click_y);
-      EXPECT_EQ(describe(got), describe(st.expected)) << "browser on " << shown;
-      if (st.expected.screen == Screen::Play) {
-        EXPECT_EQ(x.load(), 0);
-        EXPECT_EQ(y.load(), 0);
-        EXPECT_EQ(selected, st.expected.arg);
-      }
+    Next shown = Next::high_scores(run.first, true);
+    for (const ReplayStep &st : run.second) {
+      const auto got = click_outcome([&] { return run_high_scores(shown.board, shown.with_replay, shown.focus); },
+                                     st.click_x, st.click_y);
+      EXPECT_EQ(describe(got), describe(st.expected)) << "browser on " << shown.board;
+      if (got && got->screen == Screen::HighScores) shown = *got;
     }
   }
 }
 
-// From the results screen, through the dispatcher: Diamond's name, then the
-// replay button, opens the play screen on Diamond.
+// The play screen's board as `board`'s layout shows it: the board's area
+// of `shown` against the background with the layout drawn.
+int board_area_differs(BITMAP *shown, int board) {
+  Grid grid = make_grid();
+  EXPECT_TRUE(load_layout(boards[board].layout, grid));
+  BITMAP *picture = create_bitmap(800, 600);
+  draw_sprite(picture, item(ITEM_COMMON_BG), 0, 0);
+  draw_board(picture, grid);
+  const HotSpot &area = BOARD_AREA;
+  const int n = testenv::diff_pixels(shown, picture, area.left, area.top, area.right, area.bottom);
+  destroy_bitmap(picture);
+  return n;
+}
+
+// From the high scores opened by the results, through the game's screens:
+// Diamond's name, then the replay button, opens the play screen on Diamond.
 TEST_F(ScoreScreens, ReplayAfterABoardNameClickPlaysThatBoard) {
   ScriptedSeam player;
-  // A press acts where the frame read the mouse, before the press came.
-  player.move(60, 322).press(60, 322).idle().release();
-  player.move(450, 540).press(450, 540).idle().release().idle(2);
-  EXPECT_THROW(run_screens(Next::browser(0, 1)), ScriptEnded);
-  EXPECT_EQ(selected, 5);
-  EXPECT_EQ(playtemp2, 5);
-  EXPECT_EQ(playtemp1, 0);
+  player.tap(60, 322).tap(450, 540).idle(2);
+  EXPECT_EQ(run_game_from(Next::high_scores(0, true)), "running");
+  EXPECT_EQ(board_area_differs(assets().back_buffer, 5), 0) << "Diamond is played";
+  EXPECT_GT(board_area_differs(assets().back_buffer, 0), 0) << "the boards look alike: the check shows nothing";
 }
 
 // The browser on a strange list: frames keep coming, each with its pause,
@@ -443,9 +488,9 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
   const int board = 6;
   const char *path = boards[board].scorefile;
   spit(path, "");
-  one_browser_frame(board, 0);
+  one_browser_frame(board, false);
   BITMAP *empty = create_bitmap(800, 600);
-  blit(buffer, empty, 0, 0, 0, 0, 800, 600);
+  blit(assets().back_buffer, empty, 0, 0, 0, 0, 800, 600);
   for (const testenv::StrangeList &l : testenv::strange_lists()) {
     SCOPED_TRACE(l.what);
     unlink(path);
@@ -454,12 +499,12 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
     {
       ScriptedSeam player;
       player.move(780, 20).idle(5).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-      EXPECT_EQ(show_highscoredetails(board, 1), Next::menu());
+      EXPECT_EQ(run_high_scores(board, true, -1), Next::main_menu());
       EXPECT_EQ(player.pause_ms(), std::vector<int>(6, 16));
     }
-    EXPECT_EQ(testenv::diff_pixels(buffer, empty, 150, 155, 799, 525), 0) << "no rows";
-    EXPECT_EQ(describe(click_outcome([] { return show_highscoredetails(6, 1); }, 60, 350)),
-              describe(Next::browser(board, 1)));
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, empty, 150, 155, 799, 525), 0) << "no rows";
+    EXPECT_EQ(describe(click_outcome([] { return run_high_scores(6, true, -1); }, 60, 350)),
+              describe(Next::high_scores(board, true, BROWSER_FIRST_FOCUS)));
     EXPECT_EQ(testenv::file_kind(path), before);
   }
   unlink(path);
@@ -496,35 +541,31 @@ int note_ink(BITMAP *bmp) {
 }  // namespace
 
 // While another window of the game writes the list, the results screen goes
-// on frame after frame (the cursor follows the mouse, a note says the list
+// on frame after frame (the pointer follows the mouse, a note says the list
 // is busy); once the list is free the result goes in and the note goes.
 TEST_F(ScoreScreens, ResultsWaitForAWindowWritingWithFramesGoingOn) {
   spit(boards[0].scorefile, "OLD\t1\t50\n");
-  smin = 0;
-  ssec = 20;
   std::optional<ListLock> other_window(std::in_place, boards[0].scorefile, 0);
   ASSERT_TRUE(other_window->held());
-  insert1 = score{"NEW", 1, 20};
-  ASSERT_EQ(begin_saving(0, true), Saving::Waiting);
   int waiting_ink = 0, done_ink = -1;
-  bool cursor_followed = false;
+  bool pointer_followed = false;
   std::string while_waiting;
   ScriptedSeam player;
   player.move(120, 110)
       .move(310, 220)
       .then([&](ScriptedSeam::State &) {
-        cursor_followed = testenv::sprite_at(buffer, cursor, 310, 220);
-        waiting_ink = note_ink(buffer);
+        pointer_followed = testenv::sprite_at(assets().back_buffer, assets().sprites.pointer, 310, 220);
+        waiting_ink = note_ink(assets().back_buffer);
         while_waiting = slurp(boards[0].scorefile);
         other_window.reset();  // that window is done
       })
       .move(760, 580)
       .idle()
-      .then([&](ScriptedSeam::State &) { done_ink = note_ink(buffer); })
+      .then([&](ScriptedSeam::State &) { done_ink = note_ink(assets().back_buffer); })
       .key_down(KEY_ESC, true)
       .key_down(KEY_ESC, false);
-  EXPECT_EQ(show_success(0), Next::menu());
-  EXPECT_TRUE(cursor_followed);
+  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true), Next::main_menu());
+  EXPECT_TRUE(pointer_followed);
   EXPECT_GT(waiting_ink, 0);
   EXPECT_EQ(done_ink, 0);
   EXPECT_EQ(while_waiting, "OLD\t1\t50\n");
@@ -539,13 +580,11 @@ TEST_F(ScoreScreens, ResultsTellWhenAnotherProgramHoldsTheList) {
   const testenv::LockPatience no_wait(0);
   const int held = foreign_lock();
   ASSERT_GE(held, 0);
-  insert1 = score{"NEW", 1, 20};
-  EXPECT_EQ(begin_saving(0, true), Saving::Busy);
-  one_results_frame(0);
-  EXPECT_GT(note_ink(buffer), 200);
-  if (const char *shot = std::getenv("HOPLAR_SHOT")) save_bitmap(shot, buffer, nullptr);
+  one_results_frame(game_on(0, 20, 1, "NEW"), true);
+  EXPECT_GT(note_ink(assets().back_buffer), 200);
+  if (const char *shot = std::getenv("HOPLAR_SHOT")) save_bitmap(shot, assets().back_buffer, nullptr);
   close(held);
   EXPECT_EQ(slurp(boards[0].scorefile), "OLD\t1\t50\n");
-  EXPECT_TRUE(sort_now(0));
+  EXPECT_TRUE(sort_list_now(0));
   EXPECT_EQ(slurp(boards[0].scorefile), "NEW\t1\t20\nOLD\t1\t50\n");
 }

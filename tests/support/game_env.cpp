@@ -12,10 +12,8 @@
 #include <stdexcept>
 
 #include "kits/alfont.h"
-#include "ground/focus.h"
-#include "ground/globals.h"
-#include "ground/resources.h"
-#include "screens/scores/scores.h"
+#include "screenkit/focus.h"
+#include "assets/resources.h"
 
 namespace testenv {
 
@@ -50,13 +48,11 @@ std::string enter_fresh_folder() {
 
 void start_game() {
   start_allegro();
-  end_saving();  // a result an earlier test left waiting for its list
   reset_focus();  // as at start-up: no focus mark until a key shows it
   enter_fresh_folder();
-  myfont = alfont_load_font(MAIN_FONT_FILE);
-  alfont_set_font_size(myfont, 25);
-  load();
-  load_data();
+  load_main_font();
+  load_sprites();
+  load_datafile_items();
   if (!missing_resources().empty()) throw std::runtime_error("game files missing in " + game_dir());
 }
 

@@ -5,8 +5,8 @@
 
 #include <allegro.h>
 
-#include "ground/present.h"
-#include "ground/scale.h"
+#include "display/present.h"
+#include "display/scale.h"
 
 class ScaledScreen {
  public:

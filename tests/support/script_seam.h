@@ -2,9 +2,12 @@
 // loop runs frame by frame in-process.
 //
 // The script is a list of steps. Step 0 applies when the seam is installed;
-// each pause or poll of the screen applies the next one. State carries over
+// each pause at the end of a frame applies the next one. State carries over
 // from step to step (a button pressed stays down until a step releases it).
-// A screen that pauses or polls past the last step throws ScriptEnded, so a
+// A step that puts the left button down makes a press where the mouse is,
+// and one that puts a key down a press of that key, as the library's input
+// thread reports them to the live seam; the screen takes them at its next
+// frame. A screen that pauses past the last step throws ScriptEnded, so a
 // test never hangs.
 #pragma once
 
@@ -14,8 +17,9 @@
 #include <string>
 #include <vector>
 #include <deque>
+#include <optional>
 
-#include "ground/seam.h"
+#include "display/seam.h"
 
 struct ScriptEnded : std::runtime_error {
   ScriptEnded() : std::runtime_error("script ended") {}
@@ -27,6 +31,8 @@ class ScriptedSeam : public Seam {
     int mx = 0, my = 0, mb = 0;
     std::set<int> down;      // scan codes held
     std::deque<int> typed;   // keyboard buffer: scancode << 8 | ascii
+    std::vector<int> tapped;             // keys pressed and let go in this step
+    std::vector<Press> tapped_at;        // left-button presses let go in this step
   };
   using Step = std::function<void(State &)>;
 
@@ -68,6 +74,14 @@ class ScriptedSeam : public Seam {
   ScriptedSeam &type(int scancode, int ascii) {
     return then([=](State &st) { st.typed.push_back((scancode << 8) | (ascii & 0xff)); });
   }
+  // A key pressed and let go within one step: between two frames.
+  ScriptedSeam &tap_key(int scancode) {
+    return then([=](State &st) { st.tapped.push_back(scancode); });
+  }
+  // A press and release of the left button at (px, py) within one step.
+  ScriptedSeam &tap(int px, int py) {
+    return then([=](State &st) { st.mx = px; st.my = py; st.tapped_at.push_back({px, py}); });
+  }
   // Several typed keys in one step.
   ScriptedSeam &type_all(const std::vector<int> &codes) {
     return then([=](State &st) { for (int c : codes) st.typed.push_back(c); });
@@ -77,7 +91,6 @@ class ScriptedSeam : public Seam {
   int step() const { return step_; }
   int pauses() const { return static_cast<int>(pause_ms_.size()); }
   const std::vector<int> &pause_ms() const { return pause_ms_; }
-  int polls() const { return polls_; }
   State &state() { return state_; }
 
   // --- the seam --------------------------------------------------------------
@@ -85,9 +98,20 @@ class ScriptedSeam : public Seam {
   int mouse_x() override { return state_.mx; }
   int mouse_y() override { return state_.my; }
   int mouse_b() override { return state_.mb; }
+  bool take_press(Press &press) override {
+    if (!pressed_) return false;
+    press = *pressed_;
+    pressed_.reset();
+    return true;
+  }
+  bool take_key_press(int scancode) override { return key_presses_.erase(scancode) != 0; }
+  void forget_presses() override {
+    pressed_.reset();
+    key_presses_.clear();
+  }
   bool keypressed() override { return !state_.typed.empty(); }
   int readkey() override {
-    while (state_.typed.empty()) advance();
+    if (state_.typed.empty()) throw std::logic_error("readkey with nothing typed");
     int k = state_.typed.front();
     state_.typed.pop_front();
     return k;
@@ -97,13 +121,22 @@ class ScriptedSeam : public Seam {
     pause_ms_.push_back(ms);
     advance();
   }
-  void poll_wait() override {
-    ++polls_;
-    advance();
-  }
 
  private:
-  void apply(size_t i) { steps_[i](state_); }
+  // Applies step i and notes the presses it made: presses not taken yet
+  // merge into one, at the place of the last, as the live seam's do.
+  void apply(size_t i) {
+    const int buttons_before = state_.mb;
+    const std::set<int> down_before = state_.down;
+    state_.tapped.clear();
+    state_.tapped_at.clear();
+    steps_[i](state_);
+    for (const Press &p : state_.tapped_at) pressed_ = p;
+    if ((state_.mb & 1) && !(buttons_before & 1)) pressed_ = Press{state_.mx, state_.my};
+    for (int k : state_.down)
+      if (!down_before.count(k)) key_presses_.insert(k);
+    for (int k : state_.tapped) key_presses_.insert(k);
+  }
   void advance() {
     if (static_cast<size_t>(step_ + 1) >= steps_.size()) throw ScriptEnded();
     ++step_;
@@ -114,5 +147,6 @@ class ScriptedSeam : public Seam {
   State state_;
   int step_ = 0;
   std::vector<int> pause_ms_;
-  int polls_ = 0;
+  std::optional<Press> pressed_;  // a press not taken yet
+  std::set<int> key_presses_;     // keys pressed and not taken yet
 };

@@ -1,5 +1,5 @@
 // Writes each item of the game's datafile to <out>/<role>.bmp (the roles of
-// ground/data_items.h: menu_bg.bmp, results_panel.bmp ...), so screen checks
+// assets/data_items.h: menu_bg.bmp, results_panel.bmp ...), so screen checks
 // of the real game can compare the window with the pictures it should show,
 // naming them as the game does. Prints the files' paths in item order.
 #include <allegro.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ground/data_items.h"
+#include "assets/data_items.h"
 
 int main(int argc, char **argv) {
   if (argc != 3) {

@@ -18,15 +18,16 @@
 #include <system_error>
 #include <vector>
 
-#include "ground/catalogue.h"
-#include "ground/globals.h"
+#include "assets/catalogue.h"
+#include "assets/resources.h"
 #include "screens/menu/menu.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/board.h"
+#include "screens/play/clock.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
 #include "screens/presentation/intro.h"
-#include "screens/scores/scores.h"
+#include "screens/scores/score_list.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
@@ -80,6 +81,8 @@ constexpr int CLOCK_SECONDS = 1 * 3600 + 23 * 60 + 45;
 constexpr int RESULTS_BOARD = 9;
 constexpr int RESULTS_PEGS = 3;
 const char PLAYER[] = "ANNA 12";
+// The game the name entry signs and the results show.
+const FinishedGame RESULTS_GAME{RESULTS_BOARD, CLOCK_SECONDS, RESULTS_PEGS, ""};
 const char *const LIST_PLAYERS[] = {"BARTHOLOMA", "CLARA", "DAVID 7", "EVA",  "FINN", "GRETA",
                                     "HUGO 99",    "IDA",   "JONAS",   "KARL", "LENA", PLAYER};
 
@@ -94,7 +97,7 @@ constexpr Point INFO_CURSOR = {610, 545};     // on the menu button
 Point middle(const HotSpot &a) { return {(a.left + a.right) / 2, (a.top + a.bottom) / 2}; }
 
 Point cell_middle(BoardCell c) {
-  return {xx + CELL_PITCH * c.col + CELL_PITCH / 2, yy + CELL_PITCH * c.row + CELL_PITCH / 2};
+  return {BOARD_X + CELL_PITCH * c.col + CELL_PITCH / 2, BOARD_Y + CELL_PITCH * c.row + CELL_PITCH / 2};
 }
 
 // The typed keys of a text, as the keyboard buffer holds them.
@@ -118,25 +121,25 @@ void intro() {
   ScriptedSeam player;
   player.idle().then(keep("intro"));
   player.idle(INTRO_STORM_FRAME - 2).then(keep("intro-storm"));
-  if (!run(show_intro)) throw std::runtime_error("the intro ended");
+  if (!run(run_intro)) throw std::runtime_error("the intro ended");
 }
 
 // The menu with the cursor on the board played next, then the same frame
 // with every click area outlined.
 void menu() {
   Point cursor_at{0, 0};
-  for (const MenuSpot &spot : MENU_SPOTS)
-    if (spot.action == MenuAction::Board && spot.board == PLAY_BOARD) cursor_at = middle(spot.area);
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.action == MenuAction::Board && place.board == PLAY_BOARD) cursor_at = middle(place.area);
   ScriptedSeam player;
   player.move(cursor_at.x, cursor_at.y).then(keep("menu")).then([](State &) {
     BITMAP *areas = create_bitmap(screen->w, screen->h);
     blit(screen, areas, 0, 0, 0, 0, screen->w, screen->h);
-    for (const MenuSpot &spot : MENU_SPOTS)
-      rect(areas, spot.area.left, spot.area.top, spot.area.right, spot.area.bottom, makecol(0, 255, 255));
+    for (const MenuPlace &place : MENU_PLACES)
+      rect(areas, place.area.left, place.area.top, place.area.right, place.area.bottom, makecol(0, 255, 255));
     save(areas, "menu-areas");
     destroy_bitmap(areas);
   });
-  if (!run(intro1)) throw std::runtime_error("the menu ended");
+  if (!run([] { run_main_menu(); })) throw std::runtime_error("the menu ended");
 }
 
 void play_screen() {
@@ -146,14 +149,15 @@ void play_screen() {
       .click(from.x, from.y)
       .click(to.x, to.y)
       .then([=](State &st) {
-        x = CLOCK_SECONDS;
-        y = CLOCK_SECONDS / 60;
+        set_clock_seconds(CLOCK_SECONDS);
+        follow_clock_minutes();
         st.mx = from.x;
         st.my = from.y;
       })
       .then(keep("play"));
-  if (!run([] { play(boards[PLAY_BOARD].layout, PLAY_BOARD); })) throw std::runtime_error("the play screen ended");
-  if (!testenv::sprite_at(screen, s, xx + CELL_PITCH * JUMP_TO.col, yy + CELL_PITCH * JUMP_TO.row))
+  if (!run([] { run_play(PLAY_BOARD); })) throw std::runtime_error("the play screen ended");
+  if (!testenv::sprite_at(screen, assets().sprites.selected_peg, BOARD_X + CELL_PITCH * JUMP_TO.col,
+                          BOARD_Y + CELL_PITCH * JUMP_TO.row))
     throw std::runtime_error("the jump was not made");
 }
 
@@ -161,41 +165,38 @@ void name_entry() {
   ScriptedSeam player;
   // Typed after the entry's first frame: it empties the keyboard buffer as it opens.
   player.idle().type_all(typed(PLAYER)).then(keep("name-entry"));
-  if (!run([] { getname(); })) throw std::runtime_error("the name entry ended");
+  if (!run([] { run_name_entry(RESULTS_GAME, ""); })) throw std::runtime_error("the name entry ended");
 }
 
 void results() {
-  selected = RESULTS_BOARD;
-  smin = CLOCK_SECONDS / 60;
-  ssec = CLOCK_SECONDS;
-  prem = RESULTS_PEGS;
-  std::snprintf(name, sizeof name, "%s", PLAYER);
+  FinishedGame signed_game = RESULTS_GAME;
+  signed_game.player = PLAYER;
   ScriptedSeam player;
   player.move(RESULTS_CURSOR.x, RESULTS_CURSOR.y).then(keep("results"));
-  if (!run([] { show_success(RESULTS_BOARD); })) throw std::runtime_error("the results ended");
+  if (!run([&] { run_results(signed_game, false); })) throw std::runtime_error("the results ended");
 }
 
 // The browser after the results: the board's list, the replay button.
 void browser() {
-  for (int i = 0; i < an; ++i) {
-    score &e = show1[i];
-    e = score{};
-    if (i >= static_cast<int>(std::size(LIST_PLAYERS))) continue;
+  ScoreList list;
+  for (size_t i = 0; i < std::size(LIST_PLAYERS) && i < SCORE_LIST_LENGTH; ++i) {
+    ScoreEntry e{};
     std::snprintf(e.player, sizeof e.player, "%s", LIST_PLAYERS[i]);
     const bool players_own = LIST_PLAYERS[i] == PLAYER;
-    e.pegs = players_own ? RESULTS_PEGS : 1 + i / 4;
-    e.time = players_own ? CLOCK_SECONDS : 3 * 60 + i * 61;
+    e.pegs = players_own ? RESULTS_PEGS : 1 + static_cast<int>(i) / 4;
+    e.time = players_own ? CLOCK_SECONDS : 3 * 60 + static_cast<int>(i) * 61;
+    list.entries.push_back(e);
   }
-  filewrite(RESULTS_BOARD);
+  if (write_score_list(RESULTS_BOARD, list) != WriteFault::None) throw std::runtime_error("cannot write the list");
   ScriptedSeam player;
   player.move(BROWSER_CURSOR.x, BROWSER_CURSOR.y).then(keep("browser"));
-  if (!run([] { show_highscoredetails(RESULTS_BOARD, 1); })) throw std::runtime_error("the browser ended");
+  if (!run([] { run_high_scores(RESULTS_BOARD, true, -1); })) throw std::runtime_error("the browser ended");
 }
 
-void info_screen(int mode, const char *picture) {
+void info_screen(Next (*page)(), const char *picture) {
   ScriptedSeam player;
   player.move(INFO_CURSOR.x, INFO_CURSOR.y).then(keep(picture));
-  if (!run([mode] { show_ins(mode); })) throw std::runtime_error(std::string("the screen of ") + picture + " ended");
+  if (!run([page] { page(); })) throw std::runtime_error(std::string("the screen of ") + picture + " ended");
 }
 
 }  // namespace
@@ -210,16 +211,15 @@ int main(int argc, char **argv) {
   int status = 0;
   try {
     testenv::start_game();
-    // In the order a first game visits them, so each screen finds the main
-    // font at the size the one before left it.
+    // In the order a first game visits them.
     intro();
     menu();
     play_screen();
     name_entry();
     results();
     browser();
-    info_screen(1, "instructions");
-    info_screen(2, "credits");
+    info_screen(run_instructions, "instructions");
+    info_screen(run_credits, "credits");
   } catch (const std::exception &e) {
     std::fprintf(stderr, "hoplar_screen_shots: %s\n", e.what());
     status = 1;

@@ -1,6 +1,6 @@
 // Grids written as text for the board tests: '.' off the board, 'o' hole,
 // 'x' peg, '@' selected peg. The rows given fill the top-left corner of a
-// size x size grid; every other cell is off the board.
+// GRID_SIDE x GRID_SIDE grid; every other cell is off the board.
 #pragma once
 
 #include <initializer_list>
@@ -34,8 +34,8 @@ inline Grid with_cells(std::initializer_list<Placed> placed) {
 // The whole grid as text, one line per row, for readable failures.
 inline std::string format(const Grid &g) {
   std::string out;
-  for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) out += ".ox@"[cell(g, r, c) & 3];
+  for (int r = 0; r < GRID_SIDE; ++r) {
+    for (int c = 0; c < GRID_SIDE; ++c) out += ".ox@"[cell(g, r, c) & 3];
     out += '\n';
   }
   return out;

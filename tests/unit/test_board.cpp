@@ -5,14 +5,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "screens/play/board.h"
 #include "screens/play/play_screen.h"
-#include "ground/clock.h"
-#include "ground/globals.h"
+#include "screens/play/clock.h"
+#include "screens/play/draw.h"
 #include "tests/support/game_env.h"
 #include "tests/unit/grid_text.h"
 
@@ -26,32 +28,32 @@ using gridtext::with_cells;
 
 struct HitCase {
   int mx, my;
-  PlaySpot spot;
+  PlayAction action;
   int row, col;  // for the board
 };
 
 TEST(PlayHit, ClickPositionsAgainstCellsAndButtons) {
   const HitCase cases[] = {
-      {229, 200, PlaySpot::None, 0, 0},     {230, 200, PlaySpot::Board, 3, 0},
-      {230, 130, PlaySpot::Board, 0, 0},    {249, 149, PlaySpot::Board, 0, 0},
-      {250, 150, PlaySpot::Board, 1, 1},    {330, 170, PlaySpot::Board, 2, 5},
-      {529, 429, PlaySpot::Board, 14, 14},  {530, 300, PlaySpot::None, 0, 0},
-      {300, 430, PlaySpot::None, 0, 0},     {300, 129, PlaySpot::None, 0, 0},
-      {358, 530, PlaySpot::Exit, 0, 0},     {357, 530, PlaySpot::None, 0, 0},
-      {358, 529, PlaySpot::None, 0, 0},     {478, 562, PlaySpot::Exit, 0, 0},
-      {479, 562, PlaySpot::None, 0, 0},     {478, 563, PlaySpot::None, 0, 0},
-      {58, 530, PlaySpot::Menu, 0, 0},      {57, 530, PlaySpot::None, 0, 0},
-      {178, 562, PlaySpot::Menu, 0, 0},     {179, 562, PlaySpot::None, 0, 0},
-      {624, 530, PlaySpot::Restart, 0, 0},  {623, 530, PlaySpot::None, 0, 0},
-      {744, 562, PlaySpot::Restart, 0, 0},  {745, 562, PlaySpot::None, 0, 0},
-      {17, 17, PlaySpot::WebLink, 0, 0},    {16, 17, PlaySpot::None, 0, 0},
-      {170, 30, PlaySpot::WebLink, 0, 0},   {170, 31, PlaySpot::None, 0, 0},
+      {229, 200, PlayAction::None, 0, 0},     {230, 200, PlayAction::Board, 3, 0},
+      {230, 130, PlayAction::Board, 0, 0},    {249, 149, PlayAction::Board, 0, 0},
+      {250, 150, PlayAction::Board, 1, 1},    {330, 170, PlayAction::Board, 2, 5},
+      {529, 429, PlayAction::Board, 14, 14},  {530, 300, PlayAction::None, 0, 0},
+      {300, 430, PlayAction::None, 0, 0},     {300, 129, PlayAction::None, 0, 0},
+      {358, 530, PlayAction::Exit, 0, 0},     {357, 530, PlayAction::None, 0, 0},
+      {358, 529, PlayAction::None, 0, 0},     {478, 562, PlayAction::Exit, 0, 0},
+      {479, 562, PlayAction::None, 0, 0},     {478, 563, PlayAction::None, 0, 0},
+      {58, 530, PlayAction::Menu, 0, 0},      {57, 530, PlayAction::None, 0, 0},
+      {178, 562, PlayAction::Menu, 0, 0},     {179, 562, PlayAction::None, 0, 0},
+      {624, 530, PlayAction::Restart, 0, 0},  {623, 530, PlayAction::None, 0, 0},
+      {744, 562, PlayAction::Restart, 0, 0},  {745, 562, PlayAction::None, 0, 0},
+      {17, 17, PlayAction::WebLink, 0, 0},    {16, 17, PlayAction::None, 0, 0},
+      {170, 30, PlayAction::WebLink, 0, 0},   {170, 31, PlayAction::None, 0, 0},
   };
   for (const HitCase &c : cases) {
     SCOPED_TRACE("click at " + std::to_string(c.mx) + "," + std::to_string(c.my));
     const PlayHit hit = play_hit(c.mx, c.my);
-    EXPECT_EQ(hit.spot, c.spot);
-    if (c.spot == PlaySpot::Board) {
+    EXPECT_EQ(hit.action, c.action);
+    if (c.action == PlayAction::Board) {
       EXPECT_EQ(hit.row, c.row);
       EXPECT_EQ(hit.col, c.col);
     }
@@ -62,8 +64,8 @@ TEST(PlayHit, ClickPositionsAgainstCellsAndButtons) {
 
 // The selection that a grid's text implies: the '@' cell, if any.
 Selection selection_of(const Grid &g) {
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c)
+  for (int r = 0; r < GRID_SIDE; ++r)
+    for (int c = 0; c < GRID_SIDE; ++c)
       if (cell(g, r, c) == SELECTED_PEG) return Selection{1, r, c};
   return Selection{};
 }
@@ -185,35 +187,34 @@ TEST(MoveRules, EveryJumpOfAGridInItsOrder) {
   };
   for (const JumpListCase &c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(jump_lines(every_jump(c.grid, size)), jump_lines(c.jumps));
+    EXPECT_EQ(jump_lines(every_jump(c.grid, GRID_SIDE)), jump_lines(c.jumps));
   }
 }
 
 // ----------------------------------------------------------- end of game
 
-struct ResultCase {
+struct EndCase {
   const char *what;
   int board;
   std::vector<std::string> rows;
-  int result;
-  bool copies;     // ssec and smin take the clock
-  int prem_after;  // -1: prem keeps its earlier value
+  bool over;
+  int pegs_left;  // of the finished game: 1 on a puzzle, the pegs on a strategy board
 };
 
-const ResultCase RESULT_CASES[] = {
-    {"puzzle, two pegs, one selected", 0, {"@.x"}, 0, false, -1},
-    {"puzzle, last peg selected", 3, {"@oo"}, 1, true, -1},
-    {"puzzle, one peg not yet selected", 0, {"x"}, 0, false, -1},
-    {"puzzle, stuck with several pegs", 7, {"x.x", "...", "x.x"}, 0, false, -1},
-    {"puzzle, no pegs at all", 0, {"ooo"}, 1, true, -1},
-    {"strategy, row 0 columns 0 and 2", 8, {"x.x"}, 2, true, 2},
-    {"strategy, diagonal pegs", 12, {"x.", ".x"}, 2, true, 2},
-    {"strategy, neighbours in a row", 8, {"xx"}, 0, false, -1},
-    {"strategy, neighbours in a column", 9, {"..", ".x", ".x"}, 0, false, -1},
-    {"strategy, selected peg counts", 10, {"@x"}, 0, false, -1},
-    {"strategy, selected peg alone", 10, {"@.x", "..o"}, 2, true, 2},
-    {"strategy, stuck neighbours", 11, {"xx.", "...", "..x"}, 0, false, -1},
-    {"strategy, no pegs at all", 8, {"oo"}, 0, true, 0},
+const EndCase END_CASES[] = {
+    {"puzzle, two pegs, one selected", 0, {"@.x"}, false, 0},
+    {"puzzle, last peg selected", 3, {"@oo"}, true, 1},
+    {"puzzle, one peg not yet selected", 0, {"x"}, false, 0},
+    {"puzzle, stuck with several pegs", 7, {"x.x", "...", "x.x"}, false, 0},
+    {"puzzle, no pegs at all", 0, {"ooo"}, true, 1},
+    {"strategy, row 0 columns 0 and 2", 8, {"x.x"}, true, 2},
+    {"strategy, diagonal pegs", 12, {"x.", ".x"}, true, 2},
+    {"strategy, neighbours in a row", 8, {"xx"}, false, 0},
+    {"strategy, neighbours in a column", 9, {"..", ".x", ".x"}, false, 0},
+    {"strategy, selected peg counts", 10, {"@x"}, false, 0},
+    {"strategy, selected peg alone", 10, {"@.x", "..o"}, true, 2},
+    {"strategy, stuck neighbours", 11, {"xx.", "...", "..x"}, false, 0},
+    {"strategy, no pegs at all goes on", 8, {"oo"}, false, 0},
 };
 
 // ---------------------------------------------------------------- the keyboard's cell cursor
@@ -248,7 +249,7 @@ TEST(CursorStep, OneCellOnTheBoardPassingOverOffBoardCells) {
   for (const CursorCase &c : cases) {
     SCOPED_TRACE(c.what);
     int row = c.row, col = c.col;
-    EXPECT_EQ(step_on_board(g, size, row, col, c.drow, c.dcol), c.moved);
+    EXPECT_EQ(step_on_board(g, GRID_SIDE, row, col, c.drow, c.dcol), c.moved);
     EXPECT_EQ(row, c.to_row);
     EXPECT_EQ(col, c.to_col);
   }
@@ -257,100 +258,89 @@ TEST(CursorStep, OneCellOnTheBoardPassingOverOffBoardCells) {
 TEST(CursorStep, StopsAtTheFifteenByFifteenGridsFarEdge) {
   const Grid g = with_cells({{14, 13, PEG}, {14, 14, HOLE}, {7, 14, PEG}});
   int row = 14, col = 13;
-  EXPECT_TRUE(step_on_board(g, size, row, col, 0, 1));
+  EXPECT_TRUE(step_on_board(g, GRID_SIDE, row, col, 0, 1));
   EXPECT_EQ(col, 14);
-  EXPECT_FALSE(step_on_board(g, size, row, col, 0, 1));
-  EXPECT_FALSE(step_on_board(g, size, row, col, 1, 0));
-  EXPECT_TRUE(step_on_board(g, size, row, col, -1, 0));
+  EXPECT_FALSE(step_on_board(g, GRID_SIDE, row, col, 0, 1));
+  EXPECT_FALSE(step_on_board(g, GRID_SIDE, row, col, 1, 0));
+  EXPECT_TRUE(step_on_board(g, GRID_SIDE, row, col, -1, 0));
   EXPECT_EQ(row, 7);
 }
 
-TEST(Chkresult, PuzzleAndStrategyRules) {
-  for (const ResultCase &c : RESULT_CASES) {
+// The game ends as a value: its board, the seconds it took and the pegs
+// left; a grid still in play gives none. The solver stops by game_over, so
+// the two must agree on every grid.
+TEST(GameEnd, PuzzleAndStrategyRules) {
+  for (const EndCase &c : END_CASES) {
     SCOPED_TRACE(c.what);
-    selected = c.board;
-    x = 4321;
-    y = 73;  // a minutes counter ahead of the seconds is not taken
-    ssec = smin = prem = -1;
-    EXPECT_EQ(chkresult(parse(c.rows)), c.result);
-    EXPECT_EQ(ssec, c.copies ? 4321 : -1);
-    EXPECT_EQ(smin, c.copies ? 72 : -1);
-    EXPECT_EQ(prem, c.prem_after);
+    const std::optional<FinishedGame> game = finished_game(parse(c.rows), c.board, 4321);
+    ASSERT_EQ(game.has_value(), c.over);
+    if (c.over) {
+      EXPECT_EQ(*game, (FinishedGame{c.board, 4321, c.pegs_left, ""}));
+    }
+    const Level level = is_strategy(c.board) ? Level::Strategy : Level::Puzzle;
+    EXPECT_EQ(game_over(parse(c.rows), GRID_SIDE, level), c.over);
   }
 }
 
-// The solver stops where the game ends: game_over says a grid is over
-// exactly when chkresult ends the game on it (a strategy grid without pegs,
-// which takes the clock but goes on, is not over).
-TEST(Chkresult, GameOverAgreesOnEveryCase) {
-  for (const ResultCase &c : RESULT_CASES) {
-    SCOPED_TRACE(c.what);
-    selected = c.board;
-    const Level level = is_strategy(c.board) ? Level::Strategy : Level::Puzzle;
-    EXPECT_EQ(game_over(parse(c.rows), size, level), chkresult(parse(c.rows)) != 0);
-  }
-}
+// The clock's minutes counter itself: clock_minutes caps it by the seconds
+// it is given, and no count of seconds is larger than this.
+int minutes_counter() { return clock_minutes(std::numeric_limits<int>::max()); }
 
 // The clock as the timer drives it: the program has run for `before` seconds
-// when the board starts (the play screen resets the counters), then the game
+// when the board starts (the play screen resets the clock), then the game
 // lasts `game` seconds. Its time is its length, whatever the moment it began,
 // and the minutes never run ahead of the seconds on the way.
-TEST(Chkresult, GameTimeIsTheGamesLengthWhateverItsStart) {
+TEST(GameEnd, GameTimeIsTheGamesLengthWhateverItsStart) {
   struct ClockCase {
     int before, game;
   };
   const ClockCase cases[] = {{0, 47}, {48, 19}, {50, 75}, {59, 60}, {61, 59}, {3599, 3661}, {7, 0}};
   for (const ClockCase &c : cases) {
     SCOPED_TRACE("started at " + std::to_string(c.before) + " s, lasted " + std::to_string(c.game) + " s");
-    x = 0;
-    y = 0;
-    for (int i = 0; i < c.before; ++i) inc_xx();
-    EXPECT_EQ(y, c.before / 60);
-    y = 0;
-    x = 0;
+    reset_clock();
+    for (int i = 0; i < c.before; ++i) tick_clock_second();
+    EXPECT_EQ(minutes_counter(), c.before / 60);
+    reset_clock();
+    EXPECT_EQ(clock_seconds(), 0);
+    EXPECT_EQ(minutes_counter(), 0);
     for (int i = 0; i < c.game; ++i) {
-      inc_xx();
-      ASSERT_EQ(y, (i + 1) / 60) << "after " << i + 1 << " s";
+      tick_clock_second();
+      ASSERT_EQ(minutes_counter(), (i + 1) / 60) << "after " << i + 1 << " s";
     }
-    selected = 0;
-    ssec = smin = -1;
-    ASSERT_EQ(chkresult(parse({"@"})), 1);
-    EXPECT_EQ(ssec, c.game);
-    EXPECT_EQ(smin, c.game / 60);
-    EXPECT_EQ(60 * smin + ssec % 60, c.game) << "the time the ranking stores";
+    const std::optional<FinishedGame> game = finished_game(parse({"@"}), 0, clock_seconds());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->seconds, c.game) << "the time the ranking stores";
+    EXPECT_EQ(clock_hours(clock_seconds()), c.game / 3600);
   }
 }
 
 // Right after a reset a tick still under way may put back the old minutes;
-// the clock never shows them, and the next tick puts them right.
-TEST(Chkresult, StaleMinutesAfterAResetNeverCount) {
-  x = 5;
-  y = 600;  // ten hours' worth, left by a tick that met the reset
-  EXPECT_EQ(clock_minutes(x), 0);
-  selected = 8;
-  ASSERT_EQ(chkresult(parse({"x"})), 1);
-  EXPECT_EQ(smin, 0);
-  inc_xx();
-  EXPECT_EQ(y, 0);
+// the clock never shows them (nor gives the board up for them), and the next
+// tick puts them right.
+TEST(GameEnd, StaleMinutesAfterAResetNeverCount) {
+  // A tick that read ten hours' worth of seconds writes its minutes after
+  // the reset has set the seconds to zero; five seconds go by.
+  set_clock_seconds(36000);
+  follow_clock_minutes();
+  set_clock_seconds(5);
+  ASSERT_EQ(minutes_counter(), 600);
+  EXPECT_EQ(clock_minutes(clock_seconds()), 0);
+  EXPECT_EQ(clock_hours(clock_seconds()), 0);
+  const std::optional<FinishedGame> game = finished_game(parse({"x"}), 8, clock_seconds());
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->seconds, 5);
+  tick_clock_second();
+  EXPECT_EQ(clock_seconds(), 6);
+  EXPECT_EQ(minutes_counter(), 0);
+  reset_clock();
 }
 
-TEST(Chkresult, NeighboursDoNotWrapAroundTheGridsEdges) {
+TEST(GameEnd, NeighboursDoNotWrapAroundTheGridsEdges) {
   // (3,14) and (4,0) are next to each other in memory but not on the board.
   const Grid g = with_cells({{3, 14, PEG}, {4, 0, PEG}, {14, 14, PEG}, {14, 12, SELECTED_PEG}, {0, 7, PEG}});
-  selected = 8;
-  prem = -1;
-  EXPECT_EQ(chkresult(g), 5);
-  EXPECT_EQ(prem, 5);
-}
-
-TEST(Chkresult, LeavesTheGridAlone) {
-  for (int board : {0, 8}) {
-    selected = board;
-    const Grid g = parse({"@.x", "x.o"});
-    Grid copy = g;
-    chkresult(copy);
-    EXPECT_EQ(copy, g);
-  }
+  const std::optional<FinishedGame> game = finished_game(g, 8, 0);
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->pegs_left, 5);
 }
 
 // ------------------------------------------------------- layout pictures
@@ -393,7 +383,6 @@ TEST_F(LayoutPicture, ExactColoursOnly) {
   ASSERT_TRUE(load_layout(path.c_str(), g));
   const Grid want = with_cells({{7, 3, HOLE}, {0, 0, PEG}, {14, 14, PEG}, {0, 14, HOLE}});
   EXPECT_EQ(format(g), format(want));
-  EXPECT_EQ(inputimg, nullptr);
 }
 
 TEST_F(LayoutPicture, SmallerPictureLeavesTheRestOffBoard) {
@@ -403,8 +392,8 @@ TEST_F(LayoutPicture, SmallerPictureLeavesTheRestOffBoard) {
   Grid g = make_grid();
   std::fill(g.begin(), g.end(), PEG);
   ASSERT_TRUE(load_layout(path.c_str(), g));
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
+  for (int row = 0; row < GRID_SIDE; ++row)
+    for (int col = 0; col < GRID_SIDE; ++col) {
       const int want = row >= 10 || col >= 10 ? OFF_BOARD : row == 0 && col == 9 ? HOLE : PEG;
       ASSERT_EQ(cell(g, row, col), want) << "row " << row << " col " << col;
     }
@@ -428,7 +417,6 @@ TEST_F(LayoutPicture, MissingPictureLeavesTheGridAlone) {
   const Grid before = g;
   EXPECT_FALSE(load_layout((dir_ + "/nothere.bmp").c_str(), g));
   EXPECT_EQ(g, before);
-  EXPECT_EQ(inputimg, nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-#include "ground/focus.h"
+#include "screenkit/focus.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // each frame draws, when the storm starts again and where the flock flies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "screens/presentation/intro.h"
@@ -9,36 +10,33 @@
 
 namespace {
 
-// Stand-ins for the wing sprites, one solid colour each, and a small buf.
-class BirdieTest : public ::testing::Test {
+// Stand-ins for the wing pictures, one solid colour each, drawn into a
+// small picture of the test's own.
+class BirdDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_allegro();
-    saved_ = {fly1, fly2, fly3, buf, pos1, pos2};
-    fly1 = solid(4, 3, 0xff0000);
-    fly2 = solid(4, 3, 0x00ff00);
-    fly3 = solid(4, 3, 0x0000ff);
-    buf = create_bitmap(200, 200);
-    pos1 = 100;
-    pos2 = 100;
+    BITMAP **wings = intro_assets().wings;
+    std::copy(wings, wings + 3, saved_wings_);
+    wings[0] = solid(4, 3, 0xff0000);
+    wings[1] = solid(4, 3, 0x00ff00);
+    wings[2] = solid(4, 3, 0x0000ff);
+    canvas_ = create_bitmap(200, 200);
   }
   void TearDown() override {
-    for (BITMAP *bm : {fly1, fly2, fly3, buf}) destroy_bitmap(bm);
-    fly1 = saved_.f1;
-    fly2 = saved_.f2;
-    fly3 = saved_.f3;
-    buf = saved_.b;
-    pos1 = saved_.p1;
-    pos2 = saved_.p2;
+    BITMAP **wings = intro_assets().wings;
+    for (int k = 0; k < 3; ++k) destroy_bitmap(wings[k]);
+    std::copy(saved_wings_, saved_wings_ + 3, wings);
+    destroy_bitmap(canvas_);
   }
   static BITMAP *solid(int w, int h, int rgb) {
     BITMAP *bm = create_bitmap(w, h);
     clear_to_color(bm, makecol(rgb >> 16, (rgb >> 8) & 255, rgb & 255));
     return bm;
   }
-  // The wing position drawn at (x, y): '1', '2', '3', or '-' for none.
-  static char drawn_at(int x, int y) {
-    switch (testenv::rgb_at(buf, x, y)) {
+  // The wing position drawn at (x, y): '1' up, '2' level, '3' down, or '-' for none.
+  char drawn_at(int x, int y) const {
+    switch (testenv::rgb_at(canvas_, x, y)) {
       case 0xff0000: return '1';
       case 0x00ff00: return '2';
       case 0x0000ff: return '3';
@@ -46,13 +44,11 @@ class BirdieTest : public ::testing::Test {
     }
   }
 
-  struct Saved {
-    BITMAP *f1, *f2, *f3, *b;
-    int p1, p2;
-  } saved_{};
+  BITMAP *saved_wings_[3] = {};
+  BITMAP *canvas_ = nullptr;
 };
 
-TEST_F(BirdieTest, OneFlapOfEachBirdDrawsTheWingsInTurnAndStartsOver) {
+TEST_F(BirdDrawing, OneFlapOfEachBirdDrawsTheWingsInTurnAndStartsOver) {
   struct Case {
     int period, dx, dy;
   };
@@ -63,11 +59,13 @@ TEST_F(BirdieTest, OneFlapOfEachBirdDrawsTheWingsInTurnAndStartsOver) {
     std::string seen;
     int c = 0;
     for (size_t i = 0; i < wings.size(); ++i) {
-      clear_to_color(buf, makecol(0, 0, 0));
-      const int next = birdie(k.period, c, k.dx, k.dy);
+      clear_to_color(canvas_, makecol(0, 0, 0));
+      const int next = draw_bird(canvas_, k.period, c, 100, 100, k.dx, k.dy);
       seen += drawn_at(100 + k.dx, 100 + k.dy);
       EXPECT_EQ(drawn_at(100 + k.dx + 3, 100 + k.dy + 2), seen.back()) << "whole sprite at counter " << c;
       EXPECT_EQ(drawn_at(100 + k.dx - 1, 100 + k.dy), '-');
+      EXPECT_EQ("123"[wing_at(k.period, c)], seen.back()) << "the wings drawn are the ones named";
+      EXPECT_EQ(next, next_wing_counter(k.period, c));
       EXPECT_EQ(next, c + 1 < static_cast<int>(wings.size()) ? c + 1 : 1) << "after counter " << c;
       c = next;
     }
@@ -75,28 +73,26 @@ TEST_F(BirdieTest, OneFlapOfEachBirdDrawsTheWingsInTurnAndStartsOver) {
     // The second flap is one frame shorter: it starts from 1, not 0.
     EXPECT_EQ(c, 1);
     int frames = 1;
-    while ((c = birdie(k.period, c, k.dx, k.dy)) != 1) ++frames;
+    while ((c = draw_bird(canvas_, k.period, c, 100, 100, k.dx, k.dy)) != 1) ++frames;
     EXPECT_EQ(frames, k.period + 6);
   }
 }
 
-TEST_F(BirdieTest, DrawsRelativeToTheFlockAndLeavesTheMaskSeeThrough) {
+TEST_F(BirdDrawing, DrawsRelativeToTheFlockAndLeavesTheMaskSeeThrough) {
   BITMAP *masked = create_bitmap(4, 3);
   clear_to_color(masked, bitmap_mask_color(masked));
   putpixel(masked, 1, 1, makecol(0, 255, 0));
-  destroy_bitmap(fly2);
-  fly2 = masked;
-  clear_to_color(buf, makecol(9, 9, 9));
-  pos1 = 20;
-  pos2 = 30;
-  birdie(15, 0, 45, 20);
+  destroy_bitmap(intro_assets().wings[1]);
+  intro_assets().wings[1] = masked;
+  clear_to_color(canvas_, makecol(9, 9, 9));
+  draw_bird(canvas_, 15, 0, 20, 30, 45, 20);
   EXPECT_EQ(drawn_at(20 + 45 + 1, 30 + 20 + 1), '2');
-  EXPECT_EQ(testenv::rgb_at(buf, 20 + 45, 30 + 20), 0x090909);
+  EXPECT_EQ(testenv::rgb_at(canvas_, 20 + 45, 30 + 20), 0x090909);
 }
 
 // What frame n of the intro draws behind the birds.
 struct Background {
-  BITMAP *const *picture;
+  int picture;  // index into IntroAssets::backgrounds; -1 none
   bool storm;
 };
 
@@ -104,13 +100,13 @@ TEST(IntroSchedule, FirstHundredFortyFrames) {
   // Frames not listed show the first background. A cycle is 68 frames after
   // the first one of 70; frames 69 and 137 draw nothing new.
   const std::pair<int, Background> special[] = {
-      {66, {&i2, true}},  {67, {&i3, false}},  {68, {&i4, false}},  {69, {nullptr, false}},
-      {134, {&i2, true}}, {135, {&i3, false}}, {136, {&i4, false}}, {137, {nullptr, false}},
+      {66, {1, true}},  {67, {2, false}},  {68, {3, false}},  {69, {-1, false}},
+      {134, {1, true}}, {135, {2, false}}, {136, {3, false}}, {137, {-1, false}},
   };
   int counter = 0;
   for (int frame = 0; frame < 140; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    Background want{&i1, false};
+    Background want{0, false};
     for (const auto &s : special)
       if (s.first == frame) want = s.second;
     const IntroStep step = intro_step(counter);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "app/options.h"
 
 namespace {

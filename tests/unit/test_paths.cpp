@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

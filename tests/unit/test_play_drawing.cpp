@@ -1,4 +1,4 @@
-// The board and the clock as drawn into `buffer`, with plain coloured
+// The board and the clock as drawn into a picture, with plain coloured
 // stand-ins for the sprites so every sprite can be told apart.
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "screens/play/board.h"
 #include "screens/play/draw.h"
-#include "ground/clock.h"
-#include "ground/globals.h"
+#include "screens/play/clock.h"
+#include "assets/resources.h"
 #include "tests/support/game_env.h"
 
 namespace {
@@ -15,31 +15,32 @@ namespace {
 constexpr int BACKGROUND = 0x203040;
 
 // Swaps the sprites that the drawing uses for solid squares, and puts the
-// real ones back afterwards.
+// real ones back afterwards. The board and the clock are drawn into a
+// picture of the test's own.
 class PlayDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_allegro();
-    saved_buffer_ = buffer;
-    saved_b_ = b, saved_r_ = r, saved_s_ = s, saved_pt_ = pt;
-    for (int d = 0; d < 10; ++d) saved_tim_[d] = tim[d];
-
-    buffer = create_bitmap(800, 600);
-    clear_to_color(buffer, colour(BACKGROUND));
-    b = solid(20, 0x0000c0);
-    r = solid(20, 0xc00000);
-    s = solid(20, 0x00c000);
-    pt = solid(8, 0xfffff0);
-    for (int d = 0; d < 10; ++d) tim[d] = solid(18, digit_rgb(d));
+    Sprites &sprites = assets().sprites;
+    saved_ = sprites;
+    target_ = create_bitmap(800, 600);
+    clear_to_color(target_, colour(BACKGROUND));
+    sprites.hole = solid(20, HOLE_RGB);
+    sprites.peg = solid(20, PEG_RGB);
+    sprites.selected_peg = solid(20, SELECTED_RGB);
+    sprites.clock_colon = solid(8, COLON_RGB);
+    for (int d = 0; d < 10; ++d) sprites.clock_digits[d] = solid(18, digit_rgb(d));
   }
   void TearDown() override {
-    for (BITMAP *bmp : {buffer, b, r, s, pt}) destroy_bitmap(bmp);
-    for (int d = 0; d < 10; ++d) destroy_bitmap(tim[d]);
-    buffer = saved_buffer_;
-    b = saved_b_, r = saved_r_, s = saved_s_, pt = saved_pt_;
-    for (int d = 0; d < 10; ++d) tim[d] = saved_tim_[d];
+    Sprites &sprites = assets().sprites;
+    for (BITMAP *bmp : {target_, sprites.hole, sprites.peg, sprites.selected_peg, sprites.clock_colon})
+      destroy_bitmap(bmp);
+    for (BITMAP *digit : sprites.clock_digits) destroy_bitmap(digit);
+    sprites = saved_;
+    reset_clock();
   }
 
+  static constexpr int HOLE_RGB = 0x0000c0, PEG_RGB = 0xc00000, SELECTED_RGB = 0x00c000, COLON_RGB = 0xfffff0;
   static int colour(int rgb) { return makecol((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
   static int digit_rgb(int d) { return 0x101000 + d * 0x100011; }
   static BITMAP *solid(int w, int rgb) {
@@ -47,9 +48,19 @@ class PlayDrawing : public ::testing::Test {
     clear_to_color(bmp, colour(rgb));
     return bmp;
   }
-  int drawn_pixels() const { return 800 * 600 - testenv::count_colour(buffer, 0, 0, 799, 599, BACKGROUND); }
+  int drawn_pixels() const { return 800 * 600 - testenv::count_colour(target_, 0, 0, 799, 599, BACKGROUND); }
 
-  BITMAP *saved_buffer_, *saved_b_, *saved_r_, *saved_s_, *saved_pt_, *saved_tim_[10];
+  // Sets the clock's counters as the timer leaves them: `minutes` in the
+  // minutes counter (which may run ahead of the seconds after a reset met a
+  // tick), `seconds` in the seconds counter.
+  static void set_clock(int seconds, int minutes) {
+    set_clock_seconds(minutes * 60);
+    follow_clock_minutes();
+    set_clock_seconds(seconds);
+  }
+
+  Sprites saved_;
+  BITMAP *target_ = nullptr;
 };
 
 TEST_F(PlayDrawing, CellsAtTheirScreenPositions) {
@@ -57,17 +68,17 @@ TEST_F(PlayDrawing, CellsAtTheirScreenPositions) {
   cell(g, 0, 0) = HOLE;
   cell(g, 14, 14) = PEG;
   cell(g, 2, 5) = SELECTED_PEG;
-  show(g);
-  EXPECT_EQ(testenv::rgb_at(buffer, 230, 130), 0x0000c0);
-  EXPECT_EQ(testenv::rgb_at(buffer, 510, 410), 0xc00000);
-  EXPECT_EQ(testenv::rgb_at(buffer, 529, 429), 0xc00000);
-  EXPECT_EQ(testenv::rgb_at(buffer, 330, 170), 0x00c000);
-  EXPECT_EQ(testenv::rgb_at(buffer, 349, 189), 0x00c000);
+  draw_board(target_, g);
+  EXPECT_EQ(testenv::rgb_at(target_, 230, 130), HOLE_RGB);
+  EXPECT_EQ(testenv::rgb_at(target_, 510, 410), PEG_RGB);
+  EXPECT_EQ(testenv::rgb_at(target_, 529, 429), PEG_RGB);
+  EXPECT_EQ(testenv::rgb_at(target_, 330, 170), SELECTED_RGB);
+  EXPECT_EQ(testenv::rgb_at(target_, 349, 189), SELECTED_RGB);
   EXPECT_EQ(drawn_pixels(), 3 * 20 * 20);  // nothing else
 }
 
 TEST_F(PlayDrawing, OffBoardGridDrawsNothing) {
-  show(make_grid());
+  draw_board(target_, make_grid());
   EXPECT_EQ(drawn_pixels(), 0);
 }
 
@@ -89,16 +100,16 @@ TEST_F(PlayDrawing, ClockDigitsAndPlaces) {
     const int py = px == 725 ? 80 : 400;
     for (const ClockCase &c : cases) {
       SCOPED_TRACE(std::string(c.shows) + " at x " + std::to_string(px));
-      clear_to_color(buffer, colour(BACKGROUND));
-      x = c.secs;
-      y = c.mins;
+      clear_to_color(target_, colour(BACKGROUND));
+      set_clock(c.secs, c.mins);
       const bool limit = c.shows[0] == '-';
-      EXPECT_EQ(print_time(px, py), limit);
+      EXPECT_EQ(clock_hours(clock_seconds()) > CLOCK_MAX_HOURS, limit);
+      draw_clock(target_, clock_seconds(), px, py);
       int sprites = 0;
       for (int i = 0; i < 7; ++i) {
         const char ch = c.shows[i];
-        const int want = ch == ':' ? 0xfffff0 : ch == '-' ? BACKGROUND : digit_rgb(ch - '0');
-        EXPECT_EQ(testenv::rgb_at(buffer, px + dx[i] + 5, py + 10), want) << "character " << i;
+        const int want = ch == ':' ? COLON_RGB : ch == '-' ? BACKGROUND : digit_rgb(ch - '0');
+        EXPECT_EQ(testenv::rgb_at(target_, px + dx[i] + 5, py + 10), want) << "character " << i;
         if (ch != '-') ++sprites;
       }
       // Digits are 18 wide and separators 8: nothing drawn beyond them.
@@ -112,20 +123,18 @@ TEST_F(PlayDrawing, ClockDigitsAndPlaces) {
 TEST_F(PlayDrawing, TenHourLimitFallsAfterTenHoursOfPlay) {
   for (const int before : {0, 30, 59}) {
     SCOPED_TRACE("reset " + std::to_string(before) + " s into the run");
-    x = 0;
-    y = 0;
-    for (int i = 0; i < before; ++i) inc_xx();
-    y = 0;
-    x = 0;
+    reset_clock();
+    for (int i = 0; i < before; ++i) tick_clock_second();
+    reset_clock();
     for (int i = 0; i < 10 * 3600 - 1; ++i) {
-      inc_xx();
+      tick_clock_second();
       if (i % 60 == 59) {
-        ASSERT_FALSE(print_time(725, 80)) << "after " << i + 1 << " s";
+        ASSERT_LE(clock_hours(clock_seconds()), CLOCK_MAX_HOURS) << "after " << i + 1 << " s";
       }
     }
-    EXPECT_FALSE(print_time(725, 80));
-    inc_xx();
-    EXPECT_TRUE(print_time(725, 80));
+    EXPECT_EQ(clock_hours(clock_seconds()), CLOCK_MAX_HOURS);
+    tick_clock_second();
+    EXPECT_GT(clock_hours(clock_seconds()), CLOCK_MAX_HOURS);
   }
 }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "ground/present.h"
-#include "ground/scale.h"
+#include "display/present.h"
+#include "display/scale.h"
 #include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
 

@@ -1,14 +1,15 @@
-// Ranking a result into a board's list: the slot rules, the insertion and the
-// sort, run on real score files as the ranking runs them.
+// Ranking a result into a board's list: where it takes its place, the list
+// with it ranked in, the list's order, and the list as its file holds it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "screens/scores/scores.h"
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
+#include "screens/scores/score_list.h"
 #include "tests/support/game_env.h"
 #include "tests/support/text_file.h"
 
@@ -18,140 +19,192 @@ using testenv::slurp;
 using testenv::spit;
 
 using Row = testenv::ScoreRow;
+using Rows = std::vector<Row>;
 const auto file_of = testenv::score_file_text;
 
+ScoreEntry entry_of(const Row &r) {
+  ScoreEntry e{};
+  snprintf(e.player, sizeof e.player, "%s", r.player.c_str());
+  e.pegs = r.pegs;
+  e.time = r.time;
+  return e;
+}
+
+ScoreList list_of(const Rows &rows) {
+  ScoreList list;
+  for (const Row &r : rows) list.entries.push_back(entry_of(r));
+  return list;
+}
+
+Rows rows_of(const ScoreList &list) {
+  Rows rows;
+  for (const ScoreEntry &e : list.entries) rows.push_back({e.player, e.pegs, e.time});
+  return rows;
+}
+
 // n results with pegs p and times first, first + step, ... named P0, P1, ...
-std::vector<Row> list(int n, int first, int step = 10, int p = 1) {
-  std::vector<Row> rows;
+Rows results(int n, int first, int step = 10, int p = 1) {
+  Rows rows;
   for (int i = 0; i < n; ++i) rows.push_back({"P" + std::to_string(i), p, first + step * i});
   return rows;
 }
 
-std::vector<Row> operator+(std::vector<Row> a, const std::vector<Row> &b) {
+Rows operator+(Rows a, const Rows &b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 // Entries from..to-1 of a.
-std::vector<Row> slice(const std::vector<Row> &a, size_t from, size_t to) {
-  return std::vector<Row>(a.begin() + from, a.begin() + to);
-}
-std::vector<Row> first(const std::vector<Row> &a, size_t n) { return slice(a, 0, n); }
-
-void put(int i, const char *who, int pegs, int time) {
-  show1[i] = score{};
-  snprintf(show1[i].player, sizeof show1[i].player, "%s", who);
-  show1[i].pegs = pegs;
-  show1[i].time = time;
-}
-
-class Ranking : public ::testing::Test {
- protected:
-  void SetUp() override { testenv::enter_fresh_folder(); }
-};
+Rows slice(const Rows &a, size_t from, size_t to) { return Rows(a.begin() + from, a.begin() + to); }
+Rows first(const Rows &a, size_t n) { return slice(a, 0, n); }
 
 Row NEW(int pegs, int time) { return {"NEW", pegs, time}; }
 
 struct RankCase {
   const char *what;
-  int board;
-  std::vector<Row> before;
-  int pegs, time;
-  int slot;  // an: no slot, no name asked
-  std::vector<Row> written;
+  Rows before;
+  Row result;
+  int place;  // SCORE_LIST_LENGTH: no place, no name asked
+  Rows after;
+};
+
+// The lists below: three results, and full ones.
+const Rows THREE = results(3, 10);                                  // 10 20 30
+const Rows FULL = results(SCORE_LIST_LENGTH, 10);                   // 10 .. 200
+const Rows FULL_OF_THREES = results(2, 10, 10, 3) + results(18, 5, 1, 9);  // pegs 3, then 9
+
+const RankCase RANK_CASES[] = {
+    // A puzzle's results all have one peg: the time ranks them.
+    {"empty list", {}, NEW(1, 50), 0, {NEW(1, 50)}},
+    {"faster than the second", THREE, NEW(1, 15), 1, first(THREE, 1) + Rows{NEW(1, 15)} + slice(THREE, 1, 3)},
+    {"slower than all, room left: last", THREE, NEW(1, 40), 3, THREE + Rows{NEW(1, 40)}},
+    {"full list, faster than the second: the last drops out", FULL, NEW(1, 15), 1,
+     first(FULL, 1) + Rows{NEW(1, 15)} + slice(FULL, 1, 19)},
+    {"full list, faster only than the last", FULL, NEW(1, 195), 19, first(FULL, 19) + Rows{NEW(1, 195)}},
+    {"full list, as fast as the last: no place", FULL, NEW(1, 200), SCORE_LIST_LENGTH, FULL},
+    {"full list, slower than all: no place", FULL, NEW(1, 250), SCORE_LIST_LENGTH, FULL},
+    {"tie: directly below the equal ones", {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 20}, {"D", 1, 30}}, NEW(1, 20), 3,
+     {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 20}, NEW(1, 20), {"D", 1, 30}}},
+    {"0 seconds: the first place", THREE, NEW(1, 0), 0, Rows{NEW(1, 0)} + THREE},
+    {"0 seconds in a full list: the last drops all the same", FULL, NEW(1, 0), 0, Rows{NEW(1, 0)} + first(FULL, 19)},
+    // A strategy board's results: the pegs left, then the time.
+    {"fewer pegs than all, room left: last, until sorted", {{"A", 3, 10}, {"B", 5, 20}}, NEW(2, 99), 2,
+     {{"A", 3, 10}, {"B", 5, 20}, NEW(2, 99)}},
+    {"a pegs value between others", {{"A", 2, 50}, {"B", 6, 10}}, NEW(4, 999), 2,
+     {{"A", 2, 50}, {"B", 6, 10}, NEW(4, 999)}},
+    {"same pegs: before the first slower one", {{"A", 3, 10}, {"B", 5, 20}, {"C", 5, 40}}, NEW(5, 30), 2,
+     {{"A", 3, 10}, {"B", 5, 20}, NEW(5, 30), {"C", 5, 40}}},
+    {"same pegs, none slower, room left", {{"A", 3, 10}}, NEW(3, 20), 1, {{"A", 3, 10}, NEW(3, 20)}},
+    {"full, all with more pegs: stays out", results(20, 5, 1, 9), NEW(2, 1), SCORE_LIST_LENGTH,
+     results(20, 5, 1, 9)},
+    {"full, same pegs slower: the last of the whole list drops", FULL_OF_THREES, NEW(3, 15), 1,
+     first(FULL_OF_THREES, 1) + Rows{NEW(3, 15)} + slice(FULL_OF_THREES, 1, 19)},
+    // A list read from a hand-edited file: pegs 0 where the pegs were no number.
+    {"a filled entry is never overwritten", {{"EDITED", 0, 50}}, NEW(1, 30), 1, {{"EDITED", 0, 50}, NEW(1, 30)}},
 };
 
 }  // namespace
 
-// The steps of a ranking between the name entry's answer and the results.
-TEST_F(Ranking, OutcomesOnPuzzleAndStrategyBoards) {
-  const std::vector<Row> three = list(3, 10);  // 10 20 30
-  const std::vector<Row> full = list(20, 10);  // 10 .. 200
-  const std::vector<Row> full_p3 = list(2, 10, 10, 3) + list(18, 5, 1, 9);
-  const RankCase cases[] = {
-      // puzzle board 0: every pegs value is 1
-      {"empty list", 0, {}, 1, 50, 0, {NEW(1, 50)}},
-      {"faster than the second", 0, three, 1, 15, 1, first(three, 1) + std::vector<Row>{NEW(1, 15)} + slice(three, 1, 3)},
-      {"slower than all, room left", 0, three, 1, 40, 3, three + std::vector<Row>{NEW(1, 40)}},
-      {"full list, faster than the second", 0, full, 1, 15, 1,
-       first(full, 1) + std::vector<Row>{NEW(1, 15)} + slice(full, 1, 19)},
-      {"full list, faster only than the last", 0, full, 1, 195, 19, first(full, 19) + std::vector<Row>{NEW(1, 195)}},
-      {"full list, as fast as the last", 0, full, 1, 200, an, full},
-      {"full list, slower than all", 0, full, 1, 250, an, full},
-      {"tie: directly below the equal ones", 0, {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 20}, {"D", 1, 30}}, 1, 20, 3,
-       {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 20}, NEW(1, 20), {"D", 1, 30}}},
-      {"0 seconds: slot 0 but no line", 0, three, 1, 0, 0, three},
-      {"0 seconds in a full list: the last drops all the same", 0, full, 1, 0, 0, first(full, 19)},
-      // strategy board 8: pegs left, then time
-      {"fewer pegs than all, room left: first", 8, {{"A", 3, 10}, {"B", 5, 20}}, 2, 99, 2,
-       {NEW(2, 99), {"A", 3, 10}, {"B", 5, 20}}},
-      {"new pegs value between others", 8, {{"A", 2, 50}, {"B", 6, 10}}, 4, 999, 2,
-       {{"A", 2, 50}, NEW(4, 999), {"B", 6, 10}}},
-      {"same pegs, slower one replaced", 8, {{"A", 3, 10}, {"B", 5, 20}, {"C", 5, 40}}, 5, 30, 2,
-       {{"A", 3, 10}, {"B", 5, 20}, NEW(5, 30), {"C", 5, 40}}},
-      {"same pegs, none slower, room left", 8, {{"A", 3, 10}}, 3, 20, 1, {{"A", 3, 10}, NEW(3, 20)}},
-      {"full, all with more pegs: stays out", 8, list(20, 5, 1, 9), 2, 1, an, list(20, 5, 1, 9)},
-      {"full, same pegs slower: last of the whole list drops", 8, full_p3, 3, 15, 1,
-       first(full_p3, 1) + std::vector<Row>{NEW(3, 15)} + slice(full_p3, 1, 19)},
-  };
-  for (const RankCase &c : cases) {
+TEST(Ranking, PlaceForAResult) {
+  for (const RankCase &c : RANK_CASES) {
     SCOPED_TRACE(c.what);
-    const char *path = boards[c.board].scorefile;
-    spit(path, file_of(c.before));
-    fileread(c.board);
-    insert1 = score{};
-    insert1.pegs = c.pegs;
-    insert1.time = c.time;
-    EXPECT_EQ(check_time(), c.slot);
-    if (c.slot < an) {
-      snprintf(insert1.player, sizeof insert1.player, "NEW");
-      EXPECT_EQ(insertvalue(), c.slot);
-    }
-    decending();
-    filewrite(c.board);
-    EXPECT_EQ(slurp(path), file_of(c.written));
+    EXPECT_EQ(place_for(list_of(c.before), entry_of(c.result)), c.place);
   }
 }
 
-TEST_F(Ranking, SortIsStableWithEmptyEntriesLast) {
-  spit(boards[9].scorefile, file_of({{"X", 5, 10}, {"Y", 3, 40}, {"Z", 3, 20}, {"W", 3, 40}, {"V", 5, 10}}));
-  fileread(9);
-  decending();
-  filewrite(9);
-  EXPECT_EQ(slurp(boards[9].scorefile),
-            file_of({{"Z", 3, 20}, {"Y", 3, 40}, {"W", 3, 40}, {"X", 5, 10}, {"V", 5, 10}}));
-
-  for (int i = 0; i < an; ++i) show1[i] = score{};
-  put(0, "", 0, 0);
-  put(1, "B", 1, 20);
-  put(3, "A", 1, 10);
-  put(4, "ZERO", 1, 0);
-  decending();
-  EXPECT_STREQ(show1[0].player, "A");
-  EXPECT_STREQ(show1[1].player, "B");
-  for (int i = 2; i < an; ++i) EXPECT_EQ(show1[i].time, 0) << i;
+TEST(Ranking, ResultRankedIntoTheList) {
+  for (const RankCase &c : RANK_CASES) {
+    SCOPED_TRACE(c.what);
+    const ScoreList before = list_of(c.before);
+    const ScoreList after = ranked_in(before, entry_of(c.result));
+    EXPECT_EQ(rows_of(after), c.after);
+    EXPECT_LE(after.entries.size(), size_t(SCORE_LIST_LENGTH));
+    EXPECT_EQ(rows_of(before), c.before) << "the list given is a value: it stays as it was";
+  }
 }
 
-// The shift moves only filled entries: an empty predecessor is not copied.
-TEST_F(Ranking, InsertShiftSkipsEmptyPredecessors) {
-  for (int i = 0; i < an; ++i) show1[i] = score{};
-  put(0, "A", 1, 10);
-  put(2, "B", 1, 20);
-  put(3, "C", 1, 30);
-  insert1 = score{"NEW", 1, 15};
-  ASSERT_EQ(check_time(), 2);
-  EXPECT_EQ(insertvalue(), 2);
-  const char *expect[] = {"A", "", "NEW", "B", "C", ""};
-  for (int i = 0; i < 6; ++i) EXPECT_STREQ(show1[i].player, expect[i]) << i;
+struct SortCase {
+  const char *what;
+  Rows before, after;
+};
+
+TEST(Ranking, SortedByPegsThenTimeStableWithEmptyEntriesLast) {
+  const SortCase cases[] = {
+      {"pegs first, then time, equal ones in their order",
+       {{"X", 5, 10}, {"Y", 3, 40}, {"Z", 3, 20}, {"W", 3, 40}, {"V", 5, 10}},
+       {{"Z", 3, 20}, {"Y", 3, 40}, {"W", 3, 40}, {"X", 5, 10}, {"V", 5, 10}}},
+      {"a fewer-pegs result ranked in last goes first",
+       {{"A", 3, 10}, {"B", 5, 20}, NEW(2, 99)},
+       {NEW(2, 99), {"A", 3, 10}, {"B", 5, 20}}},
+      {"empty entries (time 0) last, in their order, whatever their pegs",
+       {{"", 0, 0}, {"B", 1, 20}, {"ZERO", 1, 0}, {"A", 1, 10}},
+       {{"A", 1, 10}, {"B", 1, 20}, {"", 0, 0}, {"ZERO", 1, 0}}},
+      {"pegs 0 of a hand-edited line come first", {NEW(1, 30), {"EDITED", 0, 50}}, {{"EDITED", 0, 50}, NEW(1, 30)}},
+  };
+  for (const SortCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rows_of(sorted(list_of(c.before))), c.after);
+  }
 }
 
-// A hand-edited entry with pegs 0 is never overwritten while the list has room.
-TEST_F(Ranking, InsertNeverOverwritesAFilledEntry) {
-  spit(boards[0].scorefile, "EDITED\tx\t50\n");
-  fileread(0);
-  insert1 = score{"NEW", 1, 30};
-  ASSERT_EQ(check_time(), 1);
-  EXPECT_EQ(insertvalue(), 1);
-  decending();
-  filewrite(0);
-  EXPECT_EQ(slurp(boards[0].scorefile), "EDITED\t0\t50\nNEW\t1\t30\n");
+// ---------------------------------------------------------------------------
+// The list as its file holds it.
+
+namespace {
+
+class ScoreListFile : public ::testing::Test {
+ protected:
+  void SetUp() override { testenv::enter_fresh_folder(); }
+};
+
+struct FileCase {
+  const char *what;
+  int board;
+  std::string before;  // the file
+  Row result;
+  std::string written;  // after the result is ranked in, the list sorted and written
+};
+
+}  // namespace
+
+// Read, ranked, sorted and written back, as a result is saved.
+TEST_F(ScoreListFile, ResultRankedIntoTheListOnDisk) {
+  const FileCase cases[] = {
+      {"a board played for the first time", 0, "", NEW(1, 50), file_of({NEW(1, 50)})},
+      {"lines without a time leave no gap", 9, "A\t1\t10\n\nGONE\t1\t0\nB\t1\t20\nC\t1\t30\n", NEW(1, 15),
+       file_of({{"A", 1, 10}, NEW(1, 15), {"B", 1, 20}, {"C", 1, 30}})},
+      {"0 seconds: a place, but no line", 0, file_of(THREE), NEW(1, 0), file_of(THREE)},
+      {"0 seconds in a full list: the last drops all the same", 0, file_of(FULL), NEW(1, 0),
+       file_of(first(FULL, 19))},
+      {"a hand-edited pegs field is kept as the 0 it was read as", 0, "EDITED\tx\t50\n", NEW(1, 30),
+       "EDITED\t0\t50\nNEW\t1\t30\n"},
+      {"fewer pegs on a strategy board: first", 8, file_of({{"A", 3, 10}, {"B", 5, 20}}), NEW(2, 99),
+       file_of({NEW(2, 99), {"A", 3, 10}, {"B", 5, 20}})},
+      {"a list out of order is written sorted", 4, "C\t1\t30\nA\t1\t10\nB\t1\t20\r\n", NEW(1, 25),
+       file_of({{"A", 1, 10}, {"B", 1, 20}, NEW(1, 25), {"C", 1, 30}})},
+  };
+  for (const FileCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    const char *path = boards[c.board].scorefile;
+    if (c.before.empty()) unlink(path); else spit(path, c.before);
+    const ScoreList list = read_score_list(c.board);
+    EXPECT_FALSE(list.unreadable);
+    EXPECT_EQ(write_score_list(c.board, sorted(ranked_in(list, entry_of(c.result)))), WriteFault::None);
+    EXPECT_EQ(slurp(path), c.written);
+  }
+}
+
+// A board played for the first time gets an empty file when its list is
+// read; a list read only in part is never written back.
+TEST_F(ScoreListFile, MissingListCreatedEmptyAndAPartlyReadListNeverWritten) {
+  const char *path = boards[3].scorefile;
+  unlink(path);
+  EXPECT_TRUE(read_score_list(3).entries.empty());
+  EXPECT_EQ(slurp(path), "");
+  EXPECT_EQ(access(path, F_OK), 0);
+
+  ScoreList partly = list_of(THREE);
+  partly.unreadable = true;
+  spit(path, "OLD\t1\t5\n");
+  EXPECT_EQ(write_score_list(3, ranked_in(partly, entry_of(NEW(1, 1)))), WriteFault::Failed);
+  EXPECT_EQ(slurp(path), "OLD\t1\t5\n");
 }

@@ -2,7 +2,7 @@
 // picture's own pixels.
 #include <gtest/gtest.h>
 
-#include "ground/scale.h"
+#include "display/scale.h"
 
 namespace {
 

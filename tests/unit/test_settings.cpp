@@ -7,14 +7,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "desktop/settings.h"
-#include "ground/scale.h"
+#include "display/scale.h"
+#include "kits/safewrite.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_file.h"
 
 namespace {
+
+// The names in a folder, but . and ..
+std::vector<std::string> names_in(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *folder = opendir(dir.c_str())) {
+    while (const dirent *e = readdir(folder))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(folder);
+  }
+  return names;
+}
+
+int failing_rename(const char *, const char *) {
+  errno = EIO;
+  return -1;
+}
 
 TEST(Settings, LiveInTheXdgConfigFolder) {
   struct Case {
@@ -90,6 +110,36 @@ TEST(Settings, MissingDamagedOrStrangeFilesGiveTheDefaults) {
   EXPECT_TRUE((read_settings(path, MAX_SCALE) == Settings{true, 3}));
   EXPECT_TRUE(read_settings("", MAX_SCALE) == Settings{});
   EXPECT_FALSE(write_settings("", Settings{}));
+}
+
+// The settings file is written the way every file of the game is: a write
+// that fails at its last step leaves the old file and nothing beside it, and
+// a settings file that is a link (a player's dotfiles kept elsewhere) is
+// replaced at its target, the link kept, its mode too.
+TEST(Settings, FailedWriteKeepsTheOldFileAndALinkIsFollowed) {
+  testenv::TempFolder home("settings");
+  const std::string folder = home.path() + "/hoplar";
+  const std::string path = folder + "/hoplar.conf";
+  ASSERT_TRUE(write_settings(path, Settings{true, 2}));
+  const std::string before = testenv::slurp(path);
+  file_rename = failing_rename;
+  const bool written = write_settings(path, Settings{false, 3});
+  file_rename = std::rename;
+  EXPECT_FALSE(written);
+  EXPECT_EQ(testenv::slurp(path), before);
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"hoplar.conf"});
+
+  const std::string kept = home.path() + "/dotfiles.conf";
+  ASSERT_EQ(rename(path.c_str(), kept.c_str()), 0);
+  ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("../dotfiles.conf", path.c_str()), 0);
+  ASSERT_TRUE(write_settings(path, Settings{false, 3}));
+  struct stat st;
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE((read_settings(kept, MAX_SCALE) == Settings{false, 3}));
+  ASSERT_EQ(stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 }  // namespace

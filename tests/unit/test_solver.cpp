@@ -1,6 +1,6 @@
 // The solver's answers played on the game itself: every jump it prints is
 // clicked as the play screen clicks it (apply_click), and the game's own
-// end-of-game test (chkresult) must end the game at its last jump and not
+// end of a game (finished_game) must end the game at its last jump and not
 // before, on every board of the catalogue and on small layouts made here.
 #ifdef HOPLAR_SOLVER
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ground/catalogue.h"
-#include "ground/globals.h"
+#include "assets/catalogue.h"
 #include "screens/play/board.h"
 #include "tests/support/game_env.h"
 #include "tests/support/solver_run.h"
@@ -51,7 +51,7 @@ std::vector<Jump> parse_jumps(const std::string &out) {
   return jumps;
 }
 
-bool on_grid(int row, int col) { return row >= 0 && row < size && col >= 0 && col < size; }
+bool on_grid(int row, int col) { return row >= 0 && row < GRID_SIDE && col >= 0 && col < GRID_SIDE; }
 
 int pegs_on(const Grid &g) { return static_cast<int>(std::count_if(g.begin(), g.end(), holds_peg)); }
 
@@ -59,11 +59,11 @@ int pegs_on(const Grid &g) { return static_cast<int>(std::count_if(g.begin(), g.
 // than by the rules the game and the solver share.
 int neighbour_pairs(const Grid &g) {
   int pairs = 0;
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c) {
+  for (int r = 0; r < GRID_SIDE; ++r)
+    for (int c = 0; c < GRID_SIDE; ++c) {
       if (cell(g, r, c) < PEG) continue;
-      pairs += c + 1 < size && cell(g, r, c + 1) >= PEG;
-      pairs += r + 1 < size && cell(g, r + 1, c) >= PEG;
+      pairs += c + 1 < GRID_SIDE && cell(g, r, c + 1) >= PEG;
+      pairs += r + 1 < GRID_SIDE && cell(g, r + 1, c) >= PEG;
     }
   return pairs;
 }
@@ -71,32 +71,37 @@ int neighbour_pairs(const Grid &g) {
 // Plays `jumps` on `grid` for board `board` as the play screen does: a click
 // on the peg, then on the hole, the end-of-game test after every click. The
 // game must go on until the last click and end there (at once, when there
-// are no jumps). Returns chkresult's answer at the end.
-int play_to_the_end(int board, Grid &grid, const std::vector<Jump> &jumps) {
-  selected = board;
+// are no jumps). Returns the finished game, if the last jump ended it.
+std::optional<FinishedGame> play_to_the_end(int board, Grid &grid, const std::vector<Jump> &jumps) {
+  constexpr int SECONDS = 77;  // the clock's reading, carried into the finished game
   Selection sel;
   for (size_t n = 0; n < jumps.size(); ++n) {
     const Jump &j = jumps[n];
     SCOPED_TRACE("jump " + std::to_string(n + 1) + " of " + std::to_string(jumps.size()));
     if (!on_grid(j.from_row, j.from_col) || !on_grid(j.to_row, j.to_col)) {
       ADD_FAILURE() << "a jump off the grid";
-      return 0;
+      return std::nullopt;
     }
     const Move pick = apply_click(grid, sel, j.from_row, j.from_col);
     // The peg is selected by this click, or already was as the last jumper.
     EXPECT_TRUE(pick == Move::Select || pick == Move::Reselect ||
                 (pick == Move::None && sel.row == j.from_row && sel.col == j.from_col))
         << format(grid);
-    EXPECT_EQ(chkresult(grid), 0) << "over after picking the peg\n" << format(grid);
+    EXPECT_FALSE(finished_game(grid, board, SECONDS)) << "over after picking the peg\n" << format(grid);
     if (apply_click(grid, sel, j.to_row, j.to_col) != Move::Jump) {
       ADD_FAILURE() << "not a jump on\n" << format(grid);
-      return 0;
+      return std::nullopt;
     }
     if (n + 1 < jumps.size()) {
-      EXPECT_EQ(chkresult(grid), 0) << "over before the last jump\n" << format(grid);
+      EXPECT_FALSE(finished_game(grid, board, SECONDS)) << "over before the last jump\n" << format(grid);
     }
   }
-  return chkresult(grid);
+  const std::optional<FinishedGame> game = finished_game(grid, board, SECONDS);
+  if (game) {
+    EXPECT_EQ(game->board, board);
+    EXPECT_EQ(game->seconds, SECONDS);
+  }
+  return game;
 }
 
 class Solver : public ::testing::Test {
@@ -143,16 +148,15 @@ TEST_F(Solver, EndsEveryBoardOfTheCatalogueByTheGamesOwnTest) {
     ASSERT_EQ(run.status, 0);
     const std::vector<Jump> jumps = parse_jumps(run.out);
     ASSERT_FALSE(jumps.empty()) << "every board starts with neighbours to take";
-    prem = -1;
-    const int result = play_to_the_end(board, g, jumps);
+    const std::optional<FinishedGame> game = play_to_the_end(board, g, jumps);
     EXPECT_EQ(pegs_on(g), start - static_cast<int>(jumps.size())) << "one peg taken a jump";
+    ASSERT_TRUE(game) << "the solver's last jump did not end the game\n" << format(g);
     if (is_strategy(board)) {
-      EXPECT_GT(result, 0);
+      EXPECT_GT(game->pegs_left, 0);
       EXPECT_EQ(neighbour_pairs(g), 0) << format(g);
-      EXPECT_EQ(result, pegs_on(g));
-      EXPECT_EQ(prem, result);
+      EXPECT_EQ(game->pegs_left, pegs_on(g));
     } else {
-      EXPECT_EQ(result, 1);
+      EXPECT_EQ(game->pegs_left, 1);
       EXPECT_EQ(pegs_on(g), 1);
     }
   }
@@ -188,7 +192,7 @@ TEST_F(Solver, SmallLayoutsOfEitherLevel) {
       continue;
     }
     Grid g = gridtext::parse(c.rows);
-    EXPECT_NE(play_to_the_end(c.strategy ? A_STRATEGY : A_PUZZLE, g, parse_jumps(run.out)), 0) << format(g);
+    EXPECT_TRUE(play_to_the_end(c.strategy ? A_STRATEGY : A_PUZZLE, g, parse_jumps(run.out))) << format(g);
   }
 }
 

@@ -1,15 +1,9 @@
 # Steps shared by the acceptance walks over every move between screens
 # (sourced after lib.sh).
 
-# Hot spots, one point inside each (the main menu's come with lib.sh).
-PLAY_MENU=(118 545); PLAY_EXIT=(418 545); PLAY_RESTART=(684 545)
-INFO_MENU=(610 545)
-BROWSER_MENU=(315 545); BROWSER_EXIT=(660 545); BROWSER_REPLAY=(480 545)
-RESULTS_EXIT=(618 395); RESULTS_HIGH=(430 395); RESULTS_MENU=(218 395)
-WEB=(90 23)  # every other screen's web link
-# The browser's board names: name_x, name_y per board index.
-BROWSER_NAME_Y=(172 203 232 262 294 323 353 382 414 445 473 502 533)
-browser_name() { tap 80 "${BROWSER_NAME_Y[$1]}"; }
+# Every screen's places come with lib.sh, from the screens' layouts.
+# browser_name N: board N's name in the high-score browser.
+browser_name() { tap "$BROWSER_NAME_X" "${BROWSER_NAME_Y[$1]}"; }
 
 LAYOUTS=(asmallcross aplus afireplace aarrow apyramid adiamond afullcross e
          smallsquare mediumsquare largesquare smallround biground)
@@ -47,8 +41,8 @@ walk_boards() {
 results_lines() {
   local top seen="" want
   shot || return 1
-  for top in 260 305 350; do
-    if [ "$($PIXELS count "$SHOT" 200 "$top" 520 $((top + 30)) 640a14 8)" -gt 20 ]; then seen+=y; else seen+=n; fi
+  for top in "${RESULTS_LINES_Y[@]}"; do
+    if [ "$($PIXELS count "$SHOT" "$RESULTS_TEXT_X" "$top" 520 $((top + 30)) 640a14 8)" -gt 20 ]; then seen+=y; else seen+=n; fi
   done
   want=$(printf 'yyy' | head -c "$1")$(printf 'nnn' | head -c $((3 - $1)))
   [ "$seen" = "$want" ] || fail "the results screen's lines (greeting, time, pegs) shown: $seen, expected $want"
@@ -60,12 +54,13 @@ results_lines() {
 board_fresh() {
   away
   shot || return 1
-  python3 - "$HERE" "$SHOT" "$PLAY/images" "$1" <<'PY'
+  python3 - "$HERE" "$SHOT" "$PLAY/images" "$1" "${BOARD_CELLS[@]}" <<'PY'
 import subprocess, sys
 sys.path.insert(0, sys.argv[1])
 import pixels
 shot = pixels.load(sys.argv[2])
 images, name = sys.argv[3], sys.argv[4]
+x0, y0, pitch = map(int, sys.argv[5:8])
 sprites = {v: pixels.load(f"{images}/{f}") for v, f in ((1, "blank.gif"), (2, "red.gif"))}
 cached = f"{sys.argv[2]}.{name}.txt"  # the layout's pixels, read once per test
 try:
@@ -91,7 +86,7 @@ for line in txt.splitlines()[1:]:
             if a < 128 or (r, g, b) == (255, 0, 255):
                 continue
             total += 1
-            same += pixels.px(shot, 230 + 20 * col + xx, 130 + 20 * row + yy)[:3] == (r, g, b)
+            same += pixels.px(shot, x0 + pitch * col + xx, y0 + pitch * row + yy)[:3] == (r, g, b)
     if same < 0.97 * total:
         bad.append(f"({row},{col})")
 if bad or cells == 0:
@@ -105,7 +100,8 @@ PY
 wait_clock_start() {
   local start=$SECONDS
   while ((SECONDS - start < 10)); do
-    screen_is n0.gif 619 80 n0.gif 647 80 n0.gif 672 80 n0.gif 700 80 && return 0
+    screen_is n0.gif "${CLOCK_DIGITS_X[0]}" "$CLOCK_DIGITS_Y" n0.gif "${CLOCK_DIGITS_X[1]}" "$CLOCK_DIGITS_Y" \
+      n0.gif "${CLOCK_DIGITS_X[2]}" "$CLOCK_DIGITS_Y" n0.gif "${CLOCK_DIGITS_X[3]}" "$CLOCK_DIGITS_Y" && return 0
   done
   return 1
 }

@@ -12,7 +12,7 @@ OUT=$3/$(basename "$0" .sh)
 BUILD=$(dirname "$BIN")
 SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
-MENU_POINTS=$BUILD/tests/hoplar_menu_points
+SCREEN_POINTS=$BUILD/tests/hoplar_screen_points
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Python, found once: a version manager's shim in front of it costs a tenth
 # of a second a call, and the checks call it all the time. They use the
@@ -76,13 +76,21 @@ pass() {
   exit 0
 }
 
-# The main menu's places, from the menu's own table (screens/menu/menu_layout.h):
-# MENU_BOARD_X[N], MENU_BOARD_Y[N] a point in board N's name; MENU_INSTRUCTIONS,
-# MENU_CREDITS, MENU_HIGH, MENU_EXIT, MENU_WEB a point in each button's (and
-# the web link's) area, each as (X Y); MENU_<BUTTON>_BUTTON where its picture
-# is drawn; MENU_PREVIEW where a board's picture for the board square is.
-MENU_TABLE=$("$MENU_POINTS") || fail "cannot read the menu's places ($MENU_POINTS)"
-eval "$MENU_TABLE"
+# Every screen's places, from the screens' own layouts (src/screens/*/*_layout.h,
+# printed by tests/tools/screen_points.cpp): MENU_BOARD_X[N], MENU_BOARD_Y[N] a
+# point in board N's name; MENU_INSTRUCTIONS, MENU_CREDITS, MENU_HIGH,
+# MENU_EXIT, MENU_WEB, PLAY_MENU, PLAY_EXIT, PLAY_RESTART, INFO_MENU,
+# BROWSER_MENU, BROWSER_EXIT, BROWSER_REPLAY, RESULTS_MENU, RESULTS_HIGH,
+# RESULTS_EXIT and WEB (every screen's web link but the menu's) a point in
+# each place, each as (X Y); *_BUTTON and *_PICTURE where a picture's
+# top-left corner is drawn; BOARD_CELLS the board's origin and cell pitch,
+# BOARD_AREA its every cell (left top right bottom);
+# CLOCK_DIGITS_X and CLOCK_DIGITS_Y the clock's digits; BROWSER_NAME_X and
+# BROWSER_NAME_Y[N] a point in board N's name in the browser; BROWSER_ROWS
+# the rows' first y, step and the x range of the players' names;
+# RESULTS_LINES_Y the results' lines; WINDOW_TITLE the window's title.
+SCREEN_TABLE=$("$SCREEN_POINTS") || fail "cannot read the screens' places ($SCREEN_POINTS)"
+eval "$SCREEN_TABLE"
 
 # Starts Xvfb on a free display (Xvfb picks it) and sets DISPLAY.
 start_xvfb() {
@@ -384,7 +392,7 @@ tap() { click "$1" "$2"; away; }
 wait_window() {
   local i id
   for i in $(seq 1 400); do
-    id=$(xdotool search --name "Hoplar Game" 2>/dev/null | head -n1)
+    id=$(xdotool search --name "$WINDOW_TITLE" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     game_running || fail "the game ended before its window opened"
     sleep 0.05
@@ -430,36 +438,42 @@ wait_menu() {
   wait_screen "main menu" "${1:-20}" instructions.gif "${MENU_INSTRUCTIONS_BUTTON[@]}" \
     credits.gif "${MENU_CREDITS_BUTTON[@]}"
 }
-wait_play() { wait_screen "play screen" "${1:-10}" restart.gif 624 530 exitb.gif 358 530; }
+wait_play() { wait_screen "play screen" "${1:-10}" restart.gif "${PLAY_RESTART_BUTTON[@]}" exitb.gif "${PLAY_EXIT_BUTTON[@]}"; }
 wait_instructions() {
-  wait_screen instructions "${1:-10}" instrn1.gif 150 420 menuok.gif 550 530 !credits.gif "${MENU_CREDITS_BUTTON[@]}"
+  wait_screen instructions "${1:-10}" instrn1.gif "${INSTRUCTIONS_PICTURE[@]}" menuok.gif "${INFO_MENU_BUTTON[@]}" \
+    !credits.gif "${MENU_CREDITS_BUTTON[@]}"
 }
-wait_credits() { wait_screen credits "${1:-10}" item:credits_a 390 50 menuok.gif 550 530 !instrn1.gif 150 420; }
+wait_credits() {
+  wait_screen credits "${1:-10}" item:credits_a "${CREDITS_FIRST_PICTURE[@]}" menuok.gif "${INFO_MENU_BUTTON[@]}" \
+    !instrn1.gif "${INSTRUCTIONS_PICTURE[@]}"
+}
 # wait_browser [SECONDS] [replay]: the browser, with the replay button or without.
 wait_browser() {
   local r="!restart.gif"
   [ "${2:-}" = replay ] && r=restart.gif
-  wait_screen "high-score browser" "${1:-10}" star.gif 33 166 menuok.gif 255 530 "$r" 420 530
+  wait_screen "high-score browser" "${1:-10}" star.gif "${BROWSER_FIRST_STAR[@]}" menuok.gif "${BROWSER_MENU_BUTTON[@]}" \
+    "$r" "${BROWSER_REPLAY_BUTTON[@]}"
 }
 # (the panel's texts cover a few per cent of it)
-wait_results() { wait_screen "results screen" "${1:-10}" item:results_panel@0.9 173 158; }
-wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif 200 300; }
+wait_results() { wait_screen "results screen" "${1:-10}" item:results_panel@0.9 "${RESULTS_PANEL[@]}"; }
+wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif "${NAME_PAD[@]}"; }
 
 # ink X0 Y0 X1 Y1 RRGGBB: pixels of about that colour in the box of a fresh screenshot.
 ink() { shot && $PIXELS count "$SHOT" "$1" "$2" "$3" "$4" "$5" 8; }
 
-# The browser's rows drawn: name ink (238,64,57) in each 20-pixel row from y 160.
+# The browser's rows drawn: name ink (238,64,57) in each row (BROWSER_ROWS).
 browser_rows() {
   shot || return 1
-  python3 - "$HERE" "$SHOT" <<'PY'
+  python3 - "$HERE" "$SHOT" "${BROWSER_ROWS[@]}" "$BROWSER_MAX_ROWS" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])
 import pixels
 shot = pixels.load(sys.argv[2])
+first, step, x0, x1, rows = map(int, sys.argv[3:8])
 def ink(y0):
-    return sum(1 for y in range(y0, y0 + 16) for x in range(200, 401)
+    return sum(1 for y in range(y0, y0 + 16) for x in range(x0, x1 + 1)
                if all(abs(c - w) <= 8 for c, w in zip(pixels.px(shot, x, y)[:3], (238, 64, 57))))
-print(sum(1 for k in range(20) if ink(160 + 20 * k) > 10))
+print(sum(1 for k in range(rows) if ink(first + step * k) > 10))
 PY
 }
 
@@ -494,13 +508,13 @@ menu_shown() {
 }
 
 # Opens board N from the main menu (a point inside its name's hot spot).
-open_board() { click "${MENU_BOARD_X[$1]}" "${MENU_BOARD_Y[$1]}"; wait_shows restart.gif 624 530; }
+open_board() { click "${MENU_BOARD_X[$1]}" "${MENU_BOARD_Y[$1]}"; wait_shows restart.gif "${PLAY_RESTART_BUTTON[@]}"; }
 
 # Screen position of a board cell's top-left corner: cell_x COL, cell_y ROW.
-cell_x() { echo $((230 + 20 * $1)); }
-cell_y() { echo $((130 + 20 * $1)); }
-# click_cell ROW COL
-click_cell() { click $((230 + 20 * $2 + 10)) $((130 + 20 * $1 + 10)); }
+cell_x() { echo $((BOARD_CELLS[0] + BOARD_CELLS[2] * $1)); }
+cell_y() { echo $((BOARD_CELLS[1] + BOARD_CELLS[2] * $1)); }
+# click_cell ROW COL: the middle of the cell.
+click_cell() { click $(($(cell_x "$2") + BOARD_CELLS[2] / 2)) $(($(cell_y "$1") + BOARD_CELLS[2] / 2)); }
 
 # play_moves [--holes] FILE: clicks each jump "r1 c1 r2 c2" of FILE; waits for
 # every peg but the last to land selected (with --holes, also for holes where

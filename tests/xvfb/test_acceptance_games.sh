@@ -43,7 +43,7 @@ shot small-cross
 play_moves --holes "$moves"
 wait_name_entry 20
 shot name-entry
-shows restart.gif 624 530 && fail "the play screen's restart button is still shown"
+shows restart.gif "${PLAY_RESTART_BUTTON[@]}" && fail "the play screen's restart button is still shown"
 
 # The name typed, the results screen.
 key a b space 1 2 Return

@@ -57,7 +57,7 @@ shot browser-plus
 [ "$(browser_rows)" -eq 1 ] || fail "Plus's list shows $(browser_rows) rows, expected 1"
 tap "${BROWSER_REPLAY[@]}"
 wait_browser 5
-screen_is !restart.gif 624 530 || fail "the replay area opened the play screen from the menu's browser"
+screen_is !restart.gif "${PLAY_RESTART_BUTTON[@]}" || fail "the replay area opened the play screen from the menu's browser"
 
 # A board's name: that board's list, its file sorted and written back.
 browser_name 5

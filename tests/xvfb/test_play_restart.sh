@@ -18,19 +18,19 @@ click_cell "$r2" "$c2"
 move 780 585
 wait_shows red-b.gif "$(cell_x "$c2")" "$(cell_y "$r2")" 15
 shot plus-moved
-moved=$($PIXELS diff "$FRESH" "$SHOT" 230 130 529 429)
+moved=$($PIXELS diff "$FRESH" "$SHOT" "${BOARD_AREA[@]}")
 [ "$moved" -gt 0 ] || fail "the move changed nothing on the board"
 
 # Restart, then the board as it was at the start, cell for cell.
-click 684 545
+click "${PLAY_RESTART[@]}"
 move 780 585
 wait_shows red.gif "$(cell_x "$c1")" "$(cell_y "$r1")" 15
 shot plus-restarted
-left=$($PIXELS diff "$FRESH" "$SHOT" 230 130 529 429)
+left=$($PIXELS diff "$FRESH" "$SHOT" "${BOARD_AREA[@]}")
 [ "$left" -eq 0 ] || fail "after the restart $left board pixels differ from the initial layout"
 
 # The menu button leads back to the menu; Esc there ends the game.
-click 100 545
+click "${PLAY_MENU[@]}"
 wait_menu
 hold_esc
 expect_exit 0

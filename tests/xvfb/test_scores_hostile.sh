@@ -30,7 +30,7 @@ file=$PLAY/txtfiles/hoplar1.txt
 start_to_menu
 click "${MENU_HIGH[@]}"  # Plus, without replay
 wait_browser
-shows restart.gif 420 530 && fail "the replay button is shown from the menu"
+shows restart.gif "${BROWSER_REPLAY_BUTTON[@]}" && fail "the replay button is shown from the menu"
 shot hostile-as-read
 log "browser shown"
 [ "$(browser_rows)" -eq 6 ] || fail "$(browser_rows) rows shown, expected the 6 with a time"

@@ -51,7 +51,7 @@ FIRST_PID=$GAME_PID
 window_besides() {
   local w
   for _ in $(seq 1 100); do
-    w=$(xdotool search --name "Hoplar Game" 2>/dev/null | grep -vx "$1" | head -n1)
+    w=$(xdotool search --name "$WINDOW_TITLE" 2>/dev/null | grep -vx "$1" | head -n1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
   done

@@ -53,7 +53,7 @@ reset_folder
 printf '\xf1\xff\xff\xff' | dd of="$PLAY/images/asmallcross.bmp" bs=1 seek=18 conv=notrunc status=none
 start_to_menu
 click "${MENU_BOARD_X[0]}" "${MENU_BOARD_Y[0]}"
-wait_message "Couldn't load image.pcx!"
+wait_message "Couldn't load images/asmallcross.bmp!"
 away
 menu_shown 10 || fail "no main menu after the damaged board"
 key Escape

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "screens/menu/menu_layout.h"
+#include "screens/scores/scores_layout.h"
 #include "tools/gen/art_ui.h"
 
 namespace gen {
@@ -112,7 +113,7 @@ Img common_background(const Fonts &f) {
   // The game's name in brass at the top, clear of the credits pictures.
   TextMask title = text_mask(f.main, 44, "Hoplar");
   draw_text_centred(bg, title, 285, 54, brass_style(34, 74));
-  web_link(bg, f, 17, 17, 170, 30);
+  web_link(bg, f, WEB_LINK_AREA.left, WEB_LINK_AREA.top, WEB_LINK_AREA.right, WEB_LINK_AREA.bottom);
   return bg;
 }
 
@@ -241,7 +242,7 @@ Img results_panel(const Fonts &f) {
     w = y < 30 ? mix(w, rgb(210, 150, 96), 0.45f * bevel) : mix(w, rgb(30, 12, 4), 0.3f * bevel);
     // recessed cream card for the result text
     float cd = sd_round_rect(x, y, 12, 44, W - 13, 219, 6);
-    Col card = card_at(x + 173, y + 158);
+    Col card = card_at(x + RESULTS_PANEL_X, y + RESULTS_PANEL_Y);
     float inset = smooth(0.0f, -4.0f, cd);  // inner shadow at the upper left of the card
     card = scale(card, 1.0f - 0.18f * (1 - inset) * (x + y < 400 ? 1.0f : 0.4f));
     Col c = cd < 0 ? card : w;
@@ -250,16 +251,17 @@ Img results_panel(const Fonts &f) {
   });
   TextMask title = text_mask(f.main, 26, "WELL PLAYED!");
   draw_text_centred(p, title, W / 2.0f, 22, brass_style(10, 34));
-  // The three buttons, exactly over the screen's hot spots.
-  struct B {
-    int x0, x1;
-    const char *label;
-  };
-  const B buttons[] = {{0, 90, "MENU"}, {183, 332, "HIGH SCORES"}, {413, 478, "EXIT"}};
-  for (const B &b : buttons) {
-    TextMask lab = text_mask(f.main, 14, b.label);
-    Img face = button_face(b.x1 - b.x0 + 1, 29, &lab, rgb(60, 32, 16), 7u);
-    blit_over(p, face, b.x0, 223);
+  // The three buttons, exactly over the screen's places.
+  for (const ResultsPlace &place : RESULTS_PLACES) {
+    const char *label = place.action == ResultsAction::Menu         ? "MENU"
+                        : place.action == ResultsAction::HighScores ? "HIGH SCORES"
+                        : place.action == ResultsAction::Exit       ? "EXIT"
+                                                                    : nullptr;
+    if (!label) continue;
+    const HotSpot &a = place.area;
+    TextMask lab = text_mask(f.main, 14, label);
+    Img face = button_face(a.right - a.left + 1, a.bottom - a.top + 1, &lab, rgb(60, 32, 16), 7u);
+    blit_over(p, face, a.left - RESULTS_PANEL_X, a.top - RESULTS_PANEL_Y);
   }
   return p;
 }

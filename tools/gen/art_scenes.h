@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/hotspot.h"
+#include "screenkit/hotspot.h"
 #include "tools/gen/art.h"
 #include "tools/gen/text.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "desktop/icon.h"
-#include "ground/data_items.h"
+#include "assets/data_items.h"
 #include "screens/menu/menu_layout.h"
 #include "tools/gen/art.h"
 #include "tools/gen/art_icon.h"
@@ -192,14 +192,14 @@ const char *const BOARD_NAMES[] = {
 // Each board's name in its click area of the menu, in the menu's order.
 std::vector<NameSpot> menu_names() {
   std::vector<NameSpot> names;
-  for (const MenuSpot &spot : MENU_SPOTS)
+  for (const MenuPlace &spot : MENU_PLACES)
     if (spot.action == MenuAction::Board) names.push_back({BOARD_NAMES[spot.board], spot.area});
   return names;
 }
 
 // The menu's web link area.
 HotSpot menu_web_link() {
-  for (const MenuSpot &spot : MENU_SPOTS)
+  for (const MenuPlace &spot : MENU_PLACES)
     if (spot.action == MenuAction::WebLink) return spot.area;
   throw std::runtime_error("the menu has no web link");
 }

@@ -1,30 +1,31 @@
-// The main menu: board names on the background, four buttons below.
-#include <cstdio>
+// The main menu: the board names on the background, four buttons below.
+#include "screens/menu/menu.h"
 
+#include <cstdio>
+#include <optional>
+
+#include "assets/catalogue.h"
+#include "assets/resources.h"
 #include "kits/algif.h"
 #include "kits/weblink.h"
-#include "ground/catalogue.h"
-#include "ground/focus.h"
-#include "ground/globals.h"
-#include "ground/present.h"
-#include "ground/hotspot.h"
-#include "screens/menu/menu.h"
+#include "screenkit/focus.h"
+#include "screenkit/frame.h"
 #include "screens/menu/menu_layout.h"
-#include "ground/seam.h"
 
 namespace {
 
 // A button's picture.
 BITMAP *button_picture(MenuAction action) {
+  const Sprites &sprites = assets().sprites;
   switch (action) {
     case MenuAction::Instructions:
-      return ins;
+      return sprites.instructions_button;
     case MenuAction::Credits:
-      return cred;
+      return sprites.credits_button;
     case MenuAction::HighScores:
-      return high;
+      return sprites.high_scores_button;
     case MenuAction::Exit:
-      return exitb;
+      return sprites.exit_button;
     case MenuAction::Board:
     case MenuAction::WebLink:
       break;
@@ -35,58 +36,35 @@ BITMAP *button_picture(MenuAction action) {
 // The browser opened from the menu shows this board, without replay.
 constexpr int MENU_BROWSER_BOARD = 1;
 
-constexpr int PLACES = sizeof MENU_READING_ORDER / sizeof MENU_READING_ORDER[0];
-
-bool same_place(const MenuSpot &spot, const MenuPlace &place) {
-  return spot.action == place.action && (place.action != MenuAction::Board || spot.board == place.board);
-}
-
-// The spot a place of the reading order stands for.
-const MenuSpot &spot_of(int place) {
-  for (const MenuSpot &spot : MENU_SPOTS)
-    if (same_place(spot, MENU_READING_ORDER[place])) return spot;
-  return MENU_SPOTS[0];
-}
-
-int place_of(const MenuPlace &wanted) {
-  for (int place = 0; place < PLACES; ++place)
-    if (MENU_READING_ORDER[place].action == wanted.action && MENU_READING_ORDER[place].board == wanted.board)
-      return place;
+int place_of(MenuAction action, int board) {
+  for (int place = 0; place < MENU_PLACE_COUNT; ++place)
+    if (MENU_PLACES[place].action == action && MENU_PLACES[place].board == board) return place;
   return 0;
 }
 
 // Each board's picture for the board square, loaded the first time the menu
 // opens and kept for the whole run; a board without one keeps the square as
 // the background has it.
-BITMAP *previews[BOARD_COUNT];
-bool previews_loaded = false;
-
 void load_previews() {
-  if (previews_loaded) return;
-  previews_loaded = true;
+  GameAssets &loaded = assets();
+  if (loaded.board_previews_loaded) return;
+  loaded.board_previews_loaded = true;
   for (int board = 0; board < BOARD_COUNT; ++board) {
     char file[64];
     std::snprintf(file, sizeof file, MENU_PREVIEW_FILE, board);
-    previews[board] = load_gif(file, nullptr);
+    loaded.board_previews[board] = load_gif(file, nullptr);
   }
 }
 
-// The board square shows the board whose name has the focus, while the
-// focus shows.
-void draw_preview(const MenuPlace &focused) {
-  if (!focus_shown() || focused.action != MenuAction::Board || !previews[focused.board]) return;
-  draw_sprite(buffer, previews[focused.board], MENU_PREVIEW_X, MENU_PREVIEW_Y);
-}
-
 // The rectangle the focus mark rings: a board's name with its peg.
-HotSpot marked_area(const MenuSpot &spot) {
-  HotSpot area = spot.area;
-  if (spot.action == MenuAction::Board) area.left -= MENU_BULLET_REACH;
+HotSpot marked_area(const MenuPlace &place) {
+  HotSpot area = place.area;
+  if (place.action == MenuAction::Board) area.left -= MENU_BULLET_REACH;
   return area;
 }
 
 bool is_button(int place) {
-  const MenuAction a = MENU_READING_ORDER[place].action;
+  const MenuAction a = MENU_PLACES[place].action;
   return a != MenuAction::Board && a != MenuAction::WebLink;
 }
 
@@ -94,31 +72,31 @@ bool is_button(int place) {
 // in order and on to the buttons; Left and Right cross between the lists at
 // the same row (or the strategy list's last) and go along the buttons.
 int move_focus(int at, FocusKey k) {
-  const MenuPlace &here = MENU_READING_ORDER[at];
-  const int first_arrow_place = place_of(MENU_FIRST_FOCUS);
+  const MenuPlace &here = MENU_PLACES[at];
   switch (k) {
     case FocusKey::Next:
-      return ring_step(at, PLACES, 1);
+      return ring_step(at, MENU_PLACE_COUNT, 1);
     case FocusKey::Previous:
-      return ring_step(at, PLACES, -1);
+      return ring_step(at, MENU_PLACE_COUNT, -1);
     case FocusKey::Up:
-      return at <= first_arrow_place ? at : at - 1;
+      return at <= MENU_FIRST_FOCUS ? at : at - 1;
     case FocusKey::Down:
-      return row_step(at, PLACES, 1);
+      return row_step(at, MENU_PLACE_COUNT, 1);
     case FocusKey::Left:
     case FocusKey::Right: {
       const int way = k == FocusKey::Right ? 1 : -1;
       if (is_button(at)) {
-        const int to = row_step(at, PLACES, way);
+        const int to = row_step(at, MENU_PLACE_COUNT, way);
         return is_button(to) ? to : at;
       }
       if (here.action != MenuAction::Board) return at;
       const int strategy_rows = BOARD_COUNT - LAST_PUZZLE_BOARD - 1;
       if (!is_strategy(here.board) && way > 0) {
         const int row = here.board < strategy_rows ? here.board : strategy_rows - 1;
-        return place_of({MenuAction::Board, LAST_PUZZLE_BOARD + 1 + row});
+        return place_of(MenuAction::Board, LAST_PUZZLE_BOARD + 1 + row);
       }
-      if (is_strategy(here.board) && way < 0) return place_of({MenuAction::Board, here.board - LAST_PUZZLE_BOARD - 1});
+      if (is_strategy(here.board) && way < 0)
+        return place_of(MenuAction::Board, here.board - LAST_PUZZLE_BOARD - 1);
       return at;
     }
     default:
@@ -126,62 +104,67 @@ int move_focus(int at, FocusKey k) {
   }
 }
 
-// What a click on `spot`, or a press of the focus on it, does: true when the
-// menu is left for `next`.
-bool act(const MenuSpot &spot, Next &next) {
-  switch (spot.action) {
+// What a click on the place, or a press of the focus on it, does: the
+// screen that opens, or nothing when the menu stays.
+std::optional<Next> act_on(const MenuPlace &place) {
+  switch (place.action) {
     case MenuAction::Board:
-      selected = spot.board;
-      next = Next::play(selected);
-      return true;
+      return Next::play(place.board);
     case MenuAction::Instructions:
-      next = Next::info(1);
-      return true;
+      return Next::instructions();
     case MenuAction::Credits:
-      next = Next::info(2);
-      return true;
+      return Next::credits();
     case MenuAction::HighScores:
-      next = Next::browser(MENU_BROWSER_BOARD, 0);
-      return true;
+      return Next::high_scores(MENU_BROWSER_BOARD, false);
     case MenuAction::Exit:
-      next = Next::exit(1, true);
-      return true;
+      return Next::exit(1, true);
     case MenuAction::WebLink:
       open_weblink();
       break;
   }
-  return false;
+  return std::nullopt;
 }
+
+class MainMenu : public FrameScreen {
+ public:
+  std::optional<Next> act(const FrameInput &in) override {
+    if (in.escape) return Next::exit(0);
+    if (in.click)
+      for (const MenuPlace &place : MENU_PLACES)
+        if (place.area.contains(in.click->x, in.click->y)) return act_on(place);
+    if (in.key == FocusKey::Press) {
+      if (std::optional<Next> next = act_on(MENU_PLACES[focus_])) return next;
+    }
+    if (in.key == FocusKey::Help) return Next::instructions();
+    const int moved = move_focus(focus_, in.key);
+    if (moved != focus_) {
+      focus_ = moved;
+      mark_changed();
+    }
+    return std::nullopt;
+  }
+
+  void draw(BITMAP *target) override {
+    draw_sprite(target, item(ITEM_MENU_BG), 0, 0);
+    // The board square shows the board whose name has the focus, while the
+    // focus shows.
+    const MenuPlace &focused = MENU_PLACES[focus_];
+    BITMAP *const *previews = assets().board_previews;
+    if (focus_shown() && focused.action == MenuAction::Board && previews[focused.board])
+      draw_sprite(target, previews[focused.board], MENU_PREVIEW_X, MENU_PREVIEW_Y);
+    for (const MenuButton &button : MENU_BUTTONS)
+      draw_sprite(target, button_picture(button.action), button.x, button.y);
+    if (focus_shown()) draw_focus_box(target, marked_area(focused));
+  }
+
+ private:
+  int focus_ = MENU_FIRST_FOCUS;
+};
 
 }  // namespace
 
-Next intro1() {
+Next run_main_menu() {
   load_previews();
-  FocusKeys keys;
-  int focus = place_of(MENU_FIRST_FOCUS);
-  Next next = Next::menu();
-  for (;;) {
-    if (io().key_down(KEY_ESC)) return Next::exit(0);
-    const int mx = io().mouse_x();
-    const int my = io().mouse_y();
-    const FocusKey k = keys.frame(mx, my);
-    draw_sprite(buffer, item(ITEM_MENU_BG), 0, 0);
-
-    if (io().mouse_b() & 1) {
-      wait_mouse_release();
-      for (const MenuSpot &spot : MENU_SPOTS)
-        if (spot.area.contains(mx, my) && act(spot, next)) return next;
-    }
-    if (k == FocusKey::Press && act(spot_of(focus), next)) return next;
-    if (k == FocusKey::Help) return Next::info(1);
-    focus = move_focus(focus, k);
-
-    draw_preview(MENU_READING_ORDER[focus]);
-    for (const MenuButton &button : MENU_BUTTONS)
-      draw_sprite(buffer, button_picture(button.action), button.x, button.y);
-    if (focus_shown()) draw_focus_box(buffer, marked_area(spot_of(focus)));
-    draw_sprite(buffer, cursor, mx, my);
-    present(buffer);
-    io().pause(16);
-  }
+  MainMenu menu;
+  return run_frames(menu);
 }

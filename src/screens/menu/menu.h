@@ -1,6 +1,6 @@
-// The main menu: board names on the background, four buttons below.
+// The main menu: the board names on the background, four buttons below.
 #pragma once
 
-#include "ground/next.h"
+#include "screenkit/next.h"
 
-Next intro1();
+Next run_main_menu();

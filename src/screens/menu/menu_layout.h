@@ -4,63 +4,50 @@
 // the real game click inside them (tests/tools/menu_points.cpp).
 #pragma once
 
-#include "ground/hotspot.h"
+#include "screenkit/hotspot.h"
 
 enum class MenuAction { Board, Instructions, Credits, HighScores, Exit, WebLink };
 
-struct MenuSpot {
+// A place of the menu: where a click or the keyboard's focus acts, and
+// what it does there.
+struct MenuPlace {
   HotSpot area;
   MenuAction action;
   int board;  // for MenuAction::Board
 };
 
-// Tested in this order; the rectangles do not overlap.
-inline constexpr MenuSpot MENU_SPOTS[] = {
-    {HotSpot::after(114, 132, 220, 149), MenuAction::Board, 0},
-    {HotSpot::after(114, 155, 172, 177), MenuAction::Board, 1},
-    {HotSpot::after(114, 183, 209, 201), MenuAction::Board, 2},
-    {HotSpot::after(114, 213, 183, 232), MenuAction::Board, 3},
-    {HotSpot::after(114, 242, 201, 262), MenuAction::Board, 4},
-    {HotSpot::after(114, 278, 204, 294), MenuAction::Board, 5},
-    {HotSpot::after(114, 311, 211, 328), MenuAction::Board, 6},
-    {HotSpot::after(114, 338, 206, 358), MenuAction::Board, 7},
-    {HotSpot::after(456, 133, 580, 150), MenuAction::Board, 8},
-    {HotSpot::after(456, 156, 592, 174), MenuAction::Board, 9},
-    {HotSpot::after(456, 183, 576, 200), MenuAction::Board, 10},
-    {HotSpot::after(456, 210, 574, 229), MenuAction::Board, 11},
-    {HotSpot::after(456, 236, 557, 255), MenuAction::Board, 12},
-    {HotSpot::after(229, 529, 350, 562), MenuAction::Instructions, 0},
-    {HotSpot::after(419, 529, 540, 562), MenuAction::Credits, 0},
-    {HotSpot::after(47, 529, 164, 562), MenuAction::HighScores, 0},
-    {HotSpot::after(599, 529, 720, 562), MenuAction::Exit, 0},
-    {HotSpot::after(37, 16, 153, 35), MenuAction::WebLink, 0},
+// The menu's places in reading order, for Tab and Shift+Tab: the web link,
+// the list of puzzles, the list of strategy boards, then the row of buttons
+// from left to right. Up and Down walk the same order but never onto the
+// web link. A click acts on the place it falls in; no two overlap.
+inline constexpr MenuPlace MENU_PLACES[] = {
+    {HotSpot{38, 17, 153, 35}, MenuAction::WebLink, 0},
+    {HotSpot{115, 133, 220, 149}, MenuAction::Board, 0},
+    {HotSpot{115, 156, 172, 177}, MenuAction::Board, 1},
+    {HotSpot{115, 184, 209, 201}, MenuAction::Board, 2},
+    {HotSpot{115, 214, 183, 232}, MenuAction::Board, 3},
+    {HotSpot{115, 243, 201, 262}, MenuAction::Board, 4},
+    {HotSpot{115, 279, 204, 294}, MenuAction::Board, 5},
+    {HotSpot{115, 312, 211, 328}, MenuAction::Board, 6},
+    {HotSpot{115, 339, 206, 358}, MenuAction::Board, 7},
+    {HotSpot{457, 134, 580, 150}, MenuAction::Board, 8},
+    {HotSpot{457, 157, 592, 174}, MenuAction::Board, 9},
+    {HotSpot{457, 184, 576, 200}, MenuAction::Board, 10},
+    {HotSpot{457, 211, 574, 229}, MenuAction::Board, 11},
+    {HotSpot{457, 237, 557, 255}, MenuAction::Board, 12},
+    {HotSpot{48, 530, 164, 562}, MenuAction::HighScores, 0},
+    {HotSpot{230, 530, 350, 562}, MenuAction::Instructions, 0},
+    {HotSpot{420, 530, 540, 562}, MenuAction::Credits, 0},
+    {HotSpot{600, 530, 720, 562}, MenuAction::Exit, 0},
 };
+inline constexpr int MENU_PLACE_COUNT = sizeof MENU_PLACES / sizeof MENU_PLACES[0];
 
-// A place of the menu the keyboard's focus can be on: the spot of
-// MENU_SPOTS with this action (and board).
-struct MenuPlace {
-  MenuAction action;
-  int board;
-};
-
-// The menu in reading order, for Tab and Shift+Tab: the web link, the list
-// of puzzles, the list of strategy boards, then the row of buttons from left
-// to right. Up and Down walk the same order but never onto the web link.
-inline constexpr MenuPlace MENU_READING_ORDER[] = {
-    {MenuAction::WebLink, 0},      {MenuAction::Board, 0},        {MenuAction::Board, 1},
-    {MenuAction::Board, 2},        {MenuAction::Board, 3},        {MenuAction::Board, 4},
-    {MenuAction::Board, 5},        {MenuAction::Board, 6},        {MenuAction::Board, 7},
-    {MenuAction::Board, 8},        {MenuAction::Board, 9},        {MenuAction::Board, 10},
-    {MenuAction::Board, 11},       {MenuAction::Board, 12},       {MenuAction::HighScores, 0},
-    {MenuAction::Instructions, 0}, {MenuAction::Credits, 0},      {MenuAction::Exit, 0},
-};
+// Where the focus is when the menu opens: Small Cross.
+inline constexpr int MENU_FIRST_FOCUS = 1;
 
 // The peg drawn before each board name lies within this many pixels left of
 // the name's area: the focus mark rings both.
 inline constexpr int MENU_BULLET_REACH = 22;
-
-// Where the focus is when the menu opens: Small Cross.
-inline constexpr MenuPlace MENU_FIRST_FOCUS{MenuAction::Board, 0};
 
 // The board picture at the lower right of the menu: the square its cells
 // fill. The generator draws a board in play there, and each board's own

@@ -1,37 +1,29 @@
 // The board as the play screen holds it: its grid of cells, how a layout
-// picture becomes a grid, and the move rules and the end-of-game test of
-// rules.h applied to it. Nothing here draws or reads input.
+// picture becomes a grid, the move rules of rules.h applied to it, and when
+// a game on it is over. Nothing here draws or reads input.
 #pragma once
 
 #include <allegro.h>
 
+#include <optional>
+
+#include "screenkit/next.h"
 #include "screens/play/rules.h"
 
-// Rows and columns of every grid.
-extern int size;
-// Screen position of the top-left corner of the cell in row 0, column 0.
-extern int xx, yy;
-// The layout picture, held only while it is decoded.
-extern BITMAP *inputimg;
-
-// Pixels between neighbouring cells on screen, across and down.
-constexpr int CELL_PITCH = 20;
-
-// A grid of size x size off-board cells.
+// A grid of GRID_SIDE x GRID_SIDE off-board cells.
 Grid make_grid();
-inline int &cell(Grid &g, int row, int col) { return g[row * size + col]; }
-inline int cell(const Grid &g, int row, int col) { return g[row * size + col]; }
+inline int &cell(Grid &g, int row, int col) { return g[row * GRID_SIDE + col]; }
+inline int cell(const Grid &g, int row, int col) { return g[row * GRID_SIDE + col]; }
 
-// Reads the top-left size x size pixels of `pic` into `grid` by layout_cell:
-// pure red is a hole, pure black a peg, any other colour (and any pixel the
-// picture does not have) is off the board. Pixel x is the column, pixel y
-// the row.
+// Reads the top-left GRID_SIDE x GRID_SIDE pixels of `pic` into `grid` by
+// layout_cell: pure red is a hole, pure black a peg, any other colour (and
+// any pixel the picture does not have) is off the board. Pixel x is the
+// column, pixel y the row.
 void decode_layout(BITMAP *pic, Grid &grid);
 
-// Loads the picture at `path` into inputimg, decodes it into `grid` and frees
-// it again. False (grid untouched) when the picture cannot be loaded: missing,
-// not a regular file, or a BMP whose header is damaged or out of bounds
-// (see layout_file_sound).
+// Loads the layout picture at `path` into `grid`. False (grid untouched)
+// when the picture cannot be loaded: missing, not a regular file, or a BMP
+// whose header is damaged or out of bounds (see layout_file_sound).
 bool load_layout(const char *path, Grid &grid);
 
 // Applies a click on the cell (row, col) to the grid (play_click): select a
@@ -40,12 +32,8 @@ bool load_layout(const char *path, Grid &grid);
 // everything as it was. (row, col) must lie on the grid.
 Move apply_click(Grid &grid, Selection &sel, int row, int col);
 
-// The end-of-game test (game_over) for the board being played. Puzzle boards
-// (selected <= 7) are over when no unselected peg is left: returns 1.
-// Strategy boards are over when no two pegs are orthogonal neighbours and at
-// least one peg is left: returns the pegs left. Returns 0 while the game
-// goes on. When the game is over it copies the clock into ssec and smin, the
-// seconds since the board started and the whole minutes in them (and, on
-// strategy boards, the pegs left into prem); a strategy grid without pegs
-// also sets them but goes on.
-int chkresult(const Grid &grid);
+// The game on `board`'s grid when it is over (game_over), `seconds` after it
+// began: a puzzle when no unselected peg is left (one peg), a strategy board
+// when at least one peg is left and no two are orthogonal neighbours (the
+// pegs left). Nothing while the game goes on.
+std::optional<FinishedGame> finished_game(const Grid &grid, int board, int seconds);

@@ -1,18 +1,19 @@
-// The play screen, and its hot spots as a plain function of the mouse position.
+// The play screen: one board, its clock and three buttons.
 #pragma once
 
-#include "ground/next.h"
+#include "screenkit/next.h"
+#include "screens/play/play_layout.h"
 
-// Plays `board` from its layout bitmap until the game ends or the player leaves.
-Next play(const char *layout, int board);
+// Plays `board` from its layout picture until the game ends or the player
+// leaves.
+Next run_play(int board);
+// The same with the layout picture at `layout` (a test's own board).
+Next run_play_layout(int board, const char *layout);
 
-enum class PlaySpot { None, Board, Exit, Menu, Restart, WebLink };
-
+// What a click at (px, py) is on: a place of PLAY_PLACES (PlayAction::None
+// for none), and for the board the cell under it.
 struct PlayHit {
-  PlaySpot spot = PlaySpot::None;
-  int row = 0, col = 0;  // the clicked cell, for PlaySpot::Board
+  PlayAction action = PlayAction::None;
+  int row = 0, col = 0;
 };
-
-// What a click at (mx, my) hits: the board area first, then the buttons and
-// the web link.
-PlayHit play_hit(int mx, int my);
+PlayHit play_hit(int px, int py);

@@ -1,106 +1,80 @@
-// The instructions screen (mode 1) and the credits screen (any other mode).
-#include "kits/weblink.h"
-#include "ground/focus.h"
-#include "ground/globals.h"
-#include "ground/present.h"
-#include "ground/hotspot.h"
+// The instructions and the credits: a page of text or pictures, the web
+// link and a MENU button.
 #include "screens/presentation/info.h"
-#include "ground/seam.h"
+
+#include <optional>
+
+#include "assets/resources.h"
+#include "kits/weblink.h"
+#include "screenkit/focus.h"
+#include "screenkit/frame.h"
+#include "screens/presentation/info_layout.h"
 
 namespace {
 
-constexpr int INSTRUCTIONS = 1;
-constexpr int TEXT_SIZE = 17;
-constexpr int TEXT_X = 150;
+enum class Page { Instructions, Credits };
 
-struct TextLine {
-  int y;
-  int r, g, b;
-  const char *text;
-};
-
-// The instructions, drawn in this order.
-const TextLine instructions[] = {
-    {100, 41, 22, 0, "This is a free downloadable PC game. Hoplar game has derived"},
-    {130, 41, 22, 0, "its concept from Peg Solitaire, a board game involving"},
-    {160, 41, 22, 0, "movement of pegs on board with holes called Brainvita."},
-    {210, 41, 22, 0, "There are two levels of play:"},
-    {240, 41, 7, 0, "Puzzle Level (remove all the pegs but one)"},
-    {270, 41, 22, 0, "Strategy Level (remove as many pegs as possible)"},
-    {320, 41, 22, 0, "Strategy: To remove a peg click a peg and click the empty"},
-    {350, 41, 22, 0, "space nearby in the same row. "},
-};
-
-struct Placed {
-  int item;
-  int x, y;
-};
-
-// The credits' pictures from the datafile, drawn in this order.
-const Placed credits[] = {
-    {ITEM_CREDITS_A, 390, 50},
-    {ITEM_CREDITS_B, 64, 100},
-    {ITEM_CREDITS_C, 470, 380},
-};
-
-constexpr int PICTURE_X = 150, PICTURE_Y = 420;
-constexpr int MENU_X = 550, MENU_Y = 530;
-constexpr HotSpot menu_button{550, 530, 670, 562};
-constexpr HotSpot web_link{17, 17, 170, 30};
-constexpr int FRAME_MS = 16;
-
-// The keyboard's places in reading order: the web link, then the menu
-// button, where the focus starts.
-const HotSpot *const reading_order[] = {&web_link, &menu_button};
-constexpr int PLACES = sizeof reading_order / sizeof reading_order[0];
-constexpr int FIRST_FOCUS = 1;
-
-// What a click at (mx, my) does: true when the screen is left (for the menu).
-bool act(int mx, int my) {
-  if (menu_button.contains(mx, my)) return true;
-  if (web_link.contains(mx, my)) open_weblink();
-  return false;
+void draw_instructions(BITMAP *target) {
+  ALFONT_FONT *font = assets().main_font;
+  alfont_set_font_size(font, INSTRUCTIONS_TEXT_SIZE);
+  draw_sprite(target, assets().sprites.instructions_picture, INSTRUCTIONS_PICTURE_X, INSTRUCTIONS_PICTURE_Y);
+  for (const TextLine &l : INSTRUCTIONS_TEXT)
+    alfont_textprintf_aa_ex(target, font, INSTRUCTIONS_TEXT_X, l.y, makecol(l.r, l.g, l.b), -1, "%s", l.text);
 }
 
-void draw_instructions() {
-  alfont_set_font_size(myfont, TEXT_SIZE);
-  draw_sprite(buffer, instrn1, PICTURE_X, PICTURE_Y);
-  for (const TextLine &l : instructions)
-    alfont_textprintf_aa_ex(buffer, myfont, TEXT_X, l.y, makecol(l.r, l.g, l.b), -1, "%s", l.text);
+void draw_credits(BITMAP *target) {
+  for (const PlacedItem &p : CREDITS_PICTURES) draw_sprite(target, item(p.item), p.x, p.y);
 }
 
-void draw_credits() {
-  for (const Placed &p : credits) draw_sprite(buffer, item(p.item), p.x, p.y);
-}
+class InfoScreen : public FrameScreen {
+ public:
+  explicit InfoScreen(Page page) : page_(page) {}
+
+  std::optional<Next> act(const FrameInput &in) override {
+    if (in.escape) return Next::main_menu();
+    if (in.key == FocusKey::Press && act_on(INFO_PLACES[focus_].action)) return Next::main_menu();
+    const int moved = button_row_step(focus_, INFO_PLACE_COUNT, in.key);
+    if (moved != focus_) {
+      focus_ = moved;
+      mark_changed();
+    }
+    if (in.click)
+      for (const InfoPlace &place : INFO_PLACES)
+        if (place.area.contains(in.click->x, in.click->y) && act_on(place.action)) return Next::main_menu();
+    return std::nullopt;
+  }
+
+  void draw(BITMAP *target) override {
+    draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
+    if (page_ == Page::Instructions)
+      draw_instructions(target);
+    else
+      draw_credits(target);
+    draw_sprite(target, assets().sprites.menu_button, INFO_MENU_X, INFO_MENU_Y);
+    if (focus_shown()) draw_focus_box(target, INFO_PLACES[focus_].area);
+  }
+
+ private:
+  // What a click on the place, or a press of the focus on it, does: true
+  // when the screen is left (for the menu).
+  static bool act_on(InfoAction action) {
+    if (action == InfoAction::Menu) return true;
+    open_weblink();
+    return false;
+  }
+
+  Page page_;
+  int focus_ = INFO_FIRST_FOCUS;
+};
 
 }  // namespace
 
-Next show_ins(int mode) {
-  FocusKeys keys;
-  int focus = FIRST_FOCUS;
-  while (!io().key_down(KEY_ESC)) {
-    const int mx = io().mouse_x();
-    const int my = io().mouse_y();
-    const FocusKey k = keys.frame(mx, my);
-    if (k == FocusKey::Press && act(reading_order[focus]->left, reading_order[focus]->top)) return Next::menu();
-    focus = button_row_step(focus, PLACES, k);
-    draw_sprite(buffer, item(ITEM_COMMON_BG), 0, 0);
-    if (mode == INSTRUCTIONS)
-      draw_instructions();
-    else
-      draw_credits();
-    draw_sprite(buffer, menub, MENU_X, MENU_Y);
+Next run_instructions() {
+  InfoScreen page(Page::Instructions);
+  return run_frames(page);
+}
 
-    if (io().mouse_b() & 1) {
-      wait_mouse_release();
-      if (act(mx, my)) return Next::menu();
-    }
-
-    if (focus_shown()) draw_focus_box(buffer, *reading_order[focus]);
-    draw_sprite(buffer, cursor, mx, my);
-    present(buffer);
-    io().pause(FRAME_MS);
-  }
-  wait_key_release(KEY_ESC);
-  return Next::menu();
+Next run_credits() {
+  InfoScreen page(Page::Credits);
+  return run_frames(page);
 }

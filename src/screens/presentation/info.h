@@ -1,7 +1,7 @@
 // The instructions and credits screens.
 #pragma once
 
-#include "ground/next.h"
+#include "screenkit/next.h"
 
-// 1: the instructions; anything else: the credits.
-Next show_ins(int mode);
+Next run_instructions();
+Next run_credits();

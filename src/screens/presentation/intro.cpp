@@ -1,15 +1,11 @@
 #include "screens/presentation/intro.h"
 
-#include "kits/algif.h"
-#include "ground/present.h"
-#include "ground/seam.h"
+#include <optional>
 
-BITMAP *i1 = nullptr, *i2 = nullptr, *i3 = nullptr, *i4 = nullptr;
-BITMAP *fly1 = nullptr, *fly2 = nullptr, *fly3 = nullptr;
-BITMAP *buf = nullptr;
-SAMPLE *bgsound = nullptr, *bgsound2 = nullptr;
-int bird = 0, bird1 = 0, bird2 = 0;
-int pos1 = 100, pos2 = 100;
+#include "assets/resources.h"
+#include "display/seam.h"
+#include "kits/algif.h"
+#include "screenkit/frame.h"
 
 namespace {
 
@@ -21,29 +17,23 @@ IntroAudio intro_audio = {play_real, stop_sample};
 
 namespace {
 
-struct PictureFile {
-  BITMAP **global;
-  const char *file;
-};
-
 // The intro's pictures, in the order they are loaded.
-const PictureFile intro_pictures[] = {
-    {&i1, "images/i.gif"},   {&i2, "images/i1.gif"},   {&i3, "images/i2.gif"},   {&i4, "images/i3.gif"},
-    {&fly1, "images/fly1.gif"}, {&fly2, "images/fly2.gif"}, {&fly3, "images/fly3.gif"},
-};
+const char *const BACKGROUND_FILES[] = {"images/i.gif", "images/i1.gif", "images/i2.gif", "images/i3.gif"};
+const char *const WING_FILES[] = {"images/fly1.gif", "images/fly2.gif", "images/fly3.gif"};
+constexpr int WINGS_UP = 0, WINGS_LEVEL = 1, WINGS_DOWN = 2;
 
 struct SoundStart {
-  SAMPLE **sample;
+  SAMPLE *IntroAssets::*sample;
   const char *file;
   int vol, pan, freq, loop;
 };
 
 // The fanfare loops at twice its recorded speed; the storm plays once at its own.
-const SoundStart fanfare = {&bgsound, "sounds/fanfare.wav", 250, 0, 2000, 1};
-const SoundStart storm = {&bgsound2, "sounds/storm.wav", 255, 0, 1000, 0};
+const SoundStart fanfare = {&IntroAssets::fanfare, "sounds/fanfare.wav", 250, 0, 2000, 1};
+const SoundStart storm = {&IntroAssets::storm, "sounds/storm.wav", 255, 0, 1000, 0};
 
 void start(const SoundStart &s) {
-  if (*s.sample) intro_audio.play(*s.sample, s.vol, s.pan, s.freq, s.loop);
+  if (SAMPLE *sample = intro_assets().*s.sample) intro_audio.play(sample, s.vol, s.pan, s.freq, s.loop);
 }
 
 void stop(const SAMPLE *spl) {
@@ -59,113 +49,150 @@ constexpr int RESTART_COUNTER = 100;
 
 struct ScheduledBackground {
   int counter;
-  BITMAP *const *picture;
+  int background;
   bool storm;
 };
+
 const ScheduledBackground late_backgrounds[] = {
-    {6600, &i2, true},
-    {6700, &i3, false},
-    {6800, &i4, false},
+    {6600, 1, true},
+    {6700, 2, false},
+    {6800, 3, false},
 };
 
-// A flap: the bird's counter runs from 0 up to p + 6; the wings rest (fly2)
+// A flap: the bird's counter runs from 0 up to p + 6; the wings rest (level)
 // for the first p counts, then take these positions.
 struct WingPosition {
   int from, to;  // counters p + from .. p + to
-  BITMAP *const *sprite;
+  int wings;
 };
+
 const WingPosition flap[] = {
-    {0, 1, &fly1},
-    {2, 3, &fly2},
-    {4, 5, &fly3},
-    {6, 6, &fly2},
+    {0, 1, WINGS_UP},
+    {2, 3, WINGS_LEVEL},
+    {4, 5, WINGS_DOWN},
+    {6, 6, WINGS_LEVEL},
 };
-constexpr int FLAP_LAST = 6;   // counter p + 6 ends the flap
+constexpr int FLAP_LAST = 6;     // counter p + 6 ends the flap
 constexpr int FLAP_RESTART = 1;  // and the next flap starts from here
 
 struct Bird {
-  int *counter;
   int period;
   int dx, dy;
 };
+
 // Drawn in this order; their periods keep them out of step.
 const Bird birds[] = {
-    {&bird, 10, 0, 0},
-    {&bird1, 15, 45, 20},
-    {&bird2, 20, 0, 40},
+    {10, 0, 0},
+    {15, 45, 20},
+    {20, 0, 40},
 };
+constexpr int BIRD_COUNT = sizeof birds / sizeof birds[0];
 
-constexpr int BUF_W = 800, BUF_H = 600;
+// The flock's first place.
+constexpr int FLOCK_START_X = 100, FLOCK_Y = 100;
 constexpr int FLOCK_STEP = 2;
-constexpr int FRAME_MS = 100;
+constexpr int INTRO_FRAME_MS = 100;
 
-// Stops both samples however the intro ends (a key, or the window closing).
-struct SoundsOff {
-  ~SoundsOff() {
-    stop(bgsound);
-    stop(bgsound2);
+class Intro : public FrameScreen {
+ public:
+  Intro() {
+    start(fanfare);
+    start(storm);
   }
+  ~Intro() override {
+    // However the intro ends (a key, or the window closing).
+    stop(intro_assets().fanfare);
+    stop(intro_assets().storm);
+  }
+
+  std::optional<Next> act(const FrameInput &in) override {
+    // Any key ends it, F11 too (which also switches full screen, and never
+    // reaches the keyboard buffer).
+    if (!in.typed.empty() || in.escape || io().take_key_press(KEY_F11)) return Next::main_menu();
+    // The birds fly on every frame, but stay while Return is held (the
+    // Return that started the game from a terminal).
+    if (!io().key_down(KEY_ENTER)) mark_changed();
+    return std::nullopt;
+  }
+
+  void draw(BITMAP *target) override {
+    const IntroAssets &intro = intro_assets();
+    const IntroStep step = intro_step(counter_);
+    if (step.background >= 0 && intro.backgrounds[step.background])
+      draw_sprite(target, intro.backgrounds[step.background], 0, 0);
+    if (step.restart_storm) start(storm);
+    for (int k = 0; k < BIRD_COUNT; ++k)
+      wing_counters_[k] =
+          draw_bird(target, birds[k].period, wing_counters_[k], flock_x_, FLOCK_Y, birds[k].dx, birds[k].dy);
+    flock_x_ = advance_flock(flock_x_);
+    counter_ = step.next_counter;
+  }
+
+  BITMAP *canvas() override { return intro_assets().canvas; }
+  bool uses_focus_keys() const override { return false; }
+  bool draws_pointer() const override { return false; }
+  int frame_ms() const override { return INTRO_FRAME_MS; }
+
+ private:
+  int counter_ = 0;
+  int wing_counters_[BIRD_COUNT] = {};
+  int flock_x_ = FLOCK_START_X;
 };
 
 }  // namespace
 
 std::vector<std::string> load_intro() {
+  IntroAssets &intro = intro_assets();
   std::vector<std::string> missing;
-  for (const PictureFile &p : intro_pictures) {
-    if (!*p.global) *p.global = load_gif(p.file, nullptr);
-    if (!*p.global) missing.push_back(p.file);
-  }
-  if (!buf) buf = create_bitmap(BUF_W, BUF_H);
+  auto load_picture = [&](BITMAP *&picture, const char *file) {
+    if (!picture) picture = load_gif(file, nullptr);
+    if (!picture) missing.push_back(file);
+  };
+  for (int k = 0; k < 4; ++k) load_picture(intro.backgrounds[k], BACKGROUND_FILES[k]);
+  for (int k = 0; k < 3; ++k) load_picture(intro.wings[k], WING_FILES[k]);
+  if (!intro.canvas) intro.canvas = create_bitmap(PICTURE_W, PICTURE_H);
   for (const SoundStart *s : {&fanfare, &storm})
-    if (!*s->sample) *s->sample = load_sample(s->file);
+    if (!(intro.*s->sample)) intro.*s->sample = load_sample(s->file);
   return missing;
 }
 
 IntroStep intro_step(int counter) {
-  if (counter >= 0 && counter < FIRST_BACKGROUND_END) return {&i1, false, counter + COUNTER_STEP};
+  if (counter >= 0 && counter < FIRST_BACKGROUND_END) return {0, false, counter + COUNTER_STEP};
   for (const ScheduledBackground &s : late_backgrounds)
-    if (counter == s.counter) return {s.picture, s.storm, counter + COUNTER_STEP};
-  return {nullptr, false, RESTART_COUNTER + COUNTER_STEP};
+    if (counter == s.counter) return {s.background, s.storm, counter + COUNTER_STEP};
+  return {-1, false, RESTART_COUNTER + COUNTER_STEP};
 }
 
-BITMAP *bird_sprite(int p, int c) {
+int wing_at(int period, int counter) {
   for (const WingPosition &w : flap)
-    if (c >= p + w.from && c <= p + w.to) return *w.sprite;
-  return fly2;
+    if (counter >= period + w.from && counter <= period + w.to) return w.wings;
+  return WINGS_LEVEL;
 }
 
-int bird_next(int p, int c) {
-  if (c >= 0 && c < p + FLAP_LAST) return c + 1;
+int next_wing_counter(int period, int counter) {
+  if (counter >= 0 && counter < period + FLAP_LAST) return counter + 1;
   return FLAP_RESTART;
 }
 
-int advance_flock(int pos) {
-  pos += FLOCK_STEP;
-  return pos > BUF_W - 1 ? 0 : pos;
+int advance_flock(int x) {
+  x += FLOCK_STEP;
+  return x > PICTURE_W - 1 ? 0 : x;
 }
 
-int birdie(int p, int c, int dx, int dy) {
-  BITMAP *sprite = bird_sprite(p, c);
-  if (sprite) draw_sprite(buf, sprite, pos1 + dx, pos2 + dy);
-  return bird_next(p, c);
+int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y, int dx, int dy) {
+  if (BITMAP *sprite = intro_assets().wings[wing_at(period, counter)])
+    draw_sprite(canvas, sprite, flock_x + dx, flock_y + dy);
+  return next_wing_counter(period, counter);
 }
 
-void show_intro() {
+void run_intro() {
   load_intro();
-  start(fanfare);
-  start(storm);
-  SoundsOff sounds_off;
-
-  int counter = 0;
-  while (!io().keypressed()) {
-    const IntroStep step = intro_step(counter);
-    if (step.background && *step.background) draw_sprite(buf, *step.background, 0, 0);
-    if (step.restart_storm) start(storm);
-    for (const Bird &f : birds) *f.counter = birdie(f.period, *f.counter, f.dx, f.dy);
-    pos1 = advance_flock(pos1);
-    present(buf);
-    counter = step.next_counter;
-    io().pause(FRAME_MS);
-    while (io().key_down(KEY_ENTER)) io().poll_wait();
+  Intro intro;
+  // A key typed while the game was starting ends the intro before its first
+  // frame: the frame skeleton would drop it, as typed before a screen opened.
+  if (io().keypressed()) {
+    io().clear_keybuf();
+    return;
   }
+  run_frames(intro);
 }

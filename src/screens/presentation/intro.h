@@ -7,50 +7,44 @@
 #include <string>
 #include <vector>
 
-// Backgrounds: i1 "images/i.gif", i2..i4 "images/i1.gif".."images/i3.gif".
-extern BITMAP *i1, *i2, *i3, *i4;
-// The three wing positions of a bird.
-extern BITMAP *fly1, *fly2, *fly3;
-// The intro's own back buffer, 800x600.
-extern BITMAP *buf;
-// "sounds/fanfare.wav" and "sounds/storm.wav".
-extern SAMPLE *bgsound, *bgsound2;
-// Animation counters of the three birds.
-extern int bird, bird1, bird2;
-// The flock's reference point: pos1 moves 2 pixels right a frame, pos2 stays.
-extern int pos1, pos2;
+#include "assets/resources.h"
 
-// Loads the seven pictures, creates buf and loads the two samples, each only
-// while it is not loaded yet, so start-up and show_intro may both call it.
-// Returns the picture files that could not be loaded (empty when all are
-// there). A missing sample is not reported: it only silences that sound.
+// The intro's pictures and sounds (assets/resources.h), loaded at start-up
+// and kept for the run.
+inline IntroAssets &intro_assets() { return assets().intro; }
+
+// Loads the pictures, creates the canvas and loads the two samples, each
+// only while it is not loaded yet, so start-up and run_intro may both call
+// it. Returns the picture files that could not be loaded (empty when all
+// are there). A missing sample is not reported: it only silences that sound.
 std::vector<std::string> load_intro();
 
-// Runs the intro (loading it first if need be) until a key is in the keyboard buffer at the top of a frame.
-// The key is left in the buffer. Both samples are stopped on the way out.
-void show_intro();
-
-// Draws one bird into buf at (pos1 + dx, pos2 + dy), its wing position chosen
-// by counter c within a flap of period p, and returns the bird's next counter.
-int birdie(int p, int c, int dx, int dy);
+// Runs the intro (loading it first if need be) until a key is pressed. Both
+// samples are stopped on the way out.
+void run_intro();
 
 // --- pieces of the animation, exposed for tests ------------------------------
 
 // What one frame draws behind the birds, chosen by the frame counter.
 struct IntroStep {
-  BITMAP *const *background;  // nullptr: the frame draws no new background
-  bool restart_storm;         // the storm starts again with this frame
-  int next_counter;           // the frame counter for the next frame
+  int background;       // index into IntroAssets::backgrounds; -1: no new background
+  bool restart_storm;   // the storm starts again with this frame
+  int next_counter;     // the frame counter for the next frame
 };
 IntroStep intro_step(int counter);
 
-// The wing position birdie draws for counter c with period p.
-BITMAP *bird_sprite(int p, int c);
-// The counter birdie returns for counter c with period p.
-int bird_next(int p, int c);
+// The wing picture a bird with flap period `period` shows at its counter
+// (index into IntroAssets::wings), and the counter it has next.
+int wing_at(int period, int counter);
+int next_wing_counter(int period, int counter);
 
-// pos1 after one frame: 2 pixels right, back to 0 past the window's width.
-int advance_flock(int pos);
+// The flock's x after one frame: 2 pixels right, back to 0 past the
+// picture's width.
+int advance_flock(int x);
+
+// Draws a bird into `canvas` with its wings at `counter` of a flap of
+// `period`, at (flock_x + dx, flock_y + dy); returns its next counter.
+int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y, int dx, int dy);
 
 // How the intro starts and stops its samples. Tests may put recorders here;
 // neither is ever called with a null sample.

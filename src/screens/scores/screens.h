@@ -1,13 +1,21 @@
-// The screens of the high scores: the ranking of a finished game (with the
-// name entry), the results and the high-score browser.
+// The screens of the high scores: the ranking of a finished game with its
+// name entry, the results, and the high-score browser.
 #pragma once
 
-#include "ground/next.h"
+#include <string>
 
-// Ranks the finished game of `board` into its list, asking for a name when
-// it has a place, then opens the results.
-Next win_inf(int board);
-// The results of the game just played on `board`.
-Next show_success(int board);
-// The browser showing `board`'s list; `replay` 1 adds the replay button.
-Next show_highscoredetails(int board, int replay);
+#include "screenkit/next.h"
+
+// Whether the finished game has a place in its board's list as it stands
+// now: the name entry when it has, else its results (signed `last_name`).
+Next rank_finished_game(const FinishedGame &game, const std::string &last_name);
+// Asks the name to sign the game with; Return alone keeps `last_name`.
+// Esc leaves for the main menu, and the game is not kept.
+Next run_name_entry(const FinishedGame &game, const std::string &last_name);
+// The results of the game just played; when `to_save`, the game goes into
+// its list (otherwise the list is only sorted and written back).
+Next run_results(const FinishedGame &game, bool to_save);
+// One board's list; `with_replay` adds PLAY AGAIN (opened from the
+// results); `focus` the place the keyboard's focus starts on, -1 for the
+// screen's first.
+Next run_high_scores(int board, bool with_replay, int focus);

@@ -1,0 +1,34 @@
+// Showing a finished frame in the window.
+#pragma once
+
+#include <allegro.h>
+
+#include <vector>
+
+// A rectangle of the game's picture, in its pixels.
+struct FrameRect {
+  int x, y, w, h;
+  bool operator==(const FrameRect &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+// Shows a full-screen back buffer in the window as the sprite drawing would
+// at (0, 0): where the frame holds the mask colour the window keeps what it
+// showed. The picture goes where the window's view puts it (display/scale.h):
+// at scale s each frame pixel is a block of s x s window pixels, centred in
+// a larger window whose margin is painted a dark tone when the view changes;
+// in a window smaller than the picture it is shrunk smoothly. Only the parts that changed since the frame already in the window
+// are sent: a memory copy of the window's picture is kept for that, so an
+// idle screen costs no drawing and a moving cursor a small rectangle.
+void present(BITMAP *frame);
+
+// Something other than present drew on `screen`: the window's picture is no
+// longer known, and the next frame is sent whole.
+void forget_shown_frame();
+
+// The window shows the last frame presented as it was, where it was: false
+// once it was forgotten, the window's screen or size changed, or the view.
+bool window_shows_last_frame();
+
+// The rectangles the last present sent, in frame pixels: none when the
+// window already showed the frame.
+const std::vector<FrameRect> &last_sent();

@@ -1,0 +1,81 @@
+#include "display/window.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+
+#include "desktop/closing.h"
+#include "desktop/monitors.h"
+#include "display/present.h"
+#include "display/scale.h"
+#include "display/seam.h"
+
+namespace {
+
+void (*full_screen_hook)(bool) = nullptr;
+bool was_full_screen = false;
+int known_w = 0, known_h = 0;
+
+// The library's screen is the most the window can show; it is made larger
+// only when the window needs it (full screen, maximised), so a window that
+// stays as it opened keeps the memory it always took. The library maps the
+// window anew for that, and its state is given back.
+void grow_screen(int w, int h, bool then_full_screen) {
+  w = std::max(w, SCREEN_W), h = std::max(h, SCREEN_H);
+  if (w == SCREEN_W && h == SCREEN_H) return;
+  WindowState state = window_state();
+  state.full_screen = state.full_screen || then_full_screen;
+  const int old_w = SCREEN_W, old_h = SCREEN_H;
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0 &&
+      set_gfx_mode(GFX_AUTODETECT_WINDOWED, old_w, old_h, 0, 0) != 0) {
+    request_close();  // no screen at all: nothing can be shown any more
+    return;
+  }
+  give_back_window_state(state);
+  forget_shown_frame();
+  known_w = known_h = 0;
+}
+
+}  // namespace
+
+void on_full_screen_change(void (*hook)(bool on)) { full_screen_hook = hook; }
+
+void go_full_screen(bool on) {
+  if (!on) {
+    set_full_screen(false);
+    return;
+  }
+  const Monitor m = window_monitor();
+  if (m.w > SCREEN_W || m.h > SCREEN_H)
+    grow_screen(m.w, m.h, true);
+  else
+    set_full_screen(true);
+}
+
+void between_frames() {
+  if (close_requested()) throw WindowClosed();
+  follow_window();
+}
+
+void follow_window() {
+  if (!screen) return;
+  if (take_full_screen_keys() % 2) go_full_screen(!full_screen());
+  int w = 0, h = 0;
+  if (!window_size(&w, &h) || (w == known_w && h == known_h)) return;
+  if (w > SCREEN_W || h > SCREEN_H) {
+    grow_screen(w, h, false);
+    if (!window_size(&w, &h)) return;
+  }
+  known_w = w, known_h = h;
+  w = std::min(w, SCREEN_W), h = std::min(h, SCREEN_H);
+  if (w != window_area_w() || h != window_area_h()) set_window_area(w, h);
+  // The window moved under a pointer that stayed put: the library learns
+  // where it is only at its next move.
+  int px = 0, py = 0;
+  if (pointer_in_window(&px, &py) && px >= 0 && py >= 0 && px < w && py < h) position_mouse(px, py);
+  const bool now = window_state().full_screen;
+  if (now != was_full_screen) {
+    was_full_screen = now;
+    if (full_screen_hook) full_screen_hook(now);
+  }
+}

@@ -1,0 +1,192 @@
+#include "screenkit/focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/scale.h"
+#include "display/seam.h"
+
+namespace {
+
+// Shared by every screen for the whole run.
+bool shown = false;
+bool mouse_known = false;
+int last_mx = 0, last_my = 0;
+// The view the last position was read through: when the picture moves in
+// the window (full screen, maximised), the still pointer lands on another
+// point of it, which is no movement of the mouse.
+View last_view;
+
+// The keys and what they ask for.
+struct KeyMeaning {
+  int scancode;
+  FocusKey plain, shifted;
+};
+constexpr KeyMeaning key_meanings[] = {
+    {KEY_UP, FocusKey::Up, FocusKey::Up},
+    {KEY_DOWN, FocusKey::Down, FocusKey::Down},
+    {KEY_LEFT, FocusKey::Left, FocusKey::Left},
+    {KEY_RIGHT, FocusKey::Right, FocusKey::Right},
+    {KEY_PGUP, FocusKey::PageUp, FocusKey::PageUp},
+    {KEY_PGDN, FocusKey::PageDown, FocusKey::PageDown},
+    {KEY_TAB, FocusKey::Next, FocusKey::Previous},
+    {KEY_ENTER, FocusKey::Press, FocusKey::Press},
+    {KEY_ENTER_PAD, FocusKey::Press, FocusKey::Press},
+    {KEY_SPACE, FocusKey::Press, FocusKey::Press},
+    {KEY_F1, FocusKey::Help, FocusKey::Help},
+};
+
+// The keys that press: one held while a screen opens is not taken by it.
+constexpr int press_keys[] = {KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE};
+
+bool shift_held() { return io().key_down(KEY_LSHIFT) || io().key_down(KEY_RSHIFT); }
+
+// ---- The mark: a brass ring with a dark rim either side, in a warm glow.
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb RIM_INK{64, 34, 8};        // the dark edges of the ring
+constexpr Rgb BRASS_LIT{255, 242, 186};  // the ring where the light falls (top)
+constexpr Rgb BRASS_SHADE{214, 150, 40}; // the ring away from it (bottom)
+constexpr Rgb GLOW_INK{255, 214, 110};
+// Distances from the marked shape's outline, in pixels, outwards: a dark
+// rim, the ring (wider around a cell, where the wood around it is busy), a
+// dark rim and the glow.
+constexpr double RIM_IN = -1.0, RING_IN = 0.0, RIM = 1.0, GLOW = 6.5;
+constexpr double BOX_RING = 2.5, CELL_RING = 3.5;
+constexpr double RIM_ALPHA = 0.85, GLOW_ALPHA = 0.7;
+// Space between a rectangle and its mark, and the mark's corner radius.
+constexpr int BOX_GAP = 3;
+constexpr double BOX_CORNER = 6.0;
+
+// How much of a pixel at distance d lies in the band [from, to].
+double band(double d, double from, double to) {
+  return std::clamp(d - from + 0.5, 0.0, 1.0) * std::clamp(to - d + 0.5, 0.0, 1.0);
+}
+
+Rgb mix(const Rgb &a, const Rgb &c, double t) {
+  return Rgb{static_cast<int>(a.r + (c.r - a.r) * t), static_cast<int>(a.g + (c.g - a.g) * t),
+             static_cast<int>(a.b + (c.b - a.b) * t)};
+}
+
+void blend(BITMAP *target, int px, int py, const Rgb &ink, double alpha) {
+  if (alpha <= 0.0 || px < 0 || py < 0 || px >= target->w || py >= target->h) return;
+  const int under = getpixel(target, px, py);
+  const Rgb was{getr(under), getg(under), getb(under)};
+  const Rgb now = mix(was, ink, std::min(alpha, 1.0));
+  putpixel(target, px, py, makecol(now.r, now.g, now.b));
+}
+
+// Draws the mark around a shape given by its distance function (negative
+// inside) over the box [x0, x1] x [y0, y1] of the shape, lit from the top.
+template <class Distance>
+void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Distance distance) {
+  const double ring_out = RING_IN + ring, rim_out = ring_out + RIM, glow_out = rim_out + GLOW;
+  const int reach = static_cast<int>(glow_out) + 1;
+  const double height = std::max(1, y1 - y0 + 2 * reach);
+  for (int py = y0 - reach; py <= y1 + reach; ++py) {
+    const double lit = 1.0 - (py - (y0 - reach)) / height;
+    const Rgb brass = mix(BRASS_SHADE, BRASS_LIT, lit);
+    for (int px = x0 - reach; px <= x1 + reach; ++px) {
+      const double d = distance(px + 0.5, py + 0.5);
+      if (d < RIM_IN - 1.0 || d > glow_out + 1.0) continue;
+      if (d > rim_out) {
+        const double fade = 1.0 - (d - rim_out) / GLOW;
+        blend(target, px, py, GLOW_INK, GLOW_ALPHA * fade * fade);
+      }
+      blend(target, px, py, RIM_INK, RIM_ALPHA * (band(d, RIM_IN, RING_IN) + band(d, ring_out, rim_out)));
+      blend(target, px, py, brass, band(d, RING_IN, ring_out));
+    }
+  }
+}
+
+}  // namespace
+
+FocusKey focus_key(int event, bool shifted) {
+  const int scancode = event >> 8;
+  for (const KeyMeaning &k : key_meanings)
+    if (k.scancode == scancode) return shifted ? k.shifted : k.plain;
+  return FocusKey::None;
+}
+
+FocusKeys::FocusKeys() {
+  io().clear_keybuf();
+  for (int k : press_keys)
+    if (io().key_down(k)) held_.insert(k);
+}
+
+FocusKey FocusKeys::frame(int mx, int my, const std::vector<int> &events) {
+  const bool moved_picture = window_view() != last_view;
+  if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) shown = false;
+  mouse_known = true;
+  last_view = window_view();
+  last_mx = mx;
+  last_my = my;
+
+  for (auto k = held_.begin(); k != held_.end();) k = io().key_down(*k) ? std::next(k) : held_.erase(k);
+
+  constexpr int room = sizeof queue_ / sizeof queue_[0];
+  for (const int event : events) {
+    const int scancode = event >> 8;
+    const FocusKey meaning = focus_key(event, shift_held());
+    if (meaning == FocusKey::None || held_.count(scancode) || queued_ == room) continue;
+    queue_[queued_++] = (scancode << 8) | static_cast<int>(meaning);
+  }
+  if (queued_ == 0) return FocusKey::None;
+
+  const int first = queue_[0];
+  const int scancode = first >> 8;
+  int taken = 1;
+  if (!io().key_down(scancode))
+    while (taken < queued_ && (queue_[taken] >> 8) == scancode) ++taken;
+  std::copy(queue_ + taken, queue_ + queued_, queue_);
+  queued_ -= taken;
+
+  shown = true;
+  return static_cast<FocusKey>(first & 0xff);
+}
+
+bool focus_shown() { return shown; }
+
+void reset_focus() {
+  shown = false;
+  mouse_known = false;
+}
+
+int ring_step(int at, int n, int delta) { return ((at + delta) % n + n) % n; }
+
+int row_step(int at, int n, int delta) { return std::clamp(at + delta, 0, n - 1); }
+
+int button_row_step(int at, int n, FocusKey k) {
+  switch (k) {
+    case FocusKey::Next:
+      return ring_step(at, n, 1);
+    case FocusKey::Previous:
+      return ring_step(at, n, -1);
+    case FocusKey::Left:
+    case FocusKey::Right:
+      if (at == 0) return std::min(1, n - 1);
+      return std::max(1, row_step(at, n, k == FocusKey::Right ? 1 : -1));
+    case FocusKey::Down:
+      return at == 0 ? std::min(1, n - 1) : at;
+    default:
+      return at;
+  }
+}
+
+void draw_focus_box(BITMAP *target, const HotSpot &area) {
+  const double cx = (area.left + area.right + 1) / 2.0, cy = (area.top + area.bottom + 1) / 2.0;
+  const double hx = (area.right - area.left + 1) / 2.0 + BOX_GAP, hy = (area.bottom - area.top + 1) / 2.0 + BOX_GAP;
+  draw_mark(target, area.left - BOX_GAP, area.top - BOX_GAP, area.right + BOX_GAP, area.bottom + BOX_GAP, BOX_RING,
+            [=](double px, double py) {
+              const double qx = std::fabs(px - cx) - (hx - BOX_CORNER), qy = std::fabs(py - cy) - (hy - BOX_CORNER);
+              const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+              return outside + std::min(std::max(qx, qy), 0.0) - BOX_CORNER;
+            });
+}
+
+void draw_focus_ring(BITMAP *target, int cx, int cy, int radius) {
+  draw_mark(target, cx - radius, cy - radius, cx + radius, cy + radius, CELL_RING,
+            [=](double px, double py) { return std::hypot(px - cx, py - cy) - radius; });
+}

@@ -1,0 +1,78 @@
+#include "screenkit/frame.h"
+
+#include "assets/resources.h"
+#include "display/present.h"
+#include "display/window.h"
+
+BITMAP *FrameScreen::canvas() { return assets().back_buffer; }
+
+namespace {
+
+// Every event waiting in the keyboard buffer.
+std::vector<int> read_keyboard_buffer() {
+  std::vector<int> events;
+  while (io().keypressed()) events.push_back(io().readkey());
+  return events;
+}
+
+// What the last frame drawn showed besides the screen's own picture.
+struct Shown {
+  bool drawn = false;
+  int mx = 0, my = 0;
+  bool focus = false;
+};
+
+// The screen's picture as it last drew it, without the pointer: a frame
+// where only the pointer moved copies it back rather than drawing the
+// whole screen again.
+BITMAP *still_picture(BITMAP *like) {
+  static BITMAP *still = nullptr;
+  if (!still || still->w != like->w || still->h != like->h ||
+      bitmap_color_depth(still) != bitmap_color_depth(like)) {
+    if (still) destroy_bitmap(still);
+    still = create_bitmap_ex(bitmap_color_depth(like), like->w, like->h);
+  }
+  return still;
+}
+
+}  // namespace
+
+Next run_frames(FrameScreen &running) {
+  FocusKeys keys;
+  Shown shown;
+  for (;;) {
+    between_frames();
+
+    FrameInput in;
+    in.mx = io().mouse_x();
+    in.my = io().mouse_y();
+    Press press;
+    if (io().take_press(press)) in.click = press;
+    in.escape = io().take_key_press(KEY_ESC);
+    in.typed = read_keyboard_buffer();
+    if (running.uses_focus_keys()) in.key = keys.frame(in.mx, in.my, in.typed);
+
+    if (std::optional<Next> next = running.act(in)) {
+      io().forget_presses();
+      return *next;
+    }
+
+    const bool pointer = running.draws_pointer();
+    const bool redraw = running.take_changed() || !shown.drawn || focus_shown() != shown.focus;
+    const bool pointer_moved = pointer && (in.mx != shown.mx || in.my != shown.my);
+    if (redraw || pointer_moved || !window_shows_last_frame()) {
+      BITMAP *picture = running.canvas();
+      BITMAP *still = pointer ? still_picture(picture) : nullptr;
+      if (redraw) {
+        running.draw(picture);
+        if (still) blit(picture, still, 0, 0, 0, 0, picture->w, picture->h);
+      } else if (pointer_moved && still) {
+        blit(still, picture, 0, 0, 0, 0, picture->w, picture->h);
+      }
+      if (pointer) draw_sprite(picture, assets().sprites.pointer, in.mx, in.my);
+      present(picture);
+      shown = Shown{true, in.mx, in.my, focus_shown()};
+    }
+    io().pause(running.frame_ms());
+  }
+}

@@ -1,0 +1,45 @@
+#include "screens/play/clock.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+constexpr int SECOND_MS = 1000;
+
+// Advanced by the timer's thread and reset by the game's: atomic, so a reset
+// is never lost to an increment running at the same moment.
+std::atomic<int> seconds_counter{0};
+std::atomic<int> minutes_counter{0};
+
+}  // namespace
+
+void tick_clock_second() {
+  seconds_counter++;
+  follow_clock_minutes();
+}
+END_OF_FUNCTION(tick_clock_second)
+
+void follow_clock_minutes() { minutes_counter = seconds_counter.load() / SECONDS_PER_MINUTE; }
+END_OF_FUNCTION(follow_clock_minutes)
+
+void start_clock_timer() {
+  LOCK_FUNCTION(tick_clock_second);
+  LOCK_FUNCTION(follow_clock_minutes);
+  LOCK_VARIABLE(seconds_counter);
+  LOCK_VARIABLE(minutes_counter);
+  install_int(tick_clock_second, SECOND_MS);
+}
+
+void reset_clock() {
+  seconds_counter = 0;
+  minutes_counter = 0;
+}
+
+int clock_seconds() { return seconds_counter.load(); }
+
+void set_clock_seconds(int seconds) { seconds_counter = seconds; }
+
+int clock_minutes(int seconds) { return std::min(minutes_counter.load(), seconds / SECONDS_PER_MINUTE); }

@@ -1,0 +1,52 @@
+// The play screen's places: the board's cells, the buttons and the web link,
+// the clock and the picture above it. The screen acts and draws by them, and
+// the checks of the real game click them (tests/tools/screen_points.cpp).
+#pragma once
+
+#include "screenkit/hotspot.h"
+#include "screens/play/rules.h"
+
+// The board: the top-left corner of the cell in row 0, column 0, and the
+// pixels between neighbouring cells across and down.
+inline constexpr int BOARD_X = 230, BOARD_Y = 130;
+inline constexpr int CELL_PITCH = 20;
+// Every cell of the grid, on the board or not.
+inline constexpr HotSpot BOARD_AREA{BOARD_X, BOARD_Y, BOARD_X + CELL_PITCH * GRID_SIDE - 1,
+                                    BOARD_Y + CELL_PITCH * GRID_SIDE - 1};
+
+enum class PlayAction { None, WebLink, Board, Menu, Exit, Restart };
+
+using PlayPlace = Place<PlayAction>;
+
+// The places in reading order, for Tab and Shift+Tab: the web link, the
+// board, then the buttons from left to right. No two overlap.
+inline constexpr PlayPlace PLAY_PLACES[] = {
+    {WEB_LINK_AREA, PlayAction::WebLink},
+    {BOARD_AREA, PlayAction::Board},
+    {HotSpot{58, 530, 178, 562}, PlayAction::Menu},
+    {HotSpot{358, 530, 478, 562}, PlayAction::Exit},
+    {HotSpot{624, 530, 744, 562}, PlayAction::Restart},
+};
+inline constexpr int PLAY_PLACE_COUNT = sizeof PLAY_PLACES / sizeof PLAY_PLACES[0];
+// The board's place in that order, where the focus starts.
+inline constexpr int PLAY_BOARD_PLACE = 1;
+
+// A button's picture, drawn with its top-left corner at (x, y), in drawing order.
+struct PlayButton {
+  PlayAction action;
+  int x, y;
+};
+inline constexpr PlayButton PLAY_BUTTONS[] = {
+    {PlayAction::Exit, 358, 530},
+    {PlayAction::Menu, 58, 530},
+    {PlayAction::Restart, 624, 530},
+};
+
+// The plaque over the clock, and the clock's seconds' units digit.
+inline constexpr int PLAY_PICTURE_X = 660, PLAY_PICTURE_Y = 55;
+inline constexpr int CLOCK_X = 725, CLOCK_Y = 80;
+
+// The clock's sprites H:MM:SS, as x offsets from the seconds' units digit.
+enum ClockSlot { CLOCK_HOURS, CLOCK_SEP_HM, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, CLOCK_SEP_MS, CLOCK_SEC_TENS, CLOCK_SEC_UNITS,
+                 CLOCK_SLOTS };
+inline constexpr int CLOCK_OFFSETS[CLOCK_SLOTS] = {-106, -87, -78, -53, -33, -25, 0};

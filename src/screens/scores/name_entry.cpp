@@ -1,0 +1,158 @@
+// The name entry: first a blinking caret (Esc leaves), then typing, key by
+// key, until Return.
+#include "screens/scores/name_entry.h"
+
+#include <allegro.h>
+
+#include <optional>
+
+#include "assets/resources.h"
+#include "screenkit/frame.h"
+#include "screens/scores/score_list.h"
+#include "screens/scores/scores_layout.h"
+#include "screens/scores/screens.h"
+
+namespace {
+
+constexpr char BACKSPACE = 8;
+
+// The caret blinks while the entry waits for the first key: lit for ten
+// frames, dimmed for ten, then gone for one.
+constexpr int BLINK_START = 1000, BLINK_LIT_ABOVE = 500, BLINK_STEP = 50;
+
+enum class Caret { Lit, Dim, Hidden };
+
+class NameEntry : public FrameScreen {
+ public:
+  NameEntry(const FinishedGame &game, const std::string &last_name)
+      : game_(game), typing_(last_name, NAME_TEXT_X) {
+    // The name font, loaded afresh for every entry; the one of the last
+    // entry is freed first. Without it the name is drawn in the main font.
+    ALFONT_FONT *&font = assets().name_font;
+    alfont_destroy_font(font);
+    font = alfont_load_font(NAME_FONT_FILE);
+    if (font) alfont_set_font_size(font, NAME_FONT_SIZE);
+  }
+
+  std::optional<Next> act(const FrameInput &in) override {
+    if (!typing_started_) {
+      if (in.escape || io().key_down(KEY_ESC)) return Next::main_menu();
+      if (in.typed.empty()) {
+        blink();
+        return std::nullopt;
+      }
+      typing_started_ = true;
+    }
+    for (const int event : in.typed) {
+      typing_.key(event);
+      if (typing_.finished) break;
+    }
+    mark_changed();
+    if (!typing_.finished) return std::nullopt;
+    // Esc held as the name is ended leaves without it.
+    if (io().key_down(KEY_ESC)) return Next::main_menu();
+    FinishedGame signed_game = game_;
+    signed_game.player = typing_.name;
+    return Next::results(signed_game, true);
+  }
+
+  void draw(BITMAP *target) override {
+    const Sprites &sprites = assets().sprites;
+    ALFONT_FONT *main_font = assets().main_font;
+    alfont_set_font_size(main_font, MAIN_FONT_SIZE);
+    draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
+    draw_sprite(target, sprites.name_pad, NAME_PAD_X, NAME_PAD_Y);
+    alfont_textprintf_aa_ex(target, main_font, NAME_PROMPT_X, NAME_PROMPT_Y, makecol(255, 34, 255), -1,
+                            "Enter Your Name ");
+    if (typing_.started()) {
+      ALFONT_FONT *name_font = assets().name_font ? assets().name_font : main_font;
+      alfont_textprintf_aa_ex(target, name_font, NAME_TEXT_X, NAME_TEXT_Y, makecol(0, 0, 0), -1, "%s",
+                              typing_.name.c_str());
+      draw_sprite(target, sprites.caret_lit, typing_.caret_x, NAME_CARET_Y);
+    } else if (caret_ != Caret::Hidden) {
+      draw_sprite(target, caret_ == Caret::Lit ? sprites.caret_lit : sprites.caret_dim, NAME_TEXT_X, NAME_CARET_Y);
+    }
+  }
+
+  bool uses_focus_keys() const override { return false; }
+  bool draws_pointer() const override { return false; }
+
+ private:
+  // One frame of the waiting caret.
+  void blink() {
+    Caret now;
+    if (blink_ > BLINK_LIT_ABOVE) {
+      now = Caret::Lit;
+      blink_ -= BLINK_STEP;
+    } else if (blink_ > 0) {
+      now = Caret::Dim;
+      blink_ -= BLINK_STEP;
+    } else {
+      now = Caret::Hidden;
+      blink_ = BLINK_START;
+    }
+    if (now != caret_) mark_changed();
+    caret_ = now;
+  }
+
+  FinishedGame game_;
+  NameTyping typing_;
+  bool typing_started_ = false;
+  int blink_ = BLINK_START;
+  Caret caret_ = Caret::Lit;
+};
+
+ScoreEntry entry_of(const FinishedGame &game) {
+  ScoreEntry entry{};
+  entry.time = game.seconds;
+  entry.pegs = game.pegs_left;
+  return entry;
+}
+
+}  // namespace
+
+int caret_advance(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 20;
+  if (c >= '0' && c <= '9') return 17;
+  if (c == ' ') return 10;
+  return 0;
+}
+
+NameTyping::NameTyping(const std::string &last_name, int text_x) : name(last_name), caret_x(text_x) {}
+
+void NameTyping::key(int event) {
+  if (finished) return;
+  if ((event >> 8) == KEY_ENTER || typed >= MAX_NAME_TYPED) {
+    finished = true;
+    return;
+  }
+  char c = static_cast<char>(event & 0xff);
+  if (c == BACKSPACE) {
+    if (!started_ || name.empty()) return;
+    caret_x -= caret_advance(name.back());
+    name.pop_back();
+  } else if (const int step = caret_advance(c)) {
+    if (!started_) name.clear();
+    started_ = true;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    name += c;
+    ++typed;
+    caret_x += step;
+  }
+}
+
+Next rank_finished_game(const FinishedGame &game, const std::string &last_name) {
+  // The name is asked when the list as it stands now has a place; another
+  // window may write the list while it is typed, so the result is ranked
+  // into the list as it is re-read under the lock.
+  const ScoreList list = read_score_list(game.board);
+  if (place_for(list, entry_of(game)) < SCORE_LIST_LENGTH) return Next::name_entry(game);
+  FinishedGame greeted = game;
+  greeted.player = last_name;
+  return Next::results(greeted, false);
+}
+
+Next run_name_entry(const FinishedGame &game, const std::string &last_name) {
+  NameEntry entry(game, last_name);
+  return run_frames(entry);
+}

@@ -1,0 +1,123 @@
+#include "screens/scores/saving.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "assets/catalogue.h"
+#include "kits/files.h"
+#include "screens/scores/score_list.h"
+
+namespace {
+
+Saving saving_of(WriteFault f) {
+  switch (f) {
+    case WriteFault::None: return Saving::Done;
+    case WriteFault::ReadOnly: return Saving::ReadOnly;
+    case WriteFault::NotAFile: return Saving::NotAFile;
+    case WriteFault::DiskFull: return Saving::DiskFull;
+    case WriteFault::Folder: return Saving::Folder;
+    case WriteFault::Failed: break;
+  }
+  return Saving::Failed;
+}
+
+// One locked re-read, ranking and write of the board's list. `own` is the
+// file the result was kept aside in; without one, `result` is ranked from
+// memory. Waiting (holder set) when the lock is held elsewhere.
+Saving store_once(int board, const ScoreEntry *result, const std::string &own, int patience_ms, LockHolder &holder) {
+  const std::string path = score_path(board);
+  const ListLock lock(path.c_str(), patience_ms);
+  holder = lock.holder();
+  // Where nothing can be locked, nothing can be written either: the write
+  // below finds out why.
+  if (!lock.held() && holder != LockHolder::NoLockHere) return Saving::Waiting;
+  ScoreList list = read_score_list(board);
+  if (list.unreadable) return Saving::Unreadable;
+  std::vector<std::string> taken;
+  for (const PendingResult &p : pending_results(path.c_str(), own)) {
+    list = ranked_in(list, p.result);
+    taken.push_back(p.file);
+  }
+  if (result) list = ranked_in(list, *result);
+  return saving_of(write_score_list(board, sorted(list), taken));
+}
+
+}  // namespace
+
+ResultSaver::ResultSaver(int board, const std::optional<ScoreEntry> &result) : board_(board), result_(result) {
+  // Kept aside first, so that nothing that happens to the list (or to this
+  // window) loses it; it goes into the list with the write that takes it.
+  if (result_ && !keep_result(score_path(board).c_str(), *result_, kept_)) kept_.clear();
+  state_ = attempt();
+  tell_outcome();
+}
+
+Saving ResultSaver::attempt() {
+  LockHolder holder = LockHolder::None;
+  const ScoreEntry *from_memory = result_ && kept_.empty() ? &*result_ : nullptr;
+  const Saving got = store_once(board_, from_memory, kept_, 0, holder);
+  if (got != Saving::Waiting) return got;
+  // A window of the game writing is waited for as long as it writes;
+  // something else gets the patience, counted from when it was first seen.
+  const auto now = std::chrono::steady_clock::now();
+  if (holder == LockHolder::Game) {
+    other_seen_ = false;
+    return Saving::Waiting;
+  }
+  if (!other_seen_) {
+    other_seen_ = true;
+    other_since_ = now;
+  }
+  if (now - other_since_ >= std::chrono::milliseconds(list_lock_patience_ms)) return Saving::Busy;
+  return Saving::Waiting;
+}
+
+Saving ResultSaver::step() {
+  if (state_ == Saving::Waiting) {
+    state_ = attempt();
+    tell_outcome();
+  }
+  return state_;
+}
+
+// A result that did not go into its list is told on standard error too, in
+// the words of the results screen.
+void ResultSaver::tell_outcome() const {
+  const std::vector<std::string> lines = message();
+  if (lines.empty()) return;
+  std::string text = "hoplar:";
+  for (const std::string &l : lines) text += " " + l + (l.back() == '.' ? "" : ":");
+  text.back() = '\n';
+  std::fputs(text.c_str(), stderr);
+}
+
+std::vector<std::string> ResultSaver::message() const {
+  if (!result_ || state_ == Saving::Done || state_ == Saving::Waiting) return {};
+  const std::string path = score_path(board_);
+  std::vector<std::string> lines;
+  switch (state_) {
+    case Saving::Busy: lines.push_back("Another program is holding the high-score list"); break;
+    case Saving::Unreadable: lines.push_back("The high-score list could not be read"); break;
+    case Saving::ReadOnly: lines.push_back("The high-score list is read-only"); break;
+    case Saving::NotAFile: lines.push_back("The high-score list is not a plain file"); break;
+    case Saving::DiskFull: lines.push_back("The disk is full: the list could not be saved"); break;
+    case Saving::Folder:
+      lines.push_back(path.empty() || access(folder_of(path).c_str(), F_OK) == 0
+                          ? "The folder of the high-score list cannot be used"
+                          : "The folder of the high-score list does not exist");
+      break;
+    default: lines.push_back("The high-score list could not be written"); break;
+  }
+  lines.push_back(path.empty() ? "There is no home folder (HOME) to keep it in" : path);
+  if (!kept_.empty() && access(kept_.c_str(), F_OK) == 0)
+    lines.push_back("Your result is kept for the list's next save.");
+  else
+    lines.push_back("Your result could not be saved.");
+  return lines;
+}
+
+bool sort_list_now(int board) {
+  LockHolder holder = LockHolder::None;
+  return store_once(board, nullptr, "", 0, holder) != Saving::Waiting;
+}

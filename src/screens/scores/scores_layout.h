@@ -1,0 +1,105 @@
+// The places of the high-score screens: the name entry, the results and the
+// high-score browser. The screens act and draw by them, and the checks of
+// the real game click and read them (tests/tools/screen_points.cpp).
+#pragma once
+
+#include "assets/catalogue.h"
+#include "screenkit/hotspot.h"
+
+// ---- The name entry
+
+// The writing pad, the prompt above it, the name typed and the caret.
+inline constexpr int NAME_PAD_X = 200, NAME_PAD_Y = 300;
+inline constexpr int NAME_PROMPT_X = 275, NAME_PROMPT_Y = 275;
+inline constexpr int NAME_TEXT_X = 300, NAME_TEXT_Y = 315;
+inline constexpr int NAME_CARET_Y = 340;
+inline constexpr int NAME_FONT_SIZE = 25;
+
+// ---- The results
+
+enum class ResultsAction { WebLink, Menu, HighScores, Exit };
+
+using ResultsPlace = Place<ResultsAction>;
+
+// In reading order: the web link, then the buttons from left to right; the
+// focus starts on the first button. The buttons are part of the panel.
+inline constexpr ResultsPlace RESULTS_PLACES[] = {
+    {WEB_LINK_AREA, ResultsAction::WebLink},
+    {HotSpot{173, 381, 263, 409}, ResultsAction::Menu},
+    {HotSpot{356, 381, 505, 409}, ResultsAction::HighScores},
+    {HotSpot{586, 381, 651, 409}, ResultsAction::Exit},
+};
+inline constexpr int RESULTS_PLACE_COUNT = sizeof RESULTS_PLACES / sizeof RESULTS_PLACES[0];
+inline constexpr int RESULTS_FIRST_FOCUS = 1;
+
+// The panel, and the lines written on it.
+inline constexpr int RESULTS_PANEL_X = 173, RESULTS_PANEL_Y = 158;
+inline constexpr int RESULTS_TEXT_X = 200;
+inline constexpr int RESULTS_GREETING_Y = 260, RESULTS_TIME_Y = 305, RESULTS_PEGS_Y = 350;
+
+// The note under the buttons when the result could not be saved: its card.
+inline constexpr int NOTE_LEFT = 173, NOTE_RIGHT = 651, NOTE_TOP = 420, NOTE_LINE = 23, NOTE_SIZE = 16;
+
+// ---- The high-score browser
+
+enum class BrowserAction { WebLink, Menu, Replay, Exit, Board };
+
+struct BrowserPlace {
+  HotSpot area;
+  BrowserAction action;
+  int board;  // for BrowserAction::Board
+};
+
+// The places: first the keyboard's, in reading order (the web link, then
+// the buttons from left to right; PLAY AGAIN only when it is shown; the
+// focus starts on the first button), then each board's name, which a click
+// opens (the keyboard's Up and Down go from board to board). The names'
+// areas are as the names are drawn, not even steps.
+inline constexpr BrowserPlace BROWSER_PLACES[] = {
+    {WEB_LINK_AREA, BrowserAction::WebLink, 0},
+    {HotSpot{255, 530, 375, 562}, BrowserAction::Menu, 0},
+    {HotSpot{420, 530, 540, 562}, BrowserAction::Replay, 0},
+    {HotSpot{600, 530, 720, 562}, BrowserAction::Exit, 0},
+    {HotSpot{33, 166, 157, 179}, BrowserAction::Board, 0},
+    {HotSpot{33, 196, 95, 210}, BrowserAction::Board, 1},
+    {HotSpot{33, 226, 143, 239}, BrowserAction::Board, 2},
+    {HotSpot{33, 256, 130, 269}, BrowserAction::Board, 3},
+    {HotSpot{33, 288, 130, 300}, BrowserAction::Board, 4},
+    {HotSpot{33, 316, 139, 330}, BrowserAction::Board, 5},
+    {HotSpot{33, 348, 143, 359}, BrowserAction::Board, 6},
+    {HotSpot{33, 376, 137, 388}, BrowserAction::Board, 7},
+    {HotSpot{33, 409, 173, 420}, BrowserAction::Board, 8},
+    {HotSpot{33, 439, 194, 451}, BrowserAction::Board, 9},
+    {HotSpot{33, 467, 174, 480}, BrowserAction::Board, 10},
+    {HotSpot{33, 496, 169, 509}, BrowserAction::Board, 11},
+    {HotSpot{33, 527, 145, 540}, BrowserAction::Board, 12},
+};
+inline constexpr int BROWSER_PLACE_COUNT = sizeof BROWSER_PLACES / sizeof BROWSER_PLACES[0];
+inline constexpr int BROWSER_FIRST_FOCUS = 1;
+
+// The buttons' pictures.
+inline constexpr int BROWSER_MENU_X = 255, BROWSER_EXIT_X = 600, BROWSER_REPLAY_X = 420, BROWSER_BUTTONS_Y = 530;
+
+// The boards' names down the left: a star, then the name, one a step.
+inline constexpr int BROWSER_STAR_X = 33, BROWSER_NAME_X = 52, BROWSER_FIRST_NAME_Y = 166, BROWSER_NAME_STEP = 30;
+inline constexpr int BROWSER_NAME_SIZE = 18, BROWSER_TEXT_SIZE = 22;
+
+// The heading over the list, and its three column titles.
+inline constexpr int BROWSER_HEADING_X = 261, BROWSER_HEADING_Y = 100;
+inline constexpr int BROWSER_TITLES_Y = 137;
+inline constexpr int BROWSER_NAME_TITLE_X = 213, BROWSER_PEGS_TITLE_X = 401, BROWSER_TIME_TITLE_X = 587;
+
+// The list's rows: the player's name, the pegs left, and the time as
+// hours, ":minutes" and ":seconds".
+inline constexpr int BROWSER_FIRST_ROW_Y = 160, BROWSER_ROW_STEP = 20;
+inline constexpr int BROWSER_PLAYER_X = 200, BROWSER_PEGS_X = 450;
+inline constexpr int BROWSER_HOURS_X = 585, BROWSER_MINUTES_X = 610, BROWSER_SECONDS_X = 650;
+
+// Each board's heading over its list, by board.
+inline constexpr const char *BROWSER_HEADINGS[BOARD_COUNT] = {
+    "High Score for Small Cross ", "High Score for Plus",          "High Score for Fire Place",
+    "High Score for Arrow",        "High Score for Pyramid",       "High Score for Diamond",
+    "High Score for Full Cross",   "High Score for E Symbol",      "High Score for Small Square",
+    "High Score for Medium Square", "High Score for Large Square", "High Score for Small Round",
+    "High Score for Big Round",
+};

@@ -1,0 +1,145 @@
+// Prints every screen's places, from the screens' own layouts, as shell
+// assignments for the checks of the real game (tests/xvfb/lib.sh reads them),
+// so that the checks click and look where the game acts and draws:
+//   NAME=(X Y)        a point: the middle of a place's area, or where a
+//                     picture's top-left corner is drawn (NAME_BUTTON)
+//   NAME=(A B C ...)  a list of numbers
+//   NAME='text'       a text
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "app/title.h"
+#include "screenkit/hotspot.h"
+#include "screens/menu/menu_layout.h"
+#include "screens/play/play_layout.h"
+#include "screens/presentation/info_layout.h"
+#include "screens/scores/scorefile.h"
+#include "screens/scores/scores_layout.h"
+
+namespace {
+
+int middle(int low, int high) { return (low + high) / 2; }
+
+void point(const char *name, int px, int py) { std::printf("%s=(%d %d)\n", name, px, py); }
+void middle_of(const char *name, const HotSpot &area) {
+  point(name, middle(area.left, area.right), middle(area.top, area.bottom));
+}
+void numbers(const char *name, std::initializer_list<int> values) {
+  std::printf("%s=(", name);
+  const char *gap = "";
+  for (int v : values) std::printf("%s%d", gap, v), gap = " ";
+  std::printf(")\n");
+}
+
+const char *menu_name(MenuAction action) {
+  switch (action) {
+    case MenuAction::Instructions: return "MENU_INSTRUCTIONS";
+    case MenuAction::Credits: return "MENU_CREDITS";
+    case MenuAction::HighScores: return "MENU_HIGH";
+    case MenuAction::Exit: return "MENU_EXIT";
+    case MenuAction::WebLink: return "MENU_WEB";
+    case MenuAction::Board: break;
+  }
+  return nullptr;
+}
+
+void menu_points() {
+  std::string xs, ys;
+  for (int board = 0; board < BOARD_COUNT; ++board)
+    for (const MenuPlace &place : MENU_PLACES)
+      if (place.action == MenuAction::Board && place.board == board) {
+        xs += (board ? " " : "") + std::to_string(middle(place.area.left, place.area.right));
+        ys += (board ? " " : "") + std::to_string(middle(place.area.top, place.area.bottom));
+      }
+  std::printf("MENU_BOARD_X=(%s)\nMENU_BOARD_Y=(%s)\n", xs.c_str(), ys.c_str());
+  for (const MenuPlace &place : MENU_PLACES)
+    if (const char *name = menu_name(place.action)) middle_of(name, place.area);
+  for (const MenuButton &button : MENU_BUTTONS)
+    point((std::string(menu_name(button.action)) + "_BUTTON").c_str(), button.x, button.y);
+  point("MENU_PREVIEW", MENU_PREVIEW_X, MENU_PREVIEW_Y);
+}
+
+void play_points() {
+  for (const PlayPlace &place : PLAY_PLACES) {
+    switch (place.action) {
+      case PlayAction::Menu: middle_of("PLAY_MENU", place.area); break;
+      case PlayAction::Exit: middle_of("PLAY_EXIT", place.area); break;
+      case PlayAction::Restart: middle_of("PLAY_RESTART", place.area); break;
+      default: break;
+    }
+  }
+  for (const PlayButton &button : PLAY_BUTTONS) {
+    switch (button.action) {
+      case PlayAction::Menu: point("PLAY_MENU_BUTTON", button.x, button.y); break;
+      case PlayAction::Exit: point("PLAY_EXIT_BUTTON", button.x, button.y); break;
+      case PlayAction::Restart: point("PLAY_RESTART_BUTTON", button.x, button.y); break;
+      default: break;
+    }
+  }
+  numbers("BOARD_CELLS", {BOARD_X, BOARD_Y, CELL_PITCH});
+  numbers("BOARD_AREA", {BOARD_AREA.left, BOARD_AREA.top, BOARD_AREA.right, BOARD_AREA.bottom});
+  // The clock's digits H, M, M, S, S: the x of each, then their y.
+  numbers("CLOCK_DIGITS_X", {CLOCK_X + CLOCK_OFFSETS[CLOCK_HOURS], CLOCK_X + CLOCK_OFFSETS[CLOCK_MIN_TENS],
+                             CLOCK_X + CLOCK_OFFSETS[CLOCK_MIN_UNITS], CLOCK_X + CLOCK_OFFSETS[CLOCK_SEC_TENS],
+                             CLOCK_X + CLOCK_OFFSETS[CLOCK_SEC_UNITS]});
+  std::printf("CLOCK_DIGITS_Y=%d\n", CLOCK_Y);
+}
+
+void info_points() {
+  for (const InfoPlace &place : INFO_PLACES)
+    if (place.action == InfoAction::Menu) middle_of("INFO_MENU", place.area);
+  point("INFO_MENU_BUTTON", INFO_MENU_X, INFO_MENU_Y);
+  point("INSTRUCTIONS_PICTURE", INSTRUCTIONS_PICTURE_X, INSTRUCTIONS_PICTURE_Y);
+  for (const PlacedItem &picture : CREDITS_PICTURES)
+    if (picture.item == ITEM_CREDITS_A) point("CREDITS_FIRST_PICTURE", picture.x, picture.y);
+}
+
+void scores_points() {
+  for (const ResultsPlace &place : RESULTS_PLACES) {
+    switch (place.action) {
+      case ResultsAction::Menu: middle_of("RESULTS_MENU", place.area); break;
+      case ResultsAction::HighScores: middle_of("RESULTS_HIGH", place.area); break;
+      case ResultsAction::Exit: middle_of("RESULTS_EXIT", place.area); break;
+      case ResultsAction::WebLink: break;
+    }
+  }
+  point("RESULTS_PANEL", RESULTS_PANEL_X, RESULTS_PANEL_Y);
+  numbers("RESULTS_LINES_Y", {RESULTS_GREETING_Y, RESULTS_TIME_Y, RESULTS_PEGS_Y});
+  std::printf("RESULTS_TEXT_X=%d\n", RESULTS_TEXT_X);
+  point("NAME_PAD", NAME_PAD_X, NAME_PAD_Y);
+
+  std::string name_ys;
+  for (const BrowserPlace &place : BROWSER_PLACES) {
+    switch (place.action) {
+      case BrowserAction::Menu: middle_of("BROWSER_MENU", place.area); break;
+      case BrowserAction::Exit: middle_of("BROWSER_EXIT", place.area); break;
+      case BrowserAction::Replay: middle_of("BROWSER_REPLAY", place.area); break;
+      case BrowserAction::Board:
+        name_ys += (place.board ? " " : "") + std::to_string(middle(place.area.top, place.area.bottom));
+        if (place.board == 0) std::printf("BROWSER_NAME_X=%d\n", middle(place.area.left, place.area.right));
+        break;
+      case BrowserAction::WebLink: break;
+    }
+  }
+  std::printf("BROWSER_NAME_Y=(%s)\n", name_ys.c_str());
+  point("BROWSER_MENU_BUTTON", BROWSER_MENU_X, BROWSER_BUTTONS_Y);
+  point("BROWSER_EXIT_BUTTON", BROWSER_EXIT_X, BROWSER_BUTTONS_Y);
+  point("BROWSER_REPLAY_BUTTON", BROWSER_REPLAY_X, BROWSER_BUTTONS_Y);
+  point("BROWSER_FIRST_STAR", BROWSER_STAR_X, BROWSER_FIRST_NAME_Y);
+  // The rows: the first one's y, the step, and the x range of the players' names.
+  numbers("BROWSER_ROWS", {BROWSER_FIRST_ROW_Y, BROWSER_ROW_STEP, BROWSER_PLAYER_X, BROWSER_PEGS_X - 50});
+  std::printf("BROWSER_MAX_ROWS=%d\n", SCORE_LIST_LENGTH);
+}
+
+}  // namespace
+
+int main() {
+  menu_points();
+  play_points();
+  info_points();
+  scores_points();
+  middle_of("WEB", WEB_LINK_AREA);
+  std::printf("WINDOW_TITLE='%s'\n", WINDOW_TITLE);
+  return 0;
+}
