@@ -158,7 +158,7 @@ shot() {
 }
 
 # A picture of the game: a file name under images/ (e.g. exitb.gif) or a
-# datafile item by its role in ground/data_items.h, item:ROLE (item:menu_bg).
+# datafile item by its role in assets/data_items.h, item:ROLE (item:menu_bg).
 picture() {
   case "$1" in
     item:*)
