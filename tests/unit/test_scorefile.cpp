@@ -17,13 +17,17 @@
 #include <dirent.h>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "assets/catalogue.h"
-#include "screens/scores/scores.h"
+#include "screens/scores/saving.h"
+#include "screens/scores/score_list.h"
 #include "tests/support/game_env.h"
 #include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
@@ -35,6 +39,79 @@ using testenv::slurp;
 using testenv::spit;
 
 using Row = testenv::ScoreRow;
+
+// Board 0's list the way these tests look at it: read into a table of
+// SCORE_LIST_LENGTH entries (empty ones after the results), edited there,
+// and written back whole.
+ScoreEntry show1[SCORE_LIST_LENGTH];
+bool show1_unreadable = false;
+
+bool fileread(int board) {
+  const ScoreList list = read_score_list(board);
+  for (ScoreEntry &e : show1) e = ScoreEntry{};
+  std::copy(list.entries.begin(), list.entries.end(), show1);
+  show1_unreadable = list.unreadable;
+  return !list.unreadable;
+}
+
+WriteFault filewrite(int board) {
+  ScoreList list;
+  list.entries.assign(std::begin(show1), std::end(show1));
+  list.unreadable = show1_unreadable;
+  return write_score_list(board, list);
+}
+
+// The result the next save ranks, and the saver at work on it.
+ScoreEntry insert1;
+std::unique_ptr<ResultSaver> saver;
+
+// The saver's state once it is no longer writing: its outcome, or Waiting
+// for a lock (a saver works on its own thread).
+Saving saving_step() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * SAVING_RETRY_MS));
+  while (saver->state() == Saving::Writing && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return saver->state();
+}
+
+// Its outcome: waits while it writes or waits for a lock.
+Saving saving_outcome() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (saving_under_way(saver->state()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return saver->state();
+}
+
+// Starts saving insert1 (or just sorting) into the board's list.
+Saving begin_saving(int board, bool with_result) {
+  saver.reset();
+  saver = std::make_unique<ResultSaver>(board, with_result ? std::optional<ScoreEntry>(insert1) : std::nullopt);
+  return saving_step();
+}
+
+std::vector<std::string> saving_message() { return saver->message(); }
+
+// Ranks insert1 (or nothing) into the board's list under its lock, with
+// the results kept aside for it, the way a save does but without keeping
+// insert1 aside first: false only when the lock could not be had within
+// the patience (an unreadable or read-only list is left as it is).
+bool sort_and_store(int board, bool with_result) {
+  const std::string path = score_path(board);
+  const ListLock lock(path.c_str());
+  if (!lock.held() && lock.holder() != LockHolder::NoLockHere) return false;
+  ScoreList list = read_score_list(board);
+  std::vector<std::string> taken;
+  for (const PendingResult &p : pending_results(path.c_str())) {
+    list = ranked_in(list, p.result);
+    taken.push_back(p.file);
+  }
+  if (with_result) list = ranked_in(list, insert1);
+  write_score_list(board, sorted(list), taken);
+  return true;
+}
+
+bool sort_now(int board) { return sort_list_now(board); }
 
 // Every line of `bytes` through read_score_line.
 std::vector<Row> read_lines(const std::string &bytes) {
@@ -167,7 +244,10 @@ class ScoreFiles : public ::testing::Test {
     dir_ = testenv::enter_fresh_folder();
     file_rename = std::rename;
   }
-  void TearDown() override { file_rename = std::rename; }
+  void TearDown() override {
+    saver.reset();
+    file_rename = std::rename;
+  }
   std::string dir_;
 };
 
@@ -774,7 +854,7 @@ TEST_F(ScoreFiles, AnotherWindowWritingIsWaitedForNotGivenUpOn) {
     for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(saving_step(), Saving::Waiting);
     EXPECT_EQ(saving_message(), std::vector<std::string>{});
   }
-  EXPECT_EQ(saving_step(), Saving::Done);
+  EXPECT_EQ(saving_outcome(), Saving::Done);
   EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + lines(1, 50));
   EXPECT_EQ(kept_results(), 0);
 }
