@@ -144,8 +144,12 @@ TEST_F(Saver, SlowDiskNeverHoldsUpTheFrames) {
     EXPECT_EQ(saver->step(), Saving::Writing);
     EXPECT_EQ(saver->message(), std::vector<std::string>{});
   }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (HeldDisk::started() == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GE(HeldDisk::started(), 1) << "the saver reached the disk";
+  EXPECT_EQ(saver->state(), Saving::Writing);
   EXPECT_EQ(slurp(kFile0), lines(2, 50)) << "nothing in place before it is written whole";
-  EXPECT_GE(HeldDisk::started(), 1);
   HeldDisk::release();
   EXPECT_EQ(outcome(*saver), Saving::Done);
   EXPECT_EQ(saver->message(), std::vector<std::string>{});
@@ -197,7 +201,9 @@ TEST_F(Saver, WhatWentWrongIsToldOnce) {
 // next write of the list takes it.
 TEST_F(Saver, BusyListIsTriedAgainOnItsOwn) {
   spit(kFile0, lines(1, 50));
-  const testenv::LockPatience no_wait(0);
+  // Short, and still long enough for the other window's letting go (its
+  // record is cleared a moment before its lock goes).
+  const testenv::LockPatience short_wait(40);
   {
     std::optional<ListLock> other_window;
     other_window.emplace(kFile0, 0);
@@ -207,8 +213,8 @@ TEST_F(Saver, BusyListIsTriedAgainOnItsOwn) {
     while (saver.state() != Saving::Waiting && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(saver.state(), Saving::Waiting);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 * SAVING_RETRY_MS));
-    EXPECT_EQ(saver.state(), Saving::Waiting) << "a window of the game is waited for";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 * SAVING_RETRY_MS));
+    EXPECT_EQ(saver.state(), Saving::Waiting) << "a window of the game is waited for past the patience";
     other_window.reset();
     EXPECT_EQ(outcome(saver), Saving::Done);
   }
@@ -246,6 +252,18 @@ TEST_F(Saver, ZeroSecondResultIsRankedAndLeavesNothingBehind) {
     EXPECT_EQ(slurp(kFile0), c.after);
     EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
   }
+}
+
+// A result past the bounds a kept result is held to (the clock a moment past
+// its limit) is never set aside unranked: it goes into the list from memory.
+TEST_F(Saver, ResultPastTheKeptBoundsIsRankedFromMemory) {
+  spit(kFile0, lines(2, 50));
+  {
+    ResultSaver saver(0, entry("LATE", 1, CLOCK_LIMIT_SECONDS + 10));
+    EXPECT_EQ(outcome(saver), Saving::Done);
+  }
+  EXPECT_EQ(slurp(kFile0), lines(2, 50) + "LATE\t1\t36010\n");
+  EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
 }
 
 namespace {

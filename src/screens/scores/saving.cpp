@@ -61,7 +61,14 @@ ResultSaver::~ResultSaver() {
 void ResultSaver::work() {
   // Kept aside first, so that nothing that happens to the list (or to this
   // window) loses it; it goes into the list with the write that takes it.
-  if (result_ && !keep_result(score_path(board_).c_str(), *result_, kept_)) kept_.clear();
+  // A result past the bounds a kept one is held to (a clock that ran a
+  // moment past its limit) would be set aside unranked: it is ranked from
+  // memory instead.
+  const std::string line = result_ ? score_line(*result_) : "";
+  ScoreEntry as_kept{};
+  if (result_ && parse_result_line(line.data(), line.size(), as_kept) &&
+      !keep_result(score_path(board_).c_str(), *result_, kept_))
+    kept_.clear();
   // A window of the game writing is waited for as long as it writes;
   // something else gets the patience, counted from when it was first seen.
   bool other_seen = false;
