@@ -843,7 +843,10 @@ TEST_F(ScoreFiles, ResultKeptWhileAnotherProgramHoldsTheListGoesInOnce) {
 // dropped, and goes in once that window is done.
 TEST_F(ScoreFiles, AnotherWindowWritingIsWaitedForNotGivenUpOn) {
   spit(kFile0, lines(1, 50));
-  const testenv::LockPatience no_wait(0);
+  // Short, and still long enough for the other window's letting go (its
+  // record is cleared a moment before its lock goes); the frames below wait
+  // past it.
+  const testenv::LockPatience short_wait(100);
   {
     const ListLock other_window(kFile0, 0);
     ASSERT_TRUE(other_window.held());
