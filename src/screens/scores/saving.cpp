@@ -1,5 +1,7 @@
 #include "screens/scores/saving.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,7 +49,14 @@ Saving store_once(int board, const ScoreEntry *result, const std::string &own, i
 }  // namespace
 
 ResultSaver::ResultSaver(int board, const std::optional<ScoreEntry> &result) : board_(board), result_(result) {
+  // The worker takes no signal: a close asked for by a signal goes to the
+  // frame loop, which ends the screen, and this saver's end waits for the
+  // write under way.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   worker_ = std::thread([this] { work(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SAVING_FIRST_LOOK_MS);
   while (saving_under_way(state()) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -33,7 +33,7 @@ inline bool saving_under_way(Saving s) { return s == Saving::Writing || s == Sav
 
 // How long the saver's start waits for its work to end before the screen
 // shows: a disk that answers within it shows the outcome on the first frame.
-constexpr int SAVING_FIRST_LOOK_MS = 50;
+constexpr int SAVING_FIRST_LOOK_MS = 100;
 // How often a locked list is tried again: once a frame, as the screen did.
 constexpr int SAVING_RETRY_MS = 16;
 
