@@ -107,7 +107,8 @@ void ResultSaver::work() {
       return;
     }
     state_.store(Saving::Waiting, std::memory_order_release);
-    // The screen is left: the result stays kept aside for the next write.
+    // Tried again shortly, unless the screen is left meanwhile: then the
+    // result stays kept aside for the next write of the list.
     for (int slept = 0; slept < SAVING_RETRY_MS; ++slept) {
       if (leaving_.load(std::memory_order_acquire)) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -66,8 +66,8 @@ class ResultSaver {
   std::vector<std::string> message() const;
 
  private:
+  // The thread's work: keep, rank and write, again while the list is locked.
   void work();
-  Saving attempt();
   std::vector<std::string> outcome_message(Saving outcome) const;
 
   const int board_;
