@@ -27,6 +27,8 @@ wait_note() {
 }
 
 command -v strace >/dev/null || { log "SKIP: no strace to slow the disk"; exit 0; }
+strace -qq -o /dev/null --seccomp-bpf -e trace=fsync true 2>/dev/null ||
+  { log "SKIP: strace may not trace here (no ptrace or seccomp filters)"; exit 0; }
 # Each fsync waits this long (microseconds) before it runs: saving a result
 # makes five of them, so the whole save takes about 15 s.
 SYNC_DELAY_US=3000000
