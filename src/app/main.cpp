@@ -89,7 +89,10 @@ int main(int argc, char **argv) {
   largest_monitor(desktop.monitors, FRAME_W, FRAME_H, &largest_w, &largest_h);
   name_window();
   if (!retried([] { return allegro_init() == 0; })) {
-    std::fprintf(stderr, "Hoplar cannot start the Allegro library: %s\n", allegro_error);
+    // The library often says nothing of why: the cause is looked for.
+    LibraryFailure failure = look_at_library_failure(allegro_error);
+    if (!failure.out_of_files) failure.display_problem = missing_display();
+    std::fputs(library_failure_text(failure).c_str(), stderr);
     return 1;
   }
   alfont_init();

@@ -1,6 +1,10 @@
 #include "app/startup_text.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "kits/files.h"
 
@@ -48,4 +52,44 @@ std::string startup_failure_text(const std::vector<std::string> &unloaded) {
     text += "Run the game from its game folder, or reinstall it.\n";
   }
   return text;
+}
+
+LibraryFailure look_at_library_failure(const std::string &library_error) {
+  LibraryFailure failure;
+  failure.library_error = library_error;
+  // The library needs a few files at once (the display's socket, its
+  // input devices): two opens show whether any are left.
+  const int first = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int first_err = errno;
+  const int second = first >= 0 ? open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+  const int err = first < 0 ? first_err : errno;
+  if (second < 0 && (err == EMFILE || err == ENFILE)) {
+    failure.out_of_files = true;
+    failure.system_out_of_files = err == ENFILE;
+  }
+  if (second >= 0) close(second);
+  if (first >= 0) close(first);
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    failure.open_file_limit = static_cast<long>(limit.rlim_cur);
+  return failure;
+}
+
+std::string library_failure_text(const LibraryFailure &failure) {
+  std::string text = "Hoplar cannot start the Allegro library: ";
+  if (failure.out_of_files) {
+    if (failure.system_out_of_files) {
+      text += "the system may open no more files (too many open files in the system).\n"
+              "Close some programs, and start it again.\n";
+      return text;
+    }
+    text += "it may open no more files (too many open files";
+    if (failure.open_file_limit >= 0) text += "; its limit is " + std::to_string(failure.open_file_limit);
+    text += ").\nRaise the limit of open files (ulimit -n) or close some programs, and start it again.\n";
+    return text;
+  }
+  if (!failure.display_problem.empty())
+    return text + "there is no connection to the graphical display.\n" + failure.display_problem + "\n";
+  if (!failure.library_error.empty()) return text + failure.library_error + "\n";
+  return text + "the library gave no reason.\n";
 }

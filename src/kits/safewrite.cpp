@@ -13,6 +13,7 @@
 #include "kits/ownnames.h"
 
 int (*file_rename)(const char *from, const char *to) = std::rename;
+int (*file_sync)(int fd) = fsync;
 
 namespace {
 
@@ -65,7 +66,7 @@ bool write_all(int fd, const std::string &bytes) {
 // Writes all of `bytes` to `fd`, syncs and closes it: 0, or the errno of
 // the first failure.
 int write_sync_close(int fd, const std::string &bytes) {
-  int err = write_all(fd, bytes) && fsync(fd) == 0 ? 0 : errno;
+  int err = write_all(fd, bytes) && file_sync(fd) == 0 ? 0 : errno;
   if (close(fd) != 0 && err == 0) err = errno;
   return err;
 }
@@ -79,7 +80,7 @@ WriteFault rewrite_in_place(const std::string &target, const std::string &bytes)
   if (fd < 0) return refuses_new_files(errno) ? WriteFault::ReadOnly : write_fault_of(errno);
   struct stat st;
   const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && write_all(fd, bytes) &&
-                  ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+                  ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && file_sync(fd) == 0;
   int err = ok ? 0 : errno != 0 ? errno : EIO;
   if (close(fd) != 0 && err == 0) err = errno;
   errno = err;
@@ -91,7 +92,7 @@ WriteFault rewrite_in_place(const std::string &target, const std::string &bytes)
 void sync_folder(const std::string &folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);
+  file_sync(fd);
   close(fd);
 }
 

@@ -34,6 +34,9 @@ WriteFault write_fault_of(int err);
 // The rename that puts every new file in place (std::rename unless a test
 // swaps it to stand for a crash or a failing file system).
 extern int (*file_rename)(const char *from, const char *to);
+// The sync that makes every new file and rename durable (fsync unless a test
+// swaps it to stand for a slow disk).
+extern int (*file_sync)(int fd);
 
 struct ReplaceOptions {
   // The mode of a file made where there was none; -1: what the umask allows.

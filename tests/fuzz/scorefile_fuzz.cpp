@@ -1,12 +1,15 @@
 // libFuzzer entry for the score-file reader: any bytes as a score file.
 // Checks that every entry stays inside its bounds (ASan sees the heap table
 // of exactly SCORE_LIST_LENGTH entries) and that what was read survives a
-// write and a second read unchanged.
+// write and a second read unchanged. The same bytes as a kept result: taken
+// only when they are exactly the line the game writes for a result within
+// the bounds of a finished game.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "screens/scores/scoreline.h"
@@ -42,9 +45,23 @@ void check_terminated(const ScoreEntry &e) {
 
 }  // namespace
 
+// A kept result is taken only when it is the game's own line for it.
+void check_kept_result(const std::vector<char> &bytes) {
+  std::unique_ptr<ScoreEntry> kept(new ScoreEntry);
+  if (!parse_result_line(bytes.data(), bytes.size(), *kept)) return;
+  check_terminated(*kept);
+  if (kept->pegs < 1 || kept->pegs > MOST_PEGS || kept->time < 0 || kept->time >= CLOCK_LIMIT_SECONDS ||
+      strlen(kept->player) > static_cast<size_t>(MOST_NAME_CHARACTERS))
+    abort();
+  for (const char *c = kept->player; *c; ++c)
+    if (!((*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == ' ')) abort();
+  if (score_line(*kept) != std::string(bytes.begin(), bytes.end())) abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
   std::vector<char> bytes(data, data + size);
+  check_kept_result(bytes);
   FILE *in = fmemopen(bytes.data(), bytes.size(), "r");
   if (!in) return 0;
   std::unique_ptr<ScoreEntry[]> table(new ScoreEntry[SCORE_LIST_LENGTH]);

@@ -85,3 +85,50 @@ TEST(StartupText, NamesTheRealCauseOfFilesThatDidNotLoad) {
               0);
   }
 }
+
+// The library often gives no word of why it would not start: the message
+// names the cause looked for just after.
+TEST(StartupText, LibraryThatWouldNotStartIsExplained) {
+  // The real look, in a child whose files are all used up: the limit is
+  // the one set, whatever the library said.
+  EXPECT_EQ(in_child(false,
+                     [] {
+                       struct rlimit limit;
+                       getrlimit(RLIMIT_NOFILE, &limit);
+                       // One file left: the library needs more than one.
+                       const int lowest_free = dup(0);
+                       close(lowest_free);
+                       limit.rlim_cur = static_cast<rlim_t>(lowest_free + 1);
+                       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+                       const LibraryFailure failure = look_at_library_failure("");
+                       const std::string text = library_failure_text(failure);
+                       return failure.out_of_files && failure.open_file_limit == lowest_free + 1 &&
+                              has(text, "too many open files; its limit is " + std::to_string(lowest_free + 1)) &&
+                              has(text, "ulimit -n");
+                     }),
+            0);
+  const LibraryFailure plenty = look_at_library_failure("");
+  EXPECT_FALSE(plenty.out_of_files);
+
+  struct Case {
+    const char *what;
+    LibraryFailure failure;
+    std::vector<std::string> present, absent;
+  } const cases[] = {
+      {"no file left, library silent", {"", true, false, 4, ""}, {"too many open files; its limit is 4", "ulimit -n"}, {}},
+      {"system table full", {"", true, true, 1024, ""}, {"too many open files in the system"}, {"ulimit -n"}},
+      {"no display", {"", false, false, 1024, "Hoplar cannot reach the graphical display \":7\" named by DISPLAY."},
+       {"no connection to the graphical display", "\":7\""}, {"too many open files"}},
+      {"the library's own words", {"Unable to open X display", false, false, 1024, ""}, {"Unable to open X display"},
+       {"too many open files", "no reason"}},
+      {"nothing known", {"", false, false, 1024, ""}, {"the library gave no reason"}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = library_failure_text(c.failure);
+    EXPECT_EQ(text.rfind("Hoplar cannot start the Allegro library: ", 0), 0u) << text;
+    for (const std::string &p : c.present) EXPECT_TRUE(has(text, p)) << text;
+    for (const std::string &a : c.absent) EXPECT_FALSE(has(text, a)) << text;
+    EXPECT_EQ(text.find("library: \n"), std::string::npos) << text;
+  }
+}

@@ -1,6 +1,7 @@
 #include "screens/scores/keptresults.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,27 +13,62 @@
 #include "kits/files.h"
 #include "kits/ownnames.h"
 #include "kits/safewrite.h"
-#include "screens/scores/listreader.h"
 
 namespace {
 
 const char RESULT_INFIX[] = ".result-";
 const char TAKEN_INFIX[] = ".in-";
 constexpr std::size_t TAKEN_INFIX_LENGTH = sizeof TAKEN_INFIX - 1;
+// A kept result that is not one the game wrote is renamed to this, beside
+// its list, where no reader looks again and the player can see it.
+const char REJECTED_INFIX[] = ".rejected-";
+// The safe writer's temporaries (safewrite.h): a kept result's own,
+// .LIST.result-PID-TAG.new-PID-TAG, is left by a writer killed before
+// putting it in place.
+const char TEMPORARY_INFIX[] = ".new-";
 
 std::string taken_name(const std::string &file, const std::string &temporary) {
   return file + TAKEN_INFIX + base_of(temporary);
 }
 
-bool read_result(const std::string &file, ScoreEntry &entry) {
-  ScoreEntry one[1];
-  int count = 0;
-  return read_list(file.c_str(), one, 1, count) == ListRead::Read && count == 1 && (entry = one[0]).time != 0;
+enum class KeptRead {
+  Result,    // one line the game wrote: `entry` holds it
+  Rejected,  // not the game's: a link, no regular file, too long, garbage
+  Unread,    // gone, or not readable now (no file handle left, a read error)
+};
+
+// Reads a kept result the way only the game's own passes: the file itself
+// (a link is not followed), regular, with no other name, one short line.
+KeptRead read_kept(const std::string &file, ScoreEntry &entry, time_t &mtime) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ELOOP || errno == EACCES || errno == ENXIO ? KeptRead::Rejected : KeptRead::Unread;
+  KeptRead got = KeptRead::Rejected;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    got = KeptRead::Unread;
+  } else if (S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size <= static_cast<off_t>(KEPT_RESULT_MAX_BYTES)) {
+    mtime = st.st_mtime;
+    char bytes[KEPT_RESULT_MAX_BYTES + 1];
+    std::size_t size = 0;
+    for (;;) {
+      const ssize_t n = read(fd, bytes + size, sizeof bytes - size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) got = KeptRead::Unread;
+      if (n <= 0) break;
+      size += static_cast<std::size_t>(n);
+      if (size == sizeof bytes) break;  // grew past the bound: not a result
+    }
+    if (got != KeptRead::Unread && size <= KEPT_RESULT_MAX_BYTES && parse_result_line(bytes, size, entry))
+      got = KeptRead::Result;
+  }
+  close(fd);
+  return got;
 }
 
-time_t mtime_of(const std::string &file) {
-  struct stat st;
-  return stat(file.c_str(), &st) == 0 ? st.st_mtime : 0;
+// Renames a kept result that is not the game's out of every reader's way.
+void set_aside(const std::string &file, const std::string &list_base) {
+  const std::string aside = join_path(folder_of(file), "." + list_base + REJECTED_INFIX + own_name_suffix());
+  std::rename(file.c_str(), aside.c_str());
 }
 
 }  // namespace
@@ -58,11 +94,17 @@ std::vector<PendingResult> pending_results(const char *path, const std::string &
   if (!*path) return {};
   const std::string folder = folder_of(path);
   const std::string list_folder = folder_of(link_target(path));
-  const std::string prefix = "." + base_of(path) + RESULT_INFIX;
+  const std::string list_base = base_of(path);
+  const std::string prefix = "." + list_base + RESULT_INFIX;
   std::vector<std::pair<time_t, PendingResult>> found;
   auto consider = [&](const std::string &file) {
     PendingResult pending{file, ScoreEntry{}};
-    if (read_result(file, pending.result)) found.push_back({mtime_of(file), pending});
+    time_t mtime = 0;
+    switch (read_kept(file, pending.result, mtime)) {
+      case KeptRead::Result: found.push_back({mtime, pending}); break;
+      case KeptRead::Rejected: set_aside(file, list_base); break;
+      case KeptRead::Unread: break;
+    }
   };
   if (DIR *dir = opendir(folder.c_str())) {
     while (const dirent *entry = readdir(dir)) {
@@ -70,20 +112,31 @@ std::vector<PendingResult> pending_results(const char *path, const std::string &
       std::string rest;
       if (own_name_pid(name, prefix, &rest) == 0) continue;
       const std::string file = join_path(folder, name);
+      const std::string untaken = file.substr(0, file.size() - rest.size());
       if (rest.empty()) {
         if (file != own) consider(file);
-        continue;
-      }
-      if (rest.compare(0, TAKEN_INFIX_LENGTH, TAKEN_INFIX) != 0) continue;
-      // Taken by a write that stopped: if its new list is no longer there
-      // under its temporary name, it was put in place with the result in it.
-      const std::string temporary = join_path(list_folder, rest.substr(TAKEN_INFIX_LENGTH));
-      const std::string untaken = file.substr(0, file.size() - rest.size());
-      struct stat st;
-      if (lstat(temporary.c_str(), &st) == 0) {
-        if (std::rename(file.c_str(), untaken.c_str()) == 0 && untaken != own) consider(untaken);
-      } else if (errno == ENOENT) {
-        unlink(file.c_str());
+      } else if (rest.compare(0, TAKEN_INFIX_LENGTH, TAKEN_INFIX) == 0) {
+        // Taken by a write that stopped: if its new list is no longer there
+        // under its temporary name, it was put in place with the result in it.
+        const std::string temporary = join_path(list_folder, rest.substr(TAKEN_INFIX_LENGTH));
+        struct stat st;
+        if (lstat(temporary.c_str(), &st) == 0) {
+          if (std::rename(file.c_str(), untaken.c_str()) == 0 && untaken != own) consider(untaken);
+        } else if (errno == ENOENT) {
+          unlink(file.c_str());
+        }
+      } else if (const pid_t writer = own_name_pid(rest, TEMPORARY_INFIX)) {
+        // A kept result's temporary whose writer is gone: whole, it is put
+        // in place and ranked with the others; cut short, it never held a
+        // result anyone was told of, and goes.
+        if (writer == getpid() || process_alive(writer)) continue;
+        ScoreEntry result{};
+        time_t mtime = 0;
+        const KeptRead read = read_kept(file, result, mtime);
+        if (read == KeptRead::Result && std::rename(file.c_str(), untaken.c_str()) == 0)
+          found.push_back({mtime, PendingResult{untaken, result}});
+        else if (read == KeptRead::Rejected)
+          unlink(file.c_str());
       }
     }
     closedir(dir);

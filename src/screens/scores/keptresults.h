@@ -9,12 +9,22 @@
 // file), then puts the new list in place, then removes it. A crash between
 // leaves both names on disk: pending_results settles it by whether the
 // temporary is still there.
+//
+// Only the game's own kept results are ranked: a regular file of that name
+// (a link is never followed), one line as the game writes it with values a
+// finished game can give (parse_result_line). Anything else found under
+// that name is renamed to .LIST.rejected-PID-TAG, out of every reader's
+// way, and never ranked.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "screens/scores/scoreline.h"
+
+// A kept result is one short line: far more than any the game writes.
+constexpr std::size_t KEPT_RESULT_MAX_BYTES = 256;
 
 // Keeps `entry` aside for the list at `path`. `file` is the file made. False
 // (errno set) when nothing could be written.
@@ -29,7 +39,8 @@ struct PendingResult {
 // oldest first. Call under the list's lock: a write that crashed between
 // taking results and putting its list in place is settled first (taken
 // results whose list was put in place are removed, the others kept).
-// `own` is read even when the folder cannot be listed (a folder the player
+// A kept result's temporary left by a writer that is gone is put in place
+// when whole, removed when not. `own` is read even when the folder cannot be listed (a folder the player
 // may write but not read).
 std::vector<PendingResult> pending_results(const char *path, const std::string &own = "");
 

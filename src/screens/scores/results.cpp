@@ -28,8 +28,10 @@ std::string fitted(ALFONT_FONT *font, const std::string &text, int width) {
 
 // The note under the buttons, on the paper: a walnut card like the panel's
 // frame with a brass rule along its top, cream text with a soft shadow, the
-// file in amber. A path too long for the card keeps its end.
-void draw_note(BITMAP *target, const std::vector<std::string> &lines, bool waiting) {
+// file in amber. A path too long for the card keeps its end. While the
+// result is on its way, the card holds one line, `under_way`.
+void draw_note(BITMAP *target, const std::vector<std::string> &lines, const char *under_way) {
+  const bool waiting = under_way != nullptr;
   if (lines.empty() && !waiting) return;
   ALFONT_FONT *font = assets().main_font;
   const int size = alfont_get_font_size(font);
@@ -52,11 +54,21 @@ void draw_note(BITMAP *target, const std::vector<std::string> &lines, bool waiti
     alfont_textout_aa_ex(target, font, shown.c_str(), tx, ty, ink, -1);
   };
   if (waiting) {
-    line(0, "Saving your result: the high-score list is busy...", cream);
+    line(0, under_way, cream);
   } else {
     for (size_t i = 0; i < lines.size(); ++i) line(static_cast<int>(i), lines[i], i == 1 ? amber : cream);
   }
   alfont_set_font_size(font, size);
+}
+
+// The card's line while the result is on its way: a busy list, or a disk
+// slow to write it.
+const char *card_under_way(Saving state) {
+  switch (state) {
+    case Saving::Waiting: return "Saving your result: the high-score list is busy...";
+    case Saving::Writing: return "Saving your result...";
+    default: return nullptr;
+  }
 }
 
 std::optional<ScoreEntry> entry_to_save(const FinishedGame &game, bool to_save) {
@@ -88,9 +100,12 @@ class Results : public FrameScreen {
       focus_ = moved;
       mark_changed();
     }
-    // A list that was busy: one more try a frame.
-    const Saving before = saver_.state();
-    if (saver_.step() != before) mark_changed();
+    // The result is saved on the saver's own thread: a look a frame.
+    const Saving now = saver_.step();
+    if (now != shown_) {
+      shown_ = now;
+      mark_changed();
+    }
     return std::nullopt;
   }
 
@@ -109,7 +124,7 @@ class Results : public FrameScreen {
       alfont_textprintf_aa_ex(target, font, RESULTS_TEXT_X, RESULTS_PEGS_Y, ink, -1, "Pegs Remained: %d",
                               game_.pegs_left);
     // The card tells of a result on its way; a list only being sorted waits unseen.
-    draw_note(target, saver_.message(), saver_.has_result() && saver_.state() == Saving::Waiting);
+    draw_note(target, saver_.message(), saver_.has_result() ? card_under_way(saver_.state()) : nullptr);
     if (focus_shown()) draw_focus_box(target, RESULTS_PLACES[focus_].area);
   }
 
@@ -132,6 +147,7 @@ class Results : public FrameScreen {
 
   FinishedGame game_;
   ResultSaver saver_;
+  Saving shown_ = saver_.state();  // the saving's state the picture shows
   int focus_ = RESULTS_FIRST_FOCUS;
 };
 

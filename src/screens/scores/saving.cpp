@@ -1,7 +1,10 @@
 #include "screens/scores/saving.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "assets/catalogue.h"
@@ -46,57 +49,84 @@ Saving store_once(int board, const ScoreEntry *result, const std::string &own, i
 }  // namespace
 
 ResultSaver::ResultSaver(int board, const std::optional<ScoreEntry> &result) : board_(board), result_(result) {
+  // The worker takes no signal: a close asked for by a signal goes to the
+  // frame loop, which ends the screen, and this saver's end waits for the
+  // write under way.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  worker_ = std::thread([this] { work(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SAVING_FIRST_LOOK_MS);
+  while (saving_under_way(state()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+ResultSaver::~ResultSaver() {
+  leaving_.store(true, std::memory_order_release);
+  worker_.join();
+}
+
+void ResultSaver::work() {
   // Kept aside first, so that nothing that happens to the list (or to this
   // window) loses it; it goes into the list with the write that takes it.
-  if (result_ && !keep_result(score_path(board).c_str(), *result_, kept_)) kept_.clear();
-  state_ = attempt();
-  tell_outcome();
-}
-
-Saving ResultSaver::attempt() {
-  LockHolder holder = LockHolder::None;
-  const ScoreEntry *from_memory = result_ && kept_.empty() ? &*result_ : nullptr;
-  const Saving got = store_once(board_, from_memory, kept_, 0, holder);
-  if (got != Saving::Waiting) return got;
+  // A result past the bounds a kept one is held to (a clock that ran a
+  // moment past its limit) would be set aside unranked: it is ranked from
+  // memory instead.
+  const std::string line = result_ ? score_line(*result_) : "";
+  ScoreEntry as_kept{};
+  if (result_ && parse_result_line(line.data(), line.size(), as_kept) &&
+      !keep_result(score_path(board_).c_str(), *result_, kept_))
+    kept_.clear();
   // A window of the game writing is waited for as long as it writes;
   // something else gets the patience, counted from when it was first seen.
-  const auto now = std::chrono::steady_clock::now();
-  if (holder == LockHolder::Game) {
-    other_seen_ = false;
-    return Saving::Waiting;
+  bool other_seen = false;
+  std::chrono::steady_clock::time_point other_since;
+  for (;;) {
+    LockHolder holder = LockHolder::None;
+    const ScoreEntry *from_memory = result_ && kept_.empty() ? &*result_ : nullptr;
+    Saving got = store_once(board_, from_memory, kept_, 0, holder);
+    if (got == Saving::Waiting && holder != LockHolder::Game) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!other_seen) other_since = now;
+      other_seen = true;
+      if (now - other_since >= std::chrono::milliseconds(list_lock_patience_ms)) got = Saving::Busy;
+    } else if (got == Saving::Waiting) {
+      other_seen = false;
+    }
+    if (got != Saving::Waiting) {
+      message_ = outcome_message(got);
+      if (!message_.empty()) {
+        // Told on standard error too, in the words of the results screen.
+        std::string text = "hoplar:";
+        for (const std::string &l : message_) text += " " + l + (l.back() == '.' ? "" : ":");
+        text.back() = '\n';
+        std::fputs(text.c_str(), stderr);
+      }
+      state_.store(got, std::memory_order_release);
+      return;
+    }
+    state_.store(Saving::Waiting, std::memory_order_release);
+    // Tried again shortly, unless the screen is left meanwhile: then the
+    // result stays kept aside for the next write of the list.
+    for (int slept = 0; slept < SAVING_RETRY_MS; ++slept) {
+      if (leaving_.load(std::memory_order_acquire)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (leaving_.load(std::memory_order_acquire)) return;
   }
-  if (!other_seen_) {
-    other_seen_ = true;
-    other_since_ = now;
-  }
-  if (now - other_since_ >= std::chrono::milliseconds(list_lock_patience_ms)) return Saving::Busy;
-  return Saving::Waiting;
-}
-
-Saving ResultSaver::step() {
-  if (state_ == Saving::Waiting) {
-    state_ = attempt();
-    tell_outcome();
-  }
-  return state_;
-}
-
-// A result that did not go into its list is told on standard error too, in
-// the words of the results screen.
-void ResultSaver::tell_outcome() const {
-  const std::vector<std::string> lines = message();
-  if (lines.empty()) return;
-  std::string text = "hoplar:";
-  for (const std::string &l : lines) text += " " + l + (l.back() == '.' ? "" : ":");
-  text.back() = '\n';
-  std::fputs(text.c_str(), stderr);
 }
 
 std::vector<std::string> ResultSaver::message() const {
-  if (!result_ || state_ == Saving::Done || state_ == Saving::Waiting) return {};
+  if (saving_under_way(state())) return {};
+  return message_;
+}
+
+std::vector<std::string> ResultSaver::outcome_message(Saving outcome) const {
+  if (!result_ || outcome == Saving::Done) return {};
   const std::string path = score_path(board_);
   std::vector<std::string> lines;
-  switch (state_) {
+  switch (outcome) {
     case Saving::Busy: lines.push_back("Another program is holding the high-score list"); break;
     case Saving::Unreadable: lines.push_back("The high-score list could not be read"); break;
     case Saving::ReadOnly: lines.push_back("The high-score list is read-only"); break;

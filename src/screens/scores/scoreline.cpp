@@ -102,6 +102,45 @@ bool read_score_line(FILE *in, ScoreEntry &entry) {
   return true;
 }
 
+namespace {
+
+// Plain decimal digits only, no sign and no leading zero (the writer's %d),
+// at most `most`: the number's end in `end`, or nullptr.
+const char *plain_number(const char *at, const char *end, int most, int &out) {
+  const char *p = at;
+  long long value = 0;
+  while (p < end && *p >= '0' && *p <= '9') {
+    value = value * 10 + (*p - '0');
+    if (value > most) return nullptr;
+    ++p;
+  }
+  if (p == at || (*at == '0' && p - at > 1)) return nullptr;
+  out = static_cast<int>(value);
+  return p;
+}
+
+bool name_character(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '; }
+
+}  // namespace
+
+bool parse_result_line(const char *bytes, std::size_t size, ScoreEntry &entry) {
+  entry = ScoreEntry{};
+  const char *p = bytes, *end = bytes + size;
+  ScoreEntry got{};
+  int n = 0;
+  while (p < end && name_character(*p)) {
+    if (n == MOST_NAME_CHARACTERS) return false;
+    got.player[n++] = *p++;
+  }
+  if (p == end || *p++ != '\t') return false;
+  if (!(p = plain_number(p, end, MOST_PEGS, got.pegs)) || got.pegs < 1) return false;
+  if (p == end || *p++ != '\t') return false;
+  if (!(p = plain_number(p, end, CLOCK_LIMIT_SECONDS - 1, got.time))) return false;
+  if (p == end || *p++ != '\n' || p != end) return false;
+  entry = got;
+  return true;
+}
+
 std::string score_line(const ScoreEntry &entry) {
   constexpr int MAX_NAME = static_cast<int>(sizeof entry.player - 1);
   char line[sizeof entry.player + 32];
