@@ -12,9 +12,12 @@ namespace {
 
 // What the screens of one run share beyond what one tells the next: the
 // name signed last, which the next name entry keeps when the player only
-// presses Return, and the results greet.
+// presses Return, and the results greet; and the results being saved.
 struct RunState {
   std::string last_name;
+  // Results still being written when their screen was left: the run ends
+  // only once they are (declared last, so they go first).
+  SavesUnderWay saves;
 };
 
 // What each screen is, in one place.
@@ -38,7 +41,7 @@ Next run_screen(const Next &n, RunState &run) {
       return next;
     }
     case Screen::Results:
-      return run_results(n.game, n.to_save);
+      return run_results(n.game, n.to_save, run.saves);
     case Screen::Exit:
       break;
   }

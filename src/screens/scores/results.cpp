@@ -83,7 +83,8 @@ std::optional<ScoreEntry> entry_to_save(const FinishedGame &game, bool to_save) 
 
 class Results : public FrameScreen {
  public:
-  Results(const FinishedGame &game, bool to_save) : game_(game), saver_(game.board, entry_to_save(game, to_save)) {}
+  Results(const FinishedGame &game, bool to_save, SavesUnderWay &saves)
+      : game_(game), saver_(saves.start(game.board, entry_to_save(game, to_save))) {}
 
   std::optional<Next> act(const FrameInput &in) override {
     if (in.escape) return Next::main_menu();
@@ -146,14 +147,19 @@ class Results : public FrameScreen {
   }
 
   FinishedGame game_;
-  ResultSaver saver_;
+  ResultSaver &saver_;
   Saving shown_ = saver_.state();  // the saving's state the picture shows
   int focus_ = RESULTS_FIRST_FOCUS;
 };
 
 }  // namespace
 
-Next run_results(const FinishedGame &game, bool to_save) {
-  Results results(game, to_save);
+Next run_results(const FinishedGame &game, bool to_save, SavesUnderWay &saves) {
+  Results results(game, to_save, saves);
   return run_frames(results);
+}
+
+Next run_results(const FinishedGame &game, bool to_save) {
+  SavesUnderWay saves;
+  return run_results(game, to_save, saves);
 }

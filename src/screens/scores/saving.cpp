@@ -1,5 +1,7 @@
 #include "screens/scores/saving.h"
 
+#include <algorithm>
+
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -145,6 +147,14 @@ std::vector<std::string> ResultSaver::outcome_message(Saving outcome) const {
   else
     lines.push_back("Your result could not be saved.");
   return lines;
+}
+
+ResultSaver &SavesUnderWay::start(int board, const std::optional<ScoreEntry> &result) {
+  savers_.erase(std::remove_if(savers_.begin(), savers_.end(),
+                               [](const std::unique_ptr<ResultSaver> &s) { return !saving_under_way(s->state()); }),
+                savers_.end());
+  savers_.push_back(std::make_unique<ResultSaver>(board, result));
+  return *savers_.back();
 }
 
 bool sort_list_now(int board) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -78,6 +79,18 @@ class ResultSaver {
   std::atomic<Saving> state_{Saving::Writing};
   std::atomic<bool> leaving_{false};
   std::thread worker_;
+};
+
+// The savers of a run whose writing may outlast the screen that started
+// them: the results screen left while a slow disk writes does not wait for
+// it; the run waits for them at its end (a write is never cut short).
+class SavesUnderWay {
+ public:
+  // Starts a saver (see ResultSaver); the savers that have ended go.
+  ResultSaver &start(int board, const std::optional<ScoreEntry> &result);
+
+ private:
+  std::vector<std::unique_ptr<ResultSaver>> savers_;
 };
 
 // Re-reads, sorts and writes back `board`'s list with the results kept

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screenkit/next.h"
+#include "screens/scores/saving.h"
 
 // Whether the finished game has a place in its board's list as it stands
 // now: the name entry when it has, else its results (signed `last_name`).
@@ -13,7 +14,10 @@ Next rank_finished_game(const FinishedGame &game, const std::string &last_name);
 // Esc leaves for the main menu, and the game is not kept.
 Next run_name_entry(const FinishedGame &game, const std::string &last_name);
 // The results of the game just played; when `to_save`, the game goes into
-// its list (otherwise the list is only sorted and written back).
+// its list (otherwise the list is only sorted and written back). The saving
+// goes on in `saves` when the screen is left before it ends; without them,
+// the screen waits for it as it is left.
+Next run_results(const FinishedGame &game, bool to_save, SavesUnderWay &saves);
 Next run_results(const FinishedGame &game, bool to_save);
 // One board's list; `with_replay` adds PLAY AGAIN (opened from the
 // results); `focus` the place the keyboard's focus starts on, -1 for the
