@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "display/scale.h"
 
 // The window's picture is kept in `shown`, one frame pixel a pixel, exactly
@@ -81,7 +85,22 @@ void take_frame(BITMAP *frame, int tiles_x, bool whole) {
     for (int tx = 0; tx < tiles_x; ++tx) {
       const int x1 = std::min(w, (tx + 1) * TILE_W);
       uint32_t changed = 0;
-      for (int x = tx * TILE_W; x < x1; ++x) {
+      int x = tx * TILE_W;
+#if defined(__SSE2__)
+      // Four pixels at a time: the same as the loop below.
+      const __m128i masked = _mm_set1_epi32(static_cast<int>(mask));
+      __m128i differ = _mm_setzero_si128();
+      for (; x + 4 <= x1; x += 4) {
+        const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i *>(f + x));
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i *>(old + x));
+        const __m128i see_through = _mm_cmpeq_epi32(fresh, masked);
+        const __m128i now = _mm_or_si128(_mm_and_si128(see_through, was), _mm_andnot_si128(see_through, fresh));
+        differ = _mm_or_si128(differ, _mm_xor_si128(now, was));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(old + x), now);
+      }
+      changed = _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) != 0xffff;
+#endif
+      for (; x < x1; ++x) {
         const uint32_t now = f[x] == mask ? old[x] : f[x];
         changed |= now ^ old[x];
         old[x] = now;
@@ -175,6 +194,15 @@ struct AreaFilter {
   std::vector<uint32_t> weights;   // summing to WEIGHT_ONE for each window pixel
   std::vector<int> reach_first, reach_last;  // picture pixel -> the window pixels that read it
   int most_taps = 1;
+  // The same when no window pixel reads more than two picture pixels (an
+  // enlargement): window pixel o is pair_first[o] weighing pair_weight[o]
+  // and, when that is less than WEIGHT_ONE, the next one the rest.
+  // A window pixel on the picture's last pixel alone weighs it as the
+  // second of a pair, so that the pair never reaches past the row.
+  std::vector<int> pair_first;
+  std::vector<uint32_t> pair_weight;
+  std::vector<uint16_t> lane_weight;  // pair_weight four times, one for each byte of a pixel
+  bool pairs = false;  // the pair form holds
 
   int taps(int o) const { return taps_from[o + 1] - taps_from[o]; }
 
@@ -219,6 +247,16 @@ struct AreaFilter {
         reach_last[i] = std::max(reach_last[i], o);
       }
     }
+    pair_first.assign(out, 0);
+    pair_weight.assign(out, WEIGHT_ONE);
+    lane_weight.assign(4 * static_cast<size_t>(out), WEIGHT_ONE);
+    pairs = most_taps <= 2 && source >= 2;
+    if (pairs)
+      for (int o = 0; o < out; ++o) {
+        pair_first[o] = first[o], pair_weight[o] = weights[taps_from[o]];
+        if (first[o] == source - 1) pair_first[o] = source - 2, pair_weight[o] = 0;
+        std::fill_n(&lane_weight[4 * static_cast<size_t>(o)], 4, static_cast<uint16_t>(pair_weight[o]));
+      }
     // A picture pixel no window pixel weighs (a window shrunk to a few
     // pixels) still has the one over it redrawn when it changes.
     for (int i = 0; i < source; ++i)
@@ -244,17 +282,79 @@ inline uint32_t blend(const uint32_t *const *colours, const uint32_t *w, int n) 
   return ((rb >> 8) & 0x00ff00ff) | ((g >> 8) & 0x0000ff00);
 }
 
+// a weighing wa and b the rest. Like every blend, it leaves the unused top
+// byte clear.
 inline uint32_t blend2(uint32_t a, uint32_t b, uint32_t wa) {
-  if (a == b) return a;
+  if (a == b) return a & 0x00ffffff;
+  if (wa == WEIGHT_ONE) return a & 0x00ffffff;
   const uint32_t wb = WEIGHT_ONE - wa;
   const uint32_t rb = (a & 0x00ff00ff) * wa + (b & 0x00ff00ff) * wb + 0x00800080;
   const uint32_t g = (a & 0x0000ff00) * wa + (b & 0x0000ff00) * wb + 0x00008000;
   return ((rb >> 8) & 0x00ff00ff) | ((g >> 8) & 0x0000ff00);
 }
 
+// Two rows blended, a weighing wa, into `out`: as blend2 pixel by pixel.
+void blend_rows(const uint32_t *a, const uint32_t *b, uint32_t wa, uint32_t *out, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each colour a 16-bit lane: at most
+  // 255 * WEIGHT_ONE + 128, which fits.
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i weight_a = _mm_set1_epi16(static_cast<short>(wa));
+  const __m128i weight_b = _mm_set1_epi16(static_cast<short>(WEIGHT_ONE - wa));
+  const __m128i colours = _mm_set1_epi32(0x00ffffff);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
+    auto mix = [&](__m128i ca, __m128i cb) {
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(ca, weight_a), _mm_mullo_epi16(cb, weight_b)), half), 8);
+    };
+    const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_and_si128(_mm_packus_epi16(low, high), colours));
+  }
+#endif
+  for (; x < n; ++x) out[x] = blend2(a[x], b[x], wa);
+}
+
 // Picture row y resampled along into window columns c0 .. c1.
 void resample_along(int y, int c0, int c1, uint32_t *out) {
   const uint32_t *src = row32(shown, y);
+  if (across.pairs) {
+    const int *first = across.pair_first.data();
+    const uint32_t *weight = across.pair_weight.data();
+    int c = c0;
+#if defined(__SSE2__)
+    // Four window pixels at a time, each colour a 16-bit lane, as blend2.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i one = _mm_set1_epi16(static_cast<short>(WEIGHT_ONE)), colours = _mm_set1_epi32(0x00ffffff);
+    const uint16_t *lanes = across.lane_weight.data();
+    for (; c + 4 <= c1 + 1; c += 4, out += 4) {
+      const uint32_t *p0 = src + first[c], *p1 = src + first[c + 1], *p2 = src + first[c + 2],
+                     *p3 = src + first[c + 3];
+      const __m128i a = _mm_set_epi32(static_cast<int>(p3[0]), static_cast<int>(p2[0]), static_cast<int>(p1[0]),
+                                      static_cast<int>(p0[0]));
+      const __m128i b = _mm_set_epi32(static_cast<int>(p3[1]), static_cast<int>(p2[1]), static_cast<int>(p1[1]),
+                                      static_cast<int>(p0[1]));
+      const __m128i wa_low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lanes + 4 * c));
+      const __m128i wa_high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lanes + 4 * c + 8));
+      auto mix = [&](__m128i ca, __m128i cb, __m128i wa) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(ca, wa), _mm_mullo_epi16(cb, _mm_sub_epi16(one, wa))), half),
+            8);
+      };
+      const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wa_low);
+      const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wa_high);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_and_si128(_mm_packus_epi16(low, high), colours));
+    }
+#endif
+    for (; c <= c1; ++c) {
+      const uint32_t *p = src + first[c];
+      *out++ = blend2(p[0], p[1], weight[c]);
+    }
+    return;
+  }
   for (int o = c0; o <= c1; ++o) {
     const uint32_t *w = &across.weights[across.taps_from[o]];
     const uint32_t *p = src + across.first[o];
@@ -300,8 +400,7 @@ void send_resampled(const FrameRect &r, const View &v) {
         std::memcpy(out, along_row(y, c0, c1), cols * sizeof(uint32_t));
       } else if (n == 2) {
         const uint32_t *a = along_row(y, c0, c1), *b = along_row(y + 1, c0, c1);
-        const uint32_t wa = w[0];
-        for (int x = 0; x < cols; ++x) out[x] = blend2(a[x], b[x], wa);
+        blend_rows(a, b, w[0], out, cols);
       } else {
         const uint32_t *rows_read[64];
         const int m = std::min(n, 64);
