@@ -1,7 +1,9 @@
 // The copy to a window larger than the picture, on a memory `screen` of the
 // scaled size: a menu frame where only the cursor moved, an idle menu frame,
 // and frames where every pixel changed, against the library's stretch_blit
-// of the whole frame for comparison.
+// of the whole frame for comparison; the same full screen, where the picture
+// fills the screen's height smoothly (1920x1080, 3840x2160) or grows by
+// whole steps only.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_env.h"
@@ -45,17 +47,21 @@ void BM_IdleMenu(benchmark::State &state) {
 }
 BENCHMARK(BM_IdleMenu)->Name("window/menu_idle")->Arg(3)->Apply(benchenv::fixed_iterations);
 
-// Full screen on a 3840x2160 monitor: a memory `screen` of that size, the
-// picture at scale 3 centred in it.
+// Full screen on a monitor of w x h: a memory `screen` of that size, the
+// picture filling its height (1440x1080 on 1920x1080, 2880x2160 on
+// 3840x2160) or, with whole steps only, at the largest whole scale centred.
 class FullScreen {
  public:
-  FullScreen() : saved_(screen), window_(create_bitmap(FULL_W, FULL_H)) {
+  explicit FullScreen(int w = 3840, int h = 2160, Enlarge rule = Enlarge::Fill)
+      : saved_(screen), window_(create_bitmap(w, h)) {
     clear_to_color(window_, makecol(0, 0, 0));
     screen = window_;
-    set_window_area(FULL_W, FULL_H);
+    set_enlarge_rule(rule);
+    set_window_area(w, h);
   }
   ~FullScreen() {
     screen = saved_;
+    set_enlarge_rule(Enlarge::Fill);
     set_window_scale(1);
     forget_shown_frame();
     destroy_bitmap(window_);
@@ -64,7 +70,6 @@ class FullScreen {
   FullScreen &operator=(const FullScreen &) = delete;
 
  private:
-  static constexpr int FULL_W = 3840, FULL_H = 2160;
   BITMAP *saved_;
   BITMAP *window_;
 };
@@ -82,6 +87,22 @@ void BM_FullScreenIdleMenu(benchmark::State &state) {
   seam.run([] { run_main_menu(); });
 }
 BENCHMARK(BM_FullScreenIdleMenu)->Name("window/full_screen_menu_idle")->Apply(benchenv::fixed_iterations);
+
+void BM_FullScreenWholeStepsCursorMoved(benchmark::State &state) {
+  FullScreen window(3840, 2160, Enlarge::WholeSteps);
+  MovingMouse seam(state);
+  seam.run([] { run_main_menu(); });
+}
+BENCHMARK(BM_FullScreenWholeStepsCursorMoved)
+    ->Name("window/full_screen_whole_steps_menu_cursor_moved")
+    ->Apply(benchenv::fixed_iterations);
+
+void BM_FilledHdCursorMoved(benchmark::State &state) {
+  FullScreen window(1920, 1080);
+  MovingMouse seam(state);
+  seam.run([] { run_main_menu(); });
+}
+BENCHMARK(BM_FilledHdCursorMoved)->Name("window/filled_1440x1080_menu_cursor_moved")->Apply(benchenv::fixed_iterations);
 
 // Two full-screen pictures that differ in every pixel: the menu background
 // and a copy of it with every colour nudged.
@@ -125,5 +146,24 @@ void BM_AllChangedStretch(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_AllChangedStretch)->Name("window/all_changed_stretch_blit")->Arg(2)->Apply(benchenv::fixed_iterations);
+
+}  // namespace
+
+namespace {
+
+// Every pixel changed, full screen on 1920x1080: the picture resampled
+// whole to 1440x1080.
+void BM_FilledHdAllChanged(benchmark::State &state) {
+  FullScreen window(1920, 1080);
+  TwoPictures pictures;
+  int i = 0;
+  present(assets().back_buffer);
+  for (auto _ : state) {
+    draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
+    present(assets().back_buffer);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FilledHdAllChanged)->Name("window/filled_1440x1080_all_changed")->Apply(benchenv::fixed_iterations);
 
 }  // namespace

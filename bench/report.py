@@ -15,12 +15,17 @@ LOAD = "load/resource_set"
 SCREEN_GOAL, BROWSER_GOAL = 5.0, 10.0
 LOAD_GOAL_MS = 150.0
 PEAK_GOAL_KB = 64 * 1024
-# Frames in a larger window: only the cursor moved at scale 3, every pixel
-# changed at scale 2.
+# Frames in a larger window: only the cursor moved at scale 3 and full
+# screen (the picture filling 3840x2160 and 1920x1080 smoothly), every pixel
+# changed at scale 2 and filling 1920x1080 (1440x1080).
 WINDOW_GOALS = {"window/menu_cursor_moved/3": 2.0, "window/full_screen_menu_cursor_moved": 2.0,
-                "window/all_changed/2": 6.0}
-# The idle menu's CPU over its floor's, by window scale (full screen: 3).
+                "window/filled_1440x1080_menu_cursor_moved": 2.0,
+                "window/all_changed/2": 6.0, "window/filled_1440x1080_all_changed": 6.0}
+# The idle menu's CPU over its floor's, by window scale.
 IDLE_GOALS = {1: 1.3, 3: 1.3}
+# The idle menu full screen (the picture filling a 3840x2160 display) over a
+# bare window of the screen's size, in one run.
+IDLE_FULL_SCREEN_GOAL = 1.3
 # The idle high-score browser (20 rows), in percent of one core.
 IDLE_BROWSER_GOAL_PERCENT = 6.0
 
@@ -148,10 +153,10 @@ def main(argv):
         missed.append("idle CPU full screen")
     else:
         game, floor_cpu, ratio = idle_full[:3]
-        ok = ratio <= IDLE_GOALS[3]
-        print(f"Idle main menu full screen on 3840x2160 (scale 3, centred): {game:.2f} % of one core, its floor "
-              f"(a bare window of the screen's size) {floor_cpu:.2f} %: {ratio:.2f}x, goal <= {IDLE_GOALS[3]:g}x: "
-              f"{'pass' if ok else 'MISS'}")
+        ok = ratio <= IDLE_FULL_SCREEN_GOAL
+        print(f"Idle main menu full screen on 3840x2160 (filled, 2880x2160): {game:.2f} % of one core, its floor "
+              f"(a bare window of the screen's size) {floor_cpu:.2f} %: {ratio:.2f}x, "
+              f"goal <= {IDLE_FULL_SCREEN_GOAL:g}x: {'pass' if ok else 'MISS'}")
         if not ok:
             missed.append("idle CPU full screen")
 

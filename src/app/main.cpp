@@ -49,6 +49,12 @@ void remember_full_screen(bool on) {
   write_settings(settings_path, remembered);
 }
 
+void remember_whole_steps(bool on) {
+  if (remembered.whole_steps == on) return;
+  remembered.whole_steps = on;
+  write_settings(settings_path, remembered);
+}
+
 // The saved choices, with those of this command line, which are saved.
 Settings choose_settings(const Options &options) {
   settings_path = settings_file();
@@ -58,6 +64,8 @@ Settings choose_settings(const Options &options) {
   if (options.scale_auto) chosen.scale = 0;
   if (options.full_screen) chosen.full_screen = true;
   if (options.window) chosen.full_screen = false;
+  if (options.whole_steps) chosen.whole_steps = true;
+  if (options.smooth) chosen.whole_steps = false;
   if (!(chosen == saved)) write_settings(settings_path, chosen);
   remembered = chosen;
   return chosen;
@@ -107,6 +115,7 @@ int main(int argc, char **argv) {
   }
 
   set_color_depth(32);
+  use_whole_steps(settings.whole_steps);
   const int scale = open_scaled_window(settings.scale, monitor.w, monitor.h);
   if (scale == 0) {
     done_looking_at_desktop();
@@ -125,6 +134,7 @@ int main(int argc, char **argv) {
   end_on_signals();
   listen_to_player();
   on_full_screen_change(remember_full_screen);
+  on_whole_steps_change(remember_whole_steps);
   // A monitor too small for the window and its frame shows the whole
   // picture full screen.
   full_screen_by_itself = !settings.full_screen && too_small_for_window(monitor.w, monitor.h);

@@ -31,19 +31,28 @@ Options parse_options(int argc, const char *const *argv, bool *bad_scale) {
       o.full_screen = true, o.window = false;
     } else if (std::strcmp(a, "--window") == 0) {
       o.window = true, o.full_screen = false;
+    } else if (std::strcmp(a, "--whole-steps") == 0) {
+      o.whole_steps = true, o.smooth = false;
+    } else if (std::strcmp(a, "--smooth") == 0) {
+      o.smooth = true, o.whole_steps = false;
     }
   }
   return o;
 }
 
 const char *usage_text() {
-  return "Usage: hoplar [--fullscreen | --window] [--scale N]\n"
+  return "Usage: hoplar [--fullscreen | --window] [--scale N] [--smooth | --whole-steps]\n"
          "Hoplar, a peg-solitaire game: jump the pegs until one is left.\n"
          "\n"
          "  --fullscreen  start full screen; remembered for the next start\n"
          "  --window      start in a window; remembered for the next start\n"
          "  --scale N     window scale 1 to 4, remembered; by default (or --scale auto)\n"
          "                the largest that fits the monitor\n"
+         "  --smooth      full screen or maximised, the picture fills the screen's height\n"
+         "                (or width), enlarged smoothly; the default; remembered\n"
+         "  --whole-steps full screen or maximised, the picture grows by whole steps\n"
+         "                only, every pixel crisp, the rest of the screen a margin;\n"
+         "                remembered\n"
          "  --help        show this help and end\n"
          "  --version     show the version and end\n"
          "\n"
@@ -56,7 +65,9 @@ const char *usage_text() {
          "  Return, space    do what a click on the focused place does\n"
          "  Up, Down, PgUp, PgDn   in the high scores, the board before or after\n"
          "  F1               in the main menu, the instructions\n"
-         "  F11              full screen on and off, on every screen\n";
+         "  F11              full screen on and off, on every screen\n"
+         "  F10              whole steps only (crisp pixels) or a picture that fills\n"
+         "                   the screen, on every screen; remembered\n";
 }
 
 const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

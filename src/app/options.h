@@ -11,6 +11,8 @@ struct Options {
   bool scale_auto = false;  // --scale auto: the game chooses from now on
   bool full_screen = false;  // --fullscreen: start full screen
   bool window = false;       // --window: start in a window (the last one given wins)
+  bool whole_steps = false;  // --whole-steps: enlarge a larger window by whole steps only
+  bool smooth = false;       // --smooth: fill a larger window (the last one given wins)
 };
 
 // Reads argv[1..argc-1]. A --scale without a whole number from 1 to

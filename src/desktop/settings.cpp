@@ -12,6 +12,7 @@ namespace {
 const char *const SETTINGS_SUBPATH = "/hoplar/hoplar.conf";
 const char *const FULL_SCREEN_NAME = "fullscreen";
 const char *const SCALE_NAME = "scale";
+const char *const WHOLE_STEPS_NAME = "wholesteps";
 // A settings file is a few lines: anything longer is read no further.
 constexpr size_t MAX_READ = 16 * 1024;
 
@@ -48,9 +49,10 @@ Settings parse_settings(const std::string &text, int max_scale) {
     const size_t eq = line.find('=');
     if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
     const std::string name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
-    if (name == FULL_SCREEN_NAME) {
-      if (value == "yes" || value == "true" || value == "1") found.full_screen = true;
-      if (value == "no" || value == "false" || value == "0") found.full_screen = false;
+    if (name == FULL_SCREEN_NAME || name == WHOLE_STEPS_NAME) {
+      bool &choice = name == FULL_SCREEN_NAME ? found.full_screen : found.whole_steps;
+      if (value == "yes" || value == "true" || value == "1") choice = true;
+      if (value == "no" || value == "false" || value == "0") choice = false;
     } else if (name == SCALE_NAME) {
       if (value == "auto") found.scale = 0;
       if (value.size() == 1 && value[0] >= '1' && value[0] <= '0' + max_scale) found.scale = value[0] - '0';
@@ -62,7 +64,8 @@ Settings parse_settings(const std::string &text, int max_scale) {
 std::string settings_text(const Settings &chosen) {
   return std::string("# Hoplar's window, as last chosen. The game rewrites this file.\n") + FULL_SCREEN_NAME + "=" +
          (chosen.full_screen ? "yes" : "no") + "\n" + SCALE_NAME + "=" +
-         (chosen.scale ? std::to_string(chosen.scale) : "auto") + "\n";
+         (chosen.scale ? std::to_string(chosen.scale) : "auto") + "\n" + WHOLE_STEPS_NAME + "=" +
+         (chosen.whole_steps ? "yes" : "no") + "\n";
 }
 
 Settings read_settings(const std::string &path, int max_scale) {

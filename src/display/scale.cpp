@@ -8,6 +8,7 @@ namespace {
 
 View current;
 int area_w = FRAME_W, area_h = FRAME_H;
+Enlarge rule_in_use = Enlarge::Fill;
 
 bool fits(int s, int desktop_w, int desktop_h) {
   return 100L * FRAME_W * s <= static_cast<long>(DESKTOP_SHARE_PERCENT) * desktop_w &&
@@ -28,27 +29,38 @@ bool too_small_for_window(int monitor_w, int monitor_h) {
   return monitor_w < FRAME_W + WM_FRAME_W || monitor_h < FRAME_H + WM_FRAME_H;
 }
 
-View fit_view(int aw, int ah) {
+View fit_view(int aw, int ah, Enlarge rule) {
   View v;
   aw = std::max(aw, 1), ah = std::max(ah, 1);
+  // As large as fits, the picture's own 4:3 shape kept: the height fills
+  // a wide window, the width a tall one.
+  int fill_w, fill_h;
+  if (static_cast<long>(aw) * FRAME_H <= static_cast<long>(ah) * FRAME_W)
+    fill_w = aw, fill_h = std::max(1, static_cast<int>(static_cast<long>(aw) * FRAME_H / FRAME_W));
+  else
+    fill_h = ah, fill_w = std::max(1, static_cast<int>(static_cast<long>(ah) * FRAME_W / FRAME_H));
   const int whole = std::min(aw / FRAME_W, ah / FRAME_H);
-  if (whole >= 1) {
+  const bool whole_fills_enough =
+      100L * FRAME_W * whole >= static_cast<long>(WHOLE_STEP_SHARE_PERCENT) * fill_w;
+  if (whole >= 1 && (rule == Enlarge::WholeSteps || whole_fills_enough)) {
     v.scale = whole, v.w = FRAME_W * whole, v.h = FRAME_H * whole;
   } else {
-    // As large as fits, the picture's own 4:3 shape kept.
-    v.scale = 0;
-    if (static_cast<long>(aw) * FRAME_H <= static_cast<long>(ah) * FRAME_W)
-      v.w = aw, v.h = std::max(1, static_cast<int>(static_cast<long>(aw) * FRAME_H / FRAME_W));
-    else
-      v.h = ah, v.w = std::max(1, static_cast<int>(static_cast<long>(ah) * FRAME_W / FRAME_H));
+    v.scale = 0, v.w = fill_w, v.h = fill_h;
   }
   v.x = (aw - v.w) / 2, v.y = (ah - v.h) / 2;
   return v;
 }
 
+void set_enlarge_rule(Enlarge rule) {
+  rule_in_use = rule;
+  current = fit_view(area_w, area_h, rule_in_use);
+}
+
+Enlarge enlarge_rule() { return rule_in_use; }
+
 void set_window_area(int w, int h) {
   area_w = w, area_h = h;
-  current = fit_view(w, h);
+  current = fit_view(w, h, rule_in_use);
 }
 
 void set_window_scale(int s) {
@@ -69,16 +81,32 @@ int window_to_frame(int coord, int s, int frame_size) {
 
 namespace {
 
+// The picture pixel under the centre of window pixel `coord` of a picture
+// shown `shown` pixels long from `at`: (c + 1/2) * frame_size / shown,
+// rounded down, computed exactly in whole numbers.
 int to_frame(int coord, int at, int shown, int scale, int frame_size) {
   const int c = coord - at;
   if (scale >= 1) return window_to_frame(c, scale, frame_size);
-  return std::clamp(c < 0 ? 0 : static_cast<int>(static_cast<long>(c) * frame_size / shown), 0, frame_size - 1);
+  if (c < 0 || shown < 1) return 0;
+  return std::min(static_cast<int>((2L * c + 1) * frame_size / (2L * shown)), frame_size - 1);
+}
+
+// The first window pixel whose centre lies on picture pixel f: the least c
+// with (2c + 1) * frame_size >= 2 * f * shown.
+int to_view(int f, int at, int shown, int scale, int frame_size) {
+  f = std::clamp(f, 0, frame_size - 1);
+  if (scale >= 1) return at + f * scale;
+  const long need = 2L * f * shown - frame_size;  // (2c) * frame_size >= need
+  const long c = need <= 0 ? 0 : (need + 2L * frame_size - 1) / (2L * frame_size);
+  return at + static_cast<int>(c);
 }
 
 }  // namespace
 
 int view_to_frame_x(const View &v, int wx) { return to_frame(wx, v.x, v.w, v.scale, FRAME_W); }
 int view_to_frame_y(const View &v, int wy) { return to_frame(wy, v.y, v.h, v.scale, FRAME_H); }
+int frame_to_view_x(const View &v, int fx) { return to_view(fx, v.x, v.w, v.scale, FRAME_W); }
+int frame_to_view_y(const View &v, int fy) { return to_view(fy, v.y, v.h, v.scale, FRAME_H); }
 
 bool view_holds(const View &v, int wx, int wy) {
   return wx >= v.x && wx < v.x + v.w && wy >= v.y && wy < v.y + v.h;

@@ -1,9 +1,12 @@
 // The window's size and the picture's place in it: the game always draws its
-// 800x600 picture, and the window shows it at a whole scale s (each picture
-// pixel a block of s x s window pixels), centred, the rest of the window a
-// dark margin. A window smaller than the picture (a small screen) shows it
-// shrunk smoothly to fit. Only the copy to the window and the mouse position
-// read through the seam know about any of this.
+// 800x600 picture, and the window shows it centred, the rest of the window a
+// dark margin. At a whole scale s each picture pixel is a block of s x s
+// window pixels; a full-screen or maximised window is filled (the height or
+// the width, whichever binds) by a smooth enlargement unless a whole step
+// comes close to filling it, or the player asked for whole steps only. A
+// window smaller than the picture (a small screen) shows it shrunk smoothly
+// to fit. Only the copy to the window and the mouse position read through
+// the seam know about any of this.
 #pragma once
 
 // The largest window scale the game offers on the command line and opens
@@ -32,18 +35,34 @@ int choose_scale(int desktop_w, int desktop_h, int requested);
 bool too_small_for_window(int monitor_w, int monitor_h);
 
 // Where the window shows the picture: its place (x, y) and size (w, h) in
-// window pixels, at a whole scale (w = FRAME_W * scale), or shrunk
-// (scale 0, w < FRAME_W) when the window is smaller than the picture.
+// window pixels, at a whole scale (w = FRAME_W * scale), or at any other
+// size, enlarged or shrunk smoothly (scale 0).
 struct View {
   int x = 0, y = 0, w = FRAME_W, h = FRAME_H, scale = 1;
   bool operator==(const View &o) const { return x == o.x && y == o.y && w == o.w && h == o.h && scale == o.scale; }
   bool operator!=(const View &o) const { return !(*this == o); }
 };
 
-// The picture in a window of area_w x area_h: the largest whole scale that
-// fits, centred; a window smaller than the picture shows it as large as fits
-// with its own shape, centred.
-View fit_view(int area_w, int area_h);
+// How a window larger than the picture may enlarge it: to fill the window
+// (a whole step still when it fills nearly as much), or by whole steps only,
+// every pixel crisp.
+enum class Enlarge { Fill, WholeSteps };
+
+// A whole step is kept, crisp, when it is at least this share of the size
+// that fills the window.
+constexpr int WHOLE_STEP_SHARE_PERCENT = 90;
+
+// The picture in a window of area_w x area_h, centred: with WholeSteps, the
+// largest whole scale that fits; with Fill, as large as fits with its own
+// shape, unless the largest whole scale is at least WHOLE_STEP_SHARE_PERCENT
+// of that. A window smaller than the picture shows it as large as fits with
+// its own shape either way.
+View fit_view(int area_w, int area_h, Enlarge rule);
+
+// The rule the window's view follows (Fill unless set); setting it fits the
+// view anew to the window's area.
+void set_enlarge_rule(Enlarge rule);
+Enlarge enlarge_rule();
 
 // The view the window shows now: set from the window's size, or (tests, the
 // window opened at a scale) a scale s at the window's top-left corner.
@@ -59,9 +78,17 @@ int window_scale();
 // A window coordinate as a coordinate of the game's picture at scale s,
 // kept within 0 .. frame_size - 1.
 int window_to_frame(int coord, int s, int frame_size);
-// A window point as a point of the picture shown by `view`, kept within it.
+// A window point as a point of the picture shown by `view`, kept within it:
+// the picture pixel under the window pixel's centre, which at a whole scale
+// is the pixel whose block holds it, and at any other size the one the
+// smooth enlargement or shrinking draws that window pixel mostly from.
 int view_to_frame_x(const View &view, int wx);
 int view_to_frame_y(const View &view, int wy);
+// The first window column (row) whose centre lies on picture column (row)
+// f (on a shrunk picture, where some have none, the first past it): the way
+// back, for placing the pointer on a picture pixel.
+int frame_to_view_x(const View &view, int fx);
+int frame_to_view_y(const View &view, int fy);
 // The window point lies on the picture.
 bool view_holds(const View &view, int wx, int wy);
 

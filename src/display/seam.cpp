@@ -17,13 +17,14 @@ std::atomic<int> press_x{0}, press_y{0};  // where the last one was, window pixe
 unsigned presses_taken = 0;               // the game's thread: presses already taken
 
 // Keys whose presses are counted as they happen, so that a tap between two
-// frames is not missed: Esc, which every screen answers, and F11.
-constexpr int WATCHED_KEYS[] = {KEY_ESC, KEY_F11};
+// frames is not missed: Esc, which every screen answers, F11 and F10.
+constexpr int WATCHED_KEYS[] = {KEY_ESC, KEY_F11, KEY_F10};
 constexpr int WATCHED = sizeof WATCHED_KEYS / sizeof WATCHED_KEYS[0];
 std::atomic<unsigned> key_presses[WATCHED];
 std::atomic<bool> key_held[WATCHED];
 unsigned key_presses_taken[WATCHED];
 std::atomic<int> f11_presses{0};
+std::atomic<int> f10_presses{0};
 
 // The library's low-level key reports: the scan code, with this bit when
 // the key was let go.
@@ -35,8 +36,8 @@ int watched_index(int scancode) {
   return -1;
 }
 
-// F11 is the window's key, never typed into the game.
-int drop_f11(int event) { return (event >> 8) == KEY_F11 ? 0 : event; }
+// F11 and F10 are the window's keys, never typed into the game.
+int drop_window_keys(int event) { return (event >> 8) == KEY_F11 || (event >> 8) == KEY_F10 ? 0 : event; }
 
 }  // namespace
 
@@ -58,6 +59,7 @@ void note_key_event(int event) {
   } else if (!key_held[k].exchange(true)) {
     key_presses[k].fetch_add(1);
     if (WATCHED_KEYS[k] == KEY_F11) ++f11_presses;
+    if (WATCHED_KEYS[k] == KEY_F10) ++f10_presses;
   }
 }
 
@@ -65,10 +67,11 @@ void listen_to_player() {
   live.forget_presses();
   mouse_callback = note_mouse_event;
   keyboard_lowlevel_callback = note_key_event;
-  keyboard_callback = drop_f11;
+  keyboard_callback = drop_window_keys;
 }
 
 int take_full_screen_keys() { return f11_presses.exchange(0); }
+int take_whole_steps_keys() { return f10_presses.exchange(0); }
 
 bool Seam::key_down(int scancode) { return key[scancode] != 0; }
 int Seam::mouse_x() { return view_to_frame_x(window_view(), ::mouse_x); }

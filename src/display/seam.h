@@ -67,8 +67,10 @@ struct WindowClosed : std::runtime_error {
 void note_mouse_event(int flags);
 void note_key_event(int scancode_and_release_bit);
 // Start-up, once the mouse and keyboard are installed: the library reports
-// mouse and key events to the live seam, and F11 is kept out of the
-// keyboard buffer (it belongs to the window, not to a screen).
+// mouse and key events to the live seam, and F11 and F10 are kept out of
+// the keyboard buffer (they belong to the window, not to a screen).
 void listen_to_player();
 // F11 presses since the last call.
 int take_full_screen_keys();
+// F10 presses (whole steps only, or filling the window) since the last call.
+int take_whole_steps_keys();

@@ -13,6 +13,7 @@
 namespace {
 
 void (*full_screen_hook)(bool) = nullptr;
+void (*whole_steps_hook)(bool) = nullptr;
 bool was_full_screen = false;
 int known_w = 0, known_h = 0;
 
@@ -39,6 +40,9 @@ void grow_screen(int w, int h, bool then_full_screen) {
 }  // namespace
 
 void on_full_screen_change(void (*hook)(bool on)) { full_screen_hook = hook; }
+void on_whole_steps_change(void (*hook)(bool on)) { whole_steps_hook = hook; }
+
+void use_whole_steps(bool on) { set_enlarge_rule(on ? Enlarge::WholeSteps : Enlarge::Fill); }
 
 void go_full_screen(bool on) {
   if (!on) {
@@ -60,6 +64,11 @@ void between_frames() {
 void follow_window() {
   if (!screen) return;
   if (take_full_screen_keys() % 2) go_full_screen(!full_screen());
+  if (take_whole_steps_keys() % 2) {
+    const bool now = enlarge_rule() != Enlarge::WholeSteps;
+    use_whole_steps(now);
+    if (whole_steps_hook) whole_steps_hook(now);
+  }
   int w = 0, h = 0;
   if (!window_size(&w, &h) || (w == known_w && h == known_h)) return;
   if (w > SCREEN_W || h > SCREEN_H) {

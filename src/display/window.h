@@ -1,11 +1,12 @@
-// The game window between frames: F11 switches full screen on and off, and
+// The game window between frames: F11 switches full screen on and off, F10
+// whole steps only (crisp pixels) or a picture that fills the window, and
 // the picture follows the window's size as the window manager makes it
 // (maximised, resized by hand, full screen by its own key or menu).
 #pragma once
 
 // The one point of a frame where the window may change, at its top (the
 // frame skeleton calls it): ends the game (WindowClosed) once it is asked to
-// end, acts on F11 presses and follows a new window size, which changes the
+// end, acts on F11 and F10 presses and follows a new window size, which changes the
 // view the frame is shown in.
 void between_frames();
 // The same without the check for the end.
@@ -16,3 +17,10 @@ void go_full_screen(bool on);
 
 // Called with the new state whenever the window goes full screen or back.
 void on_full_screen_change(void (*hook)(bool on));
+
+// Whole steps only, or a picture that fills a larger window: the view is
+// fitted anew to the window.
+void use_whole_steps(bool on);
+
+// Called with the new choice whenever F10 changes it.
+void on_whole_steps_change(void (*hook)(bool on));

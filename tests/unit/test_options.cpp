@@ -14,6 +14,7 @@ struct OptionCase {
   int scale;
   bool bad_scale;
   bool full_screen = false, window = false, scale_auto = false;
+  bool whole_steps = false, smooth = false;
 };
 
 TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
@@ -38,6 +39,11 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
       {{"--scale", "auto"}, false, false, 0, false, false, false, true},
       {{"--scale=auto"}, false, false, 0, false, false, false, true},
       {{"--scale", "Auto"}, false, false, 0, true},
+      {{"--whole-steps"}, false, false, 0, false, false, false, false, true, false},
+      {{"--smooth"}, false, false, 0, false, false, false, false, false, true},
+      {{"--whole-steps", "--smooth"}, false, false, 0, false, false, false, false, false, true},  // the last one wins
+      {{"--smooth", "--fullscreen", "--whole-steps"}, false, false, 0, false, true, false, false, true, false},
+      {{"--whole-steps=yes", "--wholesteps", "--crisp"}, false, false, 0, false},  // not ours: ignored
   };
   for (const OptionCase &c : cases) {
     std::vector<const char *> argv{"hoplar"};
@@ -52,13 +58,17 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
     EXPECT_EQ(o.full_screen, c.full_screen) << shown;
     EXPECT_EQ(o.window, c.window) << shown;
     EXPECT_EQ(o.scale_auto, c.scale_auto) << shown;
+    EXPECT_EQ(o.whole_steps, c.whole_steps) << shown;
+    EXPECT_EQ(o.smooth, c.smooth) << shown;
   }
 }
 
 TEST(Options, HelpListsTheKeys) {
   const std::string help = usage_text();
-  for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc"})
+  for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc", "F11", "F10"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
+  for (const char *option : {"--fullscreen", "--window", "--scale N", "--smooth", "--whole-steps", "--help", "--version"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 TEST(ScorePath, ListsLiveInTheScoreFolder) {

@@ -1,11 +1,16 @@
 // Showing a frame: the sprite copy at scale 1 and its nearest-neighbour
-// enlargement at 2 and 3, sent only where something changed.
+// enlargement at 2 and 3, the smooth enlargement that fills a full-screen
+// window, and the smooth shrinking into a small one, sent only where
+// something changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "display/present.h"
+#include "assets/resources.h"
 #include "display/scale.h"
 #include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
@@ -168,6 +173,7 @@ class PresentInWindow : public ::testing::Test {
   void TearDown() override { close(); }
   void close() {
     screen = saved;
+    set_enlarge_rule(Enlarge::Fill);
     set_window_scale(1);
     forget_shown_frame();
     if (window) destroy_bitmap(window);
@@ -191,11 +197,12 @@ class PresentInWindow : public ::testing::Test {
   BITMAP *saved = screen, *window = nullptr, *frame = nullptr;
 };
 
-TEST_F(PresentInWindow, ThePictureCentredAtItsWholeScaleTheMarginDark) {
+TEST_F(PresentInWindow, WholeStepsOnlyShowThePictureCentredAtItsWholeScaleTheMarginDark) {
   struct Case {
     int w, h;
   };
   for (const Case c : {Case{1920, 1080}, Case{3840, 2160}, Case{1700, 1300}}) {
+    set_enlarge_rule(Enlarge::WholeSteps);
     open(c.w, c.h);
     present(frame);
     const View v = window_view();
@@ -237,6 +244,133 @@ TEST_F(PresentInWindow, ASmallWindowShowsTheWholePictureShrunkSmoothly) {
     greys += c > 20 && c < 235;
   }
   EXPECT_GT(greys, 50) << "blended, not picked pixel by pixel";
+}
+
+// A full-screen or maximised window filled by the smooth enlargement, with
+// the game's own artwork: painted wood, pegs and lettering.
+class PresentFilled : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testenv::start_game(); }
+  void TearDown() override {
+    screen = saved;
+    set_window_scale(1);
+    forget_shown_frame();
+    for (BITMAP *b : {window, frame})
+      if (b) destroy_bitmap(b);
+  }
+  // A window of w x h filled, showing the menu with pegs set on it.
+  void show_artwork(int w, int h) {
+    window = create_bitmap(w, h);
+    clear_to_color(window, makecol(200, 100, 50));
+    screen = window;
+    set_window_area(w, h);
+    frame = create_bitmap(FRAME_W, FRAME_H);
+    blit(item(ITEM_MENU_BG), frame, 0, 0, 0, 0, FRAME_W, FRAME_H);
+    for (int i = 0; i < 6; ++i) draw_sprite(frame, assets().sprites.peg, 470 + 47 * (i % 3), 380 + 45 * (i / 3));
+    present(frame);
+  }
+  static int channel(int rgb, int k) { return (rgb >> (8 * k)) & 0xff; }
+  // The picture's likeness to what an ideal enlargement would show: each
+  // window pixel the average of 8 x 8 points spread over it, each point the
+  // colour of the picture pixel it falls on. Peak signal to noise, in dB.
+  double likeness_db(BITMAP *shown_in) const {
+    const View v = window_view();
+    double squared = 0;
+    long samples = 0;
+    constexpr int N = 8;
+    for (int wy = v.y; wy < v.y + v.h; wy += 3)
+      for (int wx = v.x; wx < v.x + v.w; wx += 3) {
+        int sum[3] = {0, 0, 0};
+        for (int sy = 0; sy < N; ++sy)
+          for (int sx = 0; sx < N; ++sx) {
+            const int fx = static_cast<int>(((wx - v.x) + (sx + 0.5) / N) * FRAME_W / v.w);
+            const int fy = static_cast<int>(((wy - v.y) + (sy + 0.5) / N) * FRAME_H / v.h);
+            const int c = testenv::rgb_at(frame, std::min(fx, FRAME_W - 1), std::min(fy, FRAME_H - 1));
+            for (int k = 0; k < 3; ++k) sum[k] += channel(c, k);
+          }
+        const int got = testenv::rgb_at(shown_in, wx, wy);
+        for (int k = 0; k < 3; ++k) {
+          const double d = channel(got, k) - sum[k] / double(N * N);
+          squared += d * d;
+        }
+        samples += 3;
+      }
+    return 10 * std::log10(255.0 * 255.0 / std::max(squared / samples, 1e-9));
+  }
+  BITMAP *saved = screen, *window = nullptr, *frame = nullptr;
+};
+
+TEST_F(PresentFilled, TheArtworkFillsTheScreenSmoothlyLikeAnIdealEnlargement) {
+  for (const std::pair<int, int> &size : {std::pair<int, int>{1920, 1080}, {1366, 768}, {3840, 2160}}) {
+    show_artwork(size.first, size.second);
+    const View v = window_view();
+    const std::string where = std::to_string(size.first) + "x" + std::to_string(size.second);
+    ASSERT_EQ(v.scale, 0) << where;
+    ASSERT_EQ(v.h, size.second) << where;
+    const double smooth = likeness_db(window);
+    // The same picture in blocks of uneven size (the library's nearest-pixel
+    // stretch) is a worse likeness: the smooth one is not merely close.
+    BITMAP *blocky = create_bitmap(size.first, size.second);
+    stretch_blit(frame, blocky, 0, 0, FRAME_W, FRAME_H, v.x, v.y, v.w, v.h);
+    const double nearest = likeness_db(blocky);
+    destroy_bitmap(blocky);
+    EXPECT_GT(smooth, 30.0) << where;
+    EXPECT_GT(smooth, nearest + 3.0) << where << ": nearest " << nearest;
+    // No ringing and no colour fringes: every window pixel lies, colour by
+    // colour, within the picture pixels it is made from.
+    int overshoot = 0;
+    for (int wy = v.y; wy < v.y + v.h; wy += 2)
+      for (int wx = v.x; wx < v.x + v.w; wx += 2) {
+        const int fx0 = (wx - v.x) * FRAME_W / v.w, fx1 = std::min(FRAME_W - 1, ((wx - v.x + 1) * FRAME_W - 1) / v.w);
+        const int fy0 = (wy - v.y) * FRAME_H / v.h, fy1 = std::min(FRAME_H - 1, ((wy - v.y + 1) * FRAME_H - 1) / v.h);
+        const int got = testenv::rgb_at(window, wx, wy);
+        for (int k = 0; k < 3; ++k) {
+          int lo = 255, hi = 0;
+          for (int fy = fy0; fy <= fy1; ++fy)
+            for (int fx = fx0; fx <= fx1; ++fx) {
+              const int c = channel(testenv::rgb_at(frame, fx, fy), k);
+              lo = std::min(lo, c), hi = std::max(hi, c);
+            }
+          overshoot += channel(got, k) < lo || channel(got, k) > hi;
+        }
+      }
+    EXPECT_EQ(overshoot, 0) << where;
+    // The margin left and right is the dark tone, the picture reaches the
+    // screen's top and bottom.
+    EXPECT_EQ(testenv::rgb_at(window, v.x - 1, v.y), testenv::rgb_at(window, 0, size.second - 1)) << where;
+    EXPECT_EQ(testenv::rgb_at(window, v.x, 0), testenv::rgb_at(frame, 0, 0)) << where;
+    EXPECT_EQ(testenv::rgb_at(window, v.x + v.w - 1, size.second - 1), testenv::rgb_at(frame, FRAME_W - 1, FRAME_H - 1))
+        << where;
+    TearDown();
+    window = frame = nullptr;
+  }
+}
+
+// A small change is resampled with the filter's reach around it and sent
+// alone, and the window ends up exactly as if the whole frame had been sent.
+TEST_F(PresentFilled, AChangeIsSentSmallAndLeavesTheWindowAsAWholeFrameWould) {
+  for (const std::pair<int, int> &size :
+       {std::pair<int, int>{1920, 1080}, {1366, 768}, {1599, 1199}, {640, 480}, {2560, 1440}}) {
+    show_artwork(size.first, size.second);
+    const std::string where = std::to_string(size.first) + "x" + std::to_string(size.second);
+    // A cursor-like patch, a line on a tile's edge and the last pixel.
+    rectfill(frame, 401, 297, 417, 321, makecol(250, 240, 10));
+    vline(frame, 32, 100, 180, makecol(0, 0, 255));
+    putpixel(frame, 799, 599, makecol(0, 255, 0));
+    present(frame);
+    long area = 0;
+    for (const FrameRect &r : last_sent()) area += static_cast<long>(r.w) * r.h;
+    EXPECT_LE(area, 3L * 32 * 32 + 2 * 32 * 88 + 32 * 8) << where;
+    BITMAP *whole = create_bitmap(size.first, size.second);
+    clear_to_color(whole, makecol(0, 0, 0));
+    screen = whole;  // a new screen: the frame is sent whole
+    present(frame);
+    EXPECT_EQ(testenv::diff_pixels(window, whole, 0, 0, size.first - 1, size.second - 1), 0) << where;
+    screen = window;
+    destroy_bitmap(whole);
+    TearDown();
+    window = frame = nullptr;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Present, ::testing::Values(1, 2, 3),

@@ -55,6 +55,7 @@ TEST(Settings, WhatAFileGivesWhateverIsInIt) {
     const char *text;
     bool full_screen;
     int scale;
+    bool whole_steps = false;
   };
   const Case cases[] = {
       {"", false, 0},
@@ -69,18 +70,25 @@ TEST(Settings, WhatAFileGivesWhateverIsInIt) {
       {"FULLSCREEN=yes\ncolour=red\n", false, 0},            // names as written only
       {"scale=4", false, 4},                                 // no line end
       {"\x01\xff\xfe=\x7f\n\nfullscreen=1", true, 0},
+      {"wholesteps=yes\n", false, 0, true},
+      {"fullscreen=yes\nscale=2\nwholesteps=1\n", true, 2, true},
+      {"wholesteps=yes\nwholesteps=no\n", false, 0, false},             // the last one wins
+      {"wholesteps=sometimes\nWholeSteps=yes\n", false, 0, false},      // nonsense, a name not as written
+      {"wholesteps=true\nfullscreen=maybe\n", false, 0, true},          // one bad line spoils no other
   };
   for (const Case &c : cases) {
     const Settings got = parse_settings(c.text, MAX_SCALE);
     EXPECT_EQ(got.full_screen, c.full_screen) << c.text;
     EXPECT_EQ(got.scale, c.scale) << c.text;
+    EXPECT_EQ(got.whole_steps, c.whole_steps) << c.text;
   }
 }
 
 TEST(Settings, WrittenThenReadBack) {
   testenv::TempFolder home("settings");
   const std::string path = home.path() + "/config/hoplar/hoplar.conf";  // folders made on the way
-  for (const Settings kept : {Settings{true, 0}, Settings{false, 2}, Settings{true, 4}, Settings{false, 0}}) {
+  for (const Settings kept : {Settings{true, 0}, Settings{false, 2}, Settings{true, 4}, Settings{false, 0},
+                              Settings{false, 0, true}, Settings{true, 3, true}}) {
     ASSERT_TRUE(write_settings(path, kept));
     EXPECT_TRUE(read_settings(path, MAX_SCALE) == kept) << settings_text(kept);
   }
