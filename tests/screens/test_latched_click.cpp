@@ -222,6 +222,7 @@ TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
   // A 1920x1080 window shows the picture at (560, 240).
   BITMAP *saved = screen, *window = create_bitmap(1920, 1080);
   screen = window;
+  set_enlarge_rule(Enlarge::WholeSteps);  // the picture at its own size, centred
   set_window_area(1920, 1080);
   const View v = window_view();
   struct Case {
@@ -239,6 +240,7 @@ TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
     hand.wait(1).tap(c.wx, c.wy).wait(3);
     EXPECT_EQ(describe(outcome(run_main_menu)), describe(c.want)) << c.wx << "," << c.wy;
   }
+  set_enlarge_rule(Enlarge::Fill);
   screen = saved;
   set_window_scale(1);
   forget_shown_frame();

@@ -61,7 +61,7 @@ margin_dark() {
 # --- 1920x1080 --------------------------------------------------------------
 XVFB_SCREEN=1920x1080x24
 start_wm
-start_game
+start_game -- --whole-steps  # this part checks the whole steps; the filled picture is test_fill_screen's
 picture_in_window 800 600
 centred_on 0 0 1920 1080
 wid=$(wait_window)
@@ -269,7 +269,7 @@ chmod a-w "$PHOME/.config/hoplar"
 BIN=$(command -v setpriv)
 [ ${#as_player[@]} -gt 0 ] || BIN=$(command -v env)
 use_origin 240 212
-start_to_menu HOME="$PHOME" -- "${as_player[@]}" "$GAME_BIN" --fullscreen
+start_to_menu HOME="$PHOME" -- "${as_player[@]}" "$GAME_BIN" --fullscreen --whole-steps
 picture_in_window 1280 1024
 wait_menu
 hold_esc
