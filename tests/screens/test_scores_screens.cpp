@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <thread>
+#include <chrono>
 
 #include "app/dispatch.h"
 #include "assets/catalogue.h"
@@ -319,19 +321,25 @@ TEST_F(ScoreScreens, BrowserRowsAndColumns) {
     SCOPED_TRACE(c.what);
     spit(boards[board].scorefile, c.file);
     one_browser_frame(board, false);
-    EXPECT_EQ(alfont_get_font_size(assets().main_font), 22);
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), BROWSER_ROW_SIZE);
     BITMAP *ref = create_bitmap(800, 600);
     blit(bare, ref, 0, 0, 0, 0, 800, 600);
     for (size_t k = 0; k < c.rows.size(); ++k) {
       const Shown &r = c.rows[k];
-      const int ry = 160 + 20 * static_cast<int>(k);
-      alfont_textprintf_aa_ex(ref, assets().main_font, 200, ry, name_ink, -1, "%s", r.player.c_str());
+      const int ry = BROWSER_FIRST_ROW_Y + BROWSER_ROW_STEP * static_cast<int>(k);
+      alfont_textprintf_aa_ex(ref, assets().main_font, 214, ry, name_ink, -1, "%s", r.player.c_str());
       alfont_textprintf_aa_ex(ref, assets().main_font, 450, ry, number_ink, -1, "%d", r.pegs);
       alfont_textprintf_aa_ex(ref, assets().main_font, 585, ry, number_ink, -1, "%d", r.hours);
       alfont_textprintf_aa_ex(ref, assets().main_font, 610, ry, number_ink, -1, ":%2d", r.minutes);
       alfont_textprintf_aa_ex(ref, assets().main_font, 650, ry, number_ink, -1, ":%2d", r.seconds);
     }
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, ref, 0, 0, 799, 599), 0);
+    // A full list stays on the parchment: its buttons untouched, no ink of a
+    // row under the parchment's lower edge or left of its notch.
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.menu_button, 255, 530));
+    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.exit_button, 600, 530));
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, 200, 510, 799, 529), 0);
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, 190, 400, 209, 529), 0);
     EXPECT_EQ(slurp(boards[board].scorefile), c.file) << "showing a list never rewrites it";
     destroy_bitmap(ref);
   }
@@ -349,8 +357,9 @@ TEST_F(ScoreScreens, BrowserFrameNamesHeadingsAndButtons) {
     const bool with_replay = board == 9;
     alfont_set_font_size(assets().main_font, 17);  // as the instructions leave it
     one_browser_frame(board, with_replay);
-    EXPECT_EQ(alfont_get_font_size(assets().main_font), 22);
+    EXPECT_EQ(alfont_get_font_size(assets().main_font), BROWSER_ROW_SIZE);
     // Heading and column titles at 22, over the plain background.
+    alfont_set_font_size(assets().main_font, 22);
     EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 261, 100, makecol(41, 22, 0), "%s", headings[i]));
     EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 213, 137, makecol(255, 34, 255), "Name "));
     EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 401, 137, makecol(255, 34, 255), "Remaining Pegs "));
@@ -560,6 +569,9 @@ TEST_F(ScoreScreens, ResultsWaitForAWindowWritingWithFramesGoingOn) {
         other_window.reset();  // that window is done
       })
       .move(760, 580)
+      // The saver tries the list again on its own thread, about every frame
+      // of real time; the scripted frames take none.
+      .then([](ScriptedSeam::State &) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); })
       .idle()
       .then([&](ScriptedSeam::State &) { done_ink = note_ink(assets().back_buffer); })
       .key_down(KEY_ESC, true)

@@ -92,8 +92,7 @@ class Browser : public FrameScreen {
       draw_backdrop(backdrop_ ? backdrop_ : target);
     }
     if (backdrop_) blit(backdrop_, target, 0, 0, 0, 0, target->w, target->h);
-    ALFONT_FONT *font = assets().main_font;
-    alfont_set_font_size(font, BROWSER_TEXT_SIZE);
+    alfont_set_font_size(assets().main_font, BROWSER_ROW_SIZE);
     draw_rows(target);
     if (focus_shown()) draw_focus_box(target, places_[focus_].area);
   }

@@ -90,9 +90,10 @@ inline constexpr int BROWSER_TITLES_Y = 137;
 inline constexpr int BROWSER_NAME_TITLE_X = 213, BROWSER_PEGS_TITLE_X = 401, BROWSER_TIME_TITLE_X = 587;
 
 // The list's rows: the player's name, the pegs left, and the time as
-// hours, ":minutes" and ":seconds".
-inline constexpr int BROWSER_FIRST_ROW_Y = 160, BROWSER_ROW_STEP = 20;
-inline constexpr int BROWSER_PLAYER_X = 200, BROWSER_PEGS_X = 450;
+// hours, ":minutes" and ":seconds". A full list of 20 rows stays on the
+// parchment, clear of its notch at the lower left and of the buttons.
+inline constexpr int BROWSER_FIRST_ROW_Y = 162, BROWSER_ROW_STEP = 17, BROWSER_ROW_SIZE = 19;
+inline constexpr int BROWSER_PLAYER_X = 214, BROWSER_PEGS_X = 450;
 inline constexpr int BROWSER_HOURS_X = 585, BROWSER_MINUTES_X = 610, BROWSER_SECONDS_X = 650;
 
 // Each board's heading over its list, by board.
