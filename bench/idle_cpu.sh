@@ -9,7 +9,7 @@
 # is 3840x2160 rather than 1024x768. SCREEN is the main menu (menu, the
 # default), the high-score browser opened from it showing 20 rows (browser),
 # or the main menu full screen on a 3840x2160 display under a window manager
-# (fullscreen: scale 3, centred), against a bare window of the screen's size.
+# (fullscreen: whole steps, scale 3, centred), against a bare window of the screen's size.
 # Writes OUT_DIR/idle_cpu/percent (the game, percent of one core),
 # floor_percent and ratio, and prints "GAME FLOOR RATIO".
 IDLE_SECONDS=${4:-10}
@@ -49,7 +49,7 @@ measure() {
 measure_menu() {
   if [ "$IDLE_SCREEN" = fullscreen ]; then
     start_wm
-    start_to_menu -- --fullscreen
+    start_to_menu -- --fullscreen --whole-steps  # scale 3, where the kit finds its pictures; an idle frame sends nothing, filled or not
   else
     start_to_menu -- --scale "$IDLE_SCALE"
   fi
