@@ -8,15 +8,15 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${HOPLAR_BUILD:-$root/build}
 
 # To build and play.
-game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev libgif-dev
+game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev libfreetype-dev libgif-dev
   libpng-dev libasound2-dev libx11-dev libxrandr-dev
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
-  appstream desktop-file-utils openbox wmctrl x11-xserver-utils)
-# To build the Debian packages and check them.
-test_packages+=(debhelper dpkg-dev lintian)
+  appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime)
+# To build the Debian packages and check them, here and in clean chroots.
+test_packages+=(debhelper dpkg-dev lintian mmdebstrap)
 
 packages=("${game_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}")
@@ -53,13 +53,18 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+# A new build folder is built by Ninja, which keeps both cores busy across
+# the libraries' boundaries; a folder made before keeps its generator.
+generator=()
+[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
 if [ "$mode" = test ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
+  # What the tests run, no more: the benchmarks are built by bench/run.sh.
+  cmake "${generator[@]}" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
   cmake --build "$build" -j"$jobs"
 else
   # A build made for the tests serves the game too; otherwise build only the game.
-  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  [ -f "$build/CMakeCache.txt" ] || cmake "${generator[@]}" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHOPLAR_TESTS=OFF -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=OFF >/dev/null
   cmake --build "$build" -j"$jobs" --target hoplar game_files
 fi
