@@ -16,7 +16,7 @@ test_packages=(ninja-build googletest libgtest-dev libbenchmark-dev clang-14 lib
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
   appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime)
 # To build the Debian packages and check them, here and in clean chroots.
-test_packages+=(debhelper dpkg-dev lintian mmdebstrap)
+test_packages+=(debhelper dpkg-dev lintian mmdebstrap ccache)
 
 packages=("${game_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}")
