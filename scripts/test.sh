@@ -6,7 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${HOPLAR_BUILD:-$root/build}
+started=$SECONDS
 "$root/scripts/setup.sh" test
+echo "set-up and build: $((SECONDS - started)) s"
 cd "$build"
 if [ $# -eq 0 ]; then
   set -- -LE 'fuzz-long|debian-chroot'
