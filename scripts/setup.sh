@@ -12,7 +12,7 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
   libpng-dev libasound2-dev libx11-dev libxrandr-dev
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
-test_packages=(ninja-build googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
+test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
   appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime)
 # To build the Debian packages and check them, here and in clean chroots.
@@ -53,19 +53,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-# A new build folder is built by Ninja where it is installed (the tests'
-# packages bring it): it keeps both cores busy across the libraries'
-# boundaries. A folder made before keeps its generator.
-generator=()
-[ -f "$build/CMakeCache.txt" ] || ! command -v ninja >/dev/null || generator=(-G Ninja)
 if [ "$mode" = test ]; then
   # What the tests run, no more: the benchmarks are built by bench/run.sh.
-  cmake "${generator[@]}" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
   cmake --build "$build" -j"$jobs"
 else
   # A build made for the tests serves the game too; otherwise build only the game.
-  [ -f "$build/CMakeCache.txt" ] || cmake "${generator[@]}" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHOPLAR_TESTS=OFF -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=OFF >/dev/null
   cmake --build "$build" -j"$jobs" --target hoplar game_files
 fi
