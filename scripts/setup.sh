@@ -14,9 +14,9 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
 # To run every test and benchmark as well.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
-  appstream desktop-file-utils openbox wmctrl x11-xserver-utils)
-# To build the Debian packages and check them.
-test_packages+=(debhelper dpkg-dev lintian)
+  appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime)
+# To build the Debian packages and check them, here and in clean chroots.
+test_packages+=(debhelper dpkg-dev lintian mmdebstrap ccache)
 
 packages=("${game_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}")
@@ -54,8 +54,9 @@ fi
 
 jobs=$(nproc)
 if [ "$mode" = test ]; then
+  # What the tests run, no more: the benchmarks are built by bench/run.sh.
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
+    -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
   cmake --build "$build" -j"$jobs"
 else
   # A build made for the tests serves the game too; otherwise build only the game.

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (logic, screens, the sanitized build, the
 # real game under Xvfb, the fuzzers' corpora). Fails when any test fails.
-# Arguments go to ctest; without any, the timed fuzzing (-L fuzz-long) is left out.
+# Arguments go to ctest; without any, the timed fuzzing (-L fuzz-long) and the
+# package build in clean chroots (-L debian-chroot) are left out.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${HOPLAR_BUILD:-$root/build}
+started=$SECONDS
 "$root/scripts/setup.sh" test
+echo "set-up and build: $((SECONDS - started)) s"
 cd "$build"
 if [ $# -eq 0 ]; then
-  set -- -LE fuzz-long
+  set -- -LE 'fuzz-long|debian-chroot'
 fi
 ctest --output-on-failure -j"$(nproc)" "$@"

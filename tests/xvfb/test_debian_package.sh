@@ -40,9 +40,18 @@ trap 'purge >/dev/null 2>&1; cleanup' EXIT
 chmod 755 "$WORK" # apt reads the packages as its own user
 
 # --- The build, in a clean copy: what git tracks and would track, or, outside
-# a checkout, the tree without its build folders.
-SRC=$WORK/src/hoplar
+# a checkout, the tree without its build folders. The copy is made at the
+# same place every time (in the test's output folder, emptied first) and the
+# compiler's results are kept by ccache in the build folder, so a later run
+# compiles only what changed; the packages are built all the same.
+PKG=$OUT/package
+SRC=$PKG/hoplar
 mkdir -p "$SRC"
+cached=()
+if command -v ccache >/dev/null; then
+  cached=(CCACHE_DIR="$BUILD/tests/ccache-debian-package" CMAKE_C_COMPILER_LAUNCHER=ccache
+    CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if git -C "$REPO" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   (cd "$REPO" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$SRC")
 else
@@ -57,17 +66,18 @@ else
   log "cannot take the network away here; building with it"
 fi
 log "building the packages"
-(cd "$SRC" && DEB_BUILD_OPTIONS="parallel=$(nproc)" "${offline[@]}" dpkg-buildpackage -us -uc -b) \
+(cd "$SRC" && env "${cached[@]}" DEB_BUILD_OPTIONS="parallel=$(nproc)" "${offline[@]}" dpkg-buildpackage -us -uc -b) \
   >"$OUT/build.log" 2>&1 || fail "dpkg-buildpackage: $(tail -20 "$OUT/build.log")"
 arch=$(dpkg --print-architecture)
-GAME_DEB=$WORK/src/hoplar_${VERSION}_$arch.deb
-DATA_DEB=$WORK/src/hoplar-data_${VERSION}_all.deb
-DBG_DEB=$WORK/src/hoplar-dbgsym_${VERSION}_$arch.deb
+GAME_DEB=$PKG/hoplar_${VERSION}_$arch.deb
+DATA_DEB=$PKG/hoplar-data_${VERSION}_all.deb
+DBG_DEB=$PKG/hoplar-dbgsym_${VERSION}_$arch.deb
 for deb in "$GAME_DEB" "$DATA_DEB" "$DBG_DEB"; do
-  [ -f "$deb" ] || fail "not built: $(basename "$deb") (built: $(cd "$WORK/src" && ls -- *.deb))"
+  [ -f "$deb" ] || fail "not built: $(basename "$deb") (built: $(cd "$PKG" && ls -- *.deb))"
 done
 grep -q -- "-D_FORTIFY_SOURCE=2" "$OUT/build.log" && grep -q -- "-z,now" "$OUT/build.log" ||
   fail "the build did not use the hardening flags"
+rm -rf "$SRC" # the packages and the build's log are what is kept
 
 # The binary is stripped; its symbols are in the dbgsym package, under its build id.
 mkdir "$WORK/unpacked" "$WORK/dbg"
@@ -90,7 +100,7 @@ shipped=$(dpkg-deb -c "$DATA_DEB" | grep -iE '\.(ttf|otf)$' | grep -v '^l')
 # --- lintian, pedantic: nothing to say.
 lintian_user=()
 id nobody >/dev/null 2>&1 && lintian_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
-chmod -R a+rX "$WORK/src"
+chmod -R a+rX "$PKG"
 "${lintian_user[@]}" env HOME="$WORK" lintian -E --pedantic --display-info --fail-on error,warning \
   "$GAME_DEB" "$DATA_DEB" "$DBG_DEB" >"$OUT/lintian.log" 2>&1
 lintian_status=$?

@@ -3,11 +3,12 @@
 # players type their names one after the other, the first window's player
 # last. Both results are kept: each is ranked into the list as it stands.
 # The first window then goes on: the replay after Diamond's name is clicked in
-# the browser plays Diamond; and a game begun about 54 seconds after that
-# window's start-up and ended past the minute mark of the clock's timer is
-# stored with its true length, checked against the wall clock. The two
-# windows' games fill the minute; when they took nearly all of it, the timed
-# game is played in a window started anew.
+# the browser plays Diamond. Then a game begun a few seconds before the minute
+# mark of the clock's timer and ended past it is stored with its true length,
+# checked against the wall clock. That game is played in a window of its own
+# whose clock runs six times as fast as the wall clock (Debian's libfaketime
+# speeds up every clock the process reads and every wait it makes, the
+# library's timer thread included), so its minute passes in ten seconds.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # A name typed with each key let go at once: on a busy machine a key held
@@ -37,11 +38,8 @@ moves=$WORK/small-cross.txt
 head -n -1 "$moves" >"$WORK/all-but-last.txt"
 tail -n 1 "$moves" >"$WORK/last.txt"
 
-# The first window: Small Cross won, its name entry waiting. Its clock's
-# timer starts between the launch and the menu on screen.
-launched=$(now)
+# The first window: Small Cross won, its name entry waiting.
 start_to_menu
-menu_at=$(now)
 first_window=$(wait_window)
 win_small_cross
 wait_name_entry
@@ -93,31 +91,45 @@ board_fresh adiamond || fail "the replay after clicking Diamond did not play Dia
 hold_esc
 wait_menu
 
-# The timed game, in the first window unless its minute is nearly over.
-# The timer's minute mark comes a minute after the timer started: the game
-# begins before it, 54 to 56 s after the launch, and ends 62 s after the menu
-# was on screen; a short game, as the timer of a starved game lags. It lasts
-# at least from the board on screen to the last move's first click, and at
-# most from the click on its name to the name entry on screen.
-if past "$(plus "$launched" 56)"; then
-  log "the two windows took past 56 s: the timed game is played in a window started anew"
-  hold_esc
-  expect_exit 0
-  FIRST_PID=""
-  launched=$(now)
-  start_game
-  # The keyboard went nowhere when the first window closed: give it to this one.
-  xdotool windowfocus "$(window_besides "$second_window")" || fail "no window started anew"
-  leave_intro
-  menu_at=$(now)
-  FIRST_PID=$GAME_PID
-fi
-sleep_until "$(plus "$launched" 54)"
+# The timed game, in a window of its own with a clock SPEED times as fast.
+# Its timer starts between the launch and the menu on screen; the process's
+# clock runs fast from the launch on, so a moment t of the wall clock is
+# (t - launched) * SPEED on it. The minute mark of the timer comes 60 s of the
+# game's clock after the timer started: the game begins 6 s of the game's
+# clock before it comes if the timer started at the launch, and ends 2 s past
+# it if the timer started when the menu showed. It lasts at least from the
+# board on screen to the last move's first click, and at most from the click
+# on its name to the name entry on screen, both times SPEED.
+hold_esc
+expect_exit 0
+FIRST_PID=""
+SPEED=6
+faketime_lib=""
+for lib in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
+  [ -f "$lib" ] && { faketime_lib=$lib; break; }
+done
+[ -n "$faketime_lib" ] || fail "libfaketime is missing (package libfaketime)"
+# at_game_clock T: the wall-clock moment when the fast clock has run T seconds since the launch.
+at_game_clock() { awk -v l="$launched" -v t="$1" -v s="$SPEED" 'BEGIN { printf "%.3f", l + t / s }'; }
+launched=$(now)
+start_game LD_PRELOAD="$faketime_lib" FAKETIME="+0 x$SPEED"
+# The keyboard went nowhere when the first window closed: give it to this one.
+xdotool windowfocus "$(window_besides "$second_window")" || fail "no window started anew"
+leave_intro
+menu_at=$(now)
+FIRST_PID=$GAME_PID
+# The first minute mark still ahead of the game's start, however late the timer started.
+mark=60
+while past "$(at_game_clock $((mark - 6 - 1)))"; do mark=$((mark + 60)); done
+started_by=$(awk -v m="$menu_at" -v l="$launched" -v s="$SPEED" 'BEGIN { printf "%.1f", (m - l) * s }')
+[ "$(awk -v b="$started_by" 'BEGIN { print (b < 54) }')" = 1 ] ||
+  fail "the menu took ${started_by}s of the game's clock to show: the timer's start is not known well enough"
+sleep_until "$(at_game_clock $((mark - 6)))"
 clicked=$(now)
 open_board 0
 shown=$(now)
 play_moves "$WORK/all-but-last.txt"
-sleep_until "$(plus "$menu_at" 62)"
+sleep_until "$(plus "$menu_at" "$(awk -v t=$((mark + 2)) -v s="$SPEED" 'BEGIN { printf "%.3f", t / s }')")"
 last_move=$(now)
 play_moves "$WORK/last.txt"
 wait_name_entry
@@ -126,10 +138,11 @@ type_keys t Return
 wait_results
 shot results
 stored=$(awk -F'\t' '$1 == "T" { print $3 }' "$file")
-read -r least most < <(awk -v c="$clicked" -v s="$shown" -v l="$last_move" -v a="$asked" \
-  'BEGIN { printf "%.1f %.1f\n", l - s, a - c }')
-log "game begun $(awk -v c="$clicked" -v l="$launched" 'BEGIN { printf "%.1f", c - l }')s after start-up," \
-  "of ${least}s to ${most}s by the wall clock, stored as ${stored}s"
+read -r least most < <(awk -v c="$clicked" -v s="$shown" -v l="$last_move" -v a="$asked" -v k="$SPEED" \
+  'BEGIN { printf "%.1f %.1f\n", (l - s) * k, (a - c) * k }')
+log "game begun $(awk -v c="$clicked" -v l="$launched" -v k="$SPEED" 'BEGIN { printf "%.1f", (c - l) * k }')s" \
+  "of the game's clock after start-up (the minute mark at ${mark}s), of ${least}s to ${most}s" \
+  "by the wall clock times $SPEED, stored as ${stored}s"
 [ -n "$stored" ] || fail "the timed game was not stored: $(cat "$file")"
 # One second either way for the phase of the seconds timer.
 awk -v t="$stored" -v lo="$least" -v hi="$most" 'BEGIN { exit !(t >= lo - 1 && t <= hi + 1) }' ||
