@@ -151,6 +151,16 @@ TEST_F(IntroTest, ReturnPressedEndsItAtOnceEvenHeld) {
   EXPECT_EQ(player.step(), 1);
 }
 
+// F11 never reaches the keyboard buffer (it switches full screen), yet it
+// ends the intro as any other key does.
+TEST_F(IntroTest, F11EndsItAsAnyKeyDoes) {
+  ScriptedSeam player;
+  player.idle(2).tap_key(KEY_F11).idle(3);
+  run(player);
+  EXPECT_EQ(player.pauses(), 3);
+  EXPECT_EQ(player.step(), 3) << "ended at the frame after the tap";
+}
+
 TEST_F(IntroTest, StormStartsAgainWithTheSecondBackgroundAndBothStopAtTheEnd) {
   ScriptedSeam player;
   player.idle(67).type(KEY_A, 'a');  // frames 0 .. 66 are shown

@@ -549,6 +549,21 @@ int note_ink(BITMAP *bmp) {
 
 }  // namespace
 
+// A game without a place in its list only has the list sorted: a busy list
+// makes it wait unseen, with no card saying a result is being saved.
+TEST_F(ScoreScreens, ResultsOfAGameWithoutAPlaceShowNoCardWhileTheListIsBusy) {
+  spit(boards[0].scorefile, "OLD\t1\t50\n");
+  std::optional<ListLock> other_window(std::in_place, boards[0].scorefile, 0);
+  ASSERT_TRUE(other_window->held());
+  int ink = -1;
+  ScriptedSeam player;
+  player.move(120, 110).idle(3).then([&](ScriptedSeam::State &) { ink = note_ink(assets().back_buffer); });
+  player.key_down(KEY_ESC, true);
+  EXPECT_EQ(run_results(game_on(0, 80, 1, "LATE"), false), Next::main_menu());
+  EXPECT_EQ(ink, 0) << "no card for a result that is not being saved";
+  other_window.reset();
+}
+
 // While another window of the game writes the list, the results screen goes
 // on frame after frame (the pointer follows the mouse, a note says the list
 // is busy); once the list is free the result goes in and the note goes.
