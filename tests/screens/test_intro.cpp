@@ -155,10 +155,10 @@ TEST_F(IntroTest, ReturnPressedEndsItAtOnceEvenHeld) {
 // ends the intro as any other key does.
 TEST_F(IntroTest, F11EndsItAsAnyKeyDoes) {
   ScriptedSeam player;
-  player.idle(2).tap_key(KEY_F11).idle(3);
+  player.idle(2).tap_key(KEY_F11).idle(3);  // the tap comes with the second pause
   run(player);
-  EXPECT_EQ(player.pauses(), 3);
-  EXPECT_EQ(player.step(), 3) << "ended at the frame after the tap";
+  EXPECT_EQ(player.pauses(), 2);
+  EXPECT_EQ(player.step(), 2) << "ended at the frame after the tap";
 }
 
 TEST_F(IntroTest, StormStartsAgainWithTheSecondBackgroundAndBothStopAtTheEnd) {
