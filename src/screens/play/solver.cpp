@@ -33,6 +33,9 @@ struct Entry {
 };
 constexpr int BUCKET = 4;  // entries a position may take, side by side
 
+constexpr int ORDERS = 8;           // orders of the jumps the tries take in turn
+constexpr long FIRST_TRY = 50000;  // positions of a puzzle's first try
+
 std::uint64_t mix(Bits key) {
   std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
   h ^= static_cast<std::uint64_t>(key >> 64) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
@@ -62,7 +65,8 @@ struct Solver::Engine {
   // The board.
   int cells = 0;
   std::vector<int> cell_at;  // GRID_SIDE * GRID_SIDE: the cell's number, or -1 off the board
-  std::vector<CellJump> jumps;  // in the order they are tried
+  std::vector<CellJump> jumps;  // in the order they are tried first
+  std::vector<std::vector<int>> orders;  // a try's order of the jumps
   std::vector<Bits> neighbour_pairs;  // every two cells side by side
   int symmetry_count = 0;
   int chunks = 0;                  // bytes of a position's bits
@@ -76,6 +80,14 @@ struct Solver::Engine {
 
   // The question.
   long work_limit = 0;
+  // A puzzle's search starts again, with the jumps in another order, when a
+  // try has visited its share of positions: a depth-first search can sink
+  // its time in a large part of the tree that leads nowhere, where another
+  // order finds a win at once. What a try has decided stays in the table, so
+  // the last try, given twice the positions of the one before, ends.
+  int order = 0;
+  long try_ends = 0;
+  long try_share = FIRST_TRY;
   long work = 0;
   bool asked = false, root_visited = false, finished = false;
   Bits root = 0;
@@ -145,6 +157,23 @@ struct Solver::Engine {
     };
     std::stable_sort(jumps.begin(), jumps.end(),
                      [&](const CellJump &a, const CellJump &b) { return promise(a) < promise(b); });
+    // The orders of the search's later tries: jumps of equal promise
+    // shuffled, each try its own way.
+    std::vector<double> promises;
+    for (const CellJump &j : jumps) promises.push_back(promise(j));
+    for (int t = 0; t < ORDERS; ++t) {
+      std::vector<int> tried(jumps.size());
+      for (int j = 0; j < static_cast<int>(tried.size()); ++j) tried[j] = j;
+      std::uint64_t seed = 0x2545F4914F6CDD1Dull * (t + 1);
+      for (std::size_t begin = 0, end; t > 0 && begin < tried.size(); begin = end) {
+        for (end = begin + 1; end < tried.size() && promises[end] == promises[begin];) ++end;
+        for (std::size_t k = end - 1; k > begin; --k) {
+          seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+          std::swap(tried[k], tried[begin + seed % (k - begin + 1)]);
+        }
+      }
+      orders.push_back(tried);
+    }
 
     // The board's own symmetries: the turns and mirror images of its
     // bounding box that take its cells onto its cells.
@@ -289,7 +318,7 @@ struct Solver::Engine {
     const int known = recalled(key);
     if (known >= best) return known;
     const int begin = static_cast<int>(moves.size());
-    for (int j = 0; j < static_cast<int>(jumps.size()); ++j)
+    for (int j : orders[order])
       if (can_jump(pegs, jumps[j])) moves.push_back(j);
     if (static_cast<int>(moves.size()) == begin) {
       const int end = ending_pegs(pegs);
@@ -312,6 +341,9 @@ struct Solver::Engine {
     asked = true;
     root_visited = false;
     finished = false;
+    order = 0;
+    try_share = FIRST_TRY;
+    try_ends = level == Level::Puzzle ? try_share : 0;
     root = pegs;
     root_pegs = count_bits(pegs);
     stack.clear();
@@ -366,12 +398,14 @@ struct Solver::Engine {
     if (!asked) return SolverAnswer{Verdict::NoWay, {}, {}, 0, false};
     if (finished) return answer;
     const long stop = work + std::max(1L, budget);
-    if (!root_visited) {
-      root_visited = true;
-      const int v = visit(root);
-      if (v >= 0) return conclude(v);
-    }
-    while (!stack.empty()) {
+    for (;;) {
+      if (!root_visited) {
+        if (work >= stop) break;
+        root_visited = true;
+        const int v = visit(root);
+        if (v >= 0) return conclude(v);
+        continue;
+      }
       Frame &f = stack.back();
       if (f.next == static_cast<int>(moves.size())) {
         const int v = f.value;
@@ -386,6 +420,10 @@ struct Solver::Engine {
         continue;
       }
       if (work >= stop) break;
+      if (try_ends > 0 && work >= try_ends) {
+        start_again();
+        continue;
+      }
       if (work_limit > 0 && work >= work_limit) {
         finish(best == NO_ENDING ? Verdict::GaveUp : Verdict::Jump, false);
         return answer;
@@ -402,6 +440,16 @@ struct Solver::Engine {
     }
     show_progress();
     return answer;
+  }
+
+  void start_again() {
+    stack.clear();
+    moves.clear();
+    path.clear();
+    order = (order + 1) % ORDERS;
+    try_share *= 2;
+    try_ends = work + try_share;
+    root_visited = false;
   }
 
   // The search has ended: the root's value is known, or the best line can
