@@ -78,6 +78,21 @@ struct Solver::Engine {
   std::vector<Entry> table;
   std::size_t bucket_mask = 0;
 
+  // A puzzle's endgames: every position (canonical) of up to `endgame_pegs`
+  // pegs from which one peg can be left, found backwards from each single
+  // peg by jumps taken back, level by level; the level after it is there in
+  // part. Made in steps by a puzzle's first question. Below its level the
+  // search knows at once whether a position wins.
+  std::vector<Bits> endgames;  // open addressing; 0 is a free slot
+  std::size_t endgame_count = 0, endgame_cap = 0;  // kept, and kept at most (half the slots)
+  bool level_cut = false;  // the level being made lost positions to the cap
+  long endgame_work = 0;   // positions visited making them
+  int endgame_pegs = 0;                   // levels complete so far
+  bool endgames_ready = false;
+  std::vector<Bits> frontier, next_frontier;  // the last level, the one being made
+  std::size_t frontier_at = 0;
+  std::size_t jump_at = 0;
+
   // The question.
   long work_limit = 0;
   // A puzzle's search starts again, with the jumps in another order, when a
@@ -208,10 +223,100 @@ struct Solver::Engine {
           chunk_images[(static_cast<std::size_t>(s) * chunks + k) * 256 + byte] = image;
         }
 
+    // A puzzle's endgames take up to a tenth of the bytes, the table the
+    // rest. (On Full Cross the default makes every winnable position of up to
+    // 8 pegs, 53731 of them, in about 160000 positions' work: more levels
+    // cost more than they save.)
+    if (level == Level::Puzzle) {
+      std::size_t slots = 2;
+      while (slots * 2 * sizeof(Bits) * 10 <= table_bytes) slots *= 2;
+      while (slots < std::size_t(4) * cells) slots *= 2;  // room for every single peg
+      endgames.assign(slots, 0);
+      endgame_cap = slots / 2;
+      table_bytes -= std::min(table_bytes, slots * sizeof(Bits));
+    }
     std::size_t buckets = 1;
     while ((buckets * 2) * BUCKET * sizeof(Entry) <= table_bytes) buckets *= 2;
     table.assign(buckets * BUCKET, Entry{});
     bucket_mask = buckets - 1;
+
+    if (level == Level::Puzzle) {
+      for (int i = 0; i < cells; ++i)
+        if (add_endgame(canonical(bit(i)))) frontier.push_back(canonical(bit(i)));
+      endgame_pegs = 1;
+    } else {
+      endgames_ready = true;
+    }
+  }
+
+  // ---- the endgames
+
+  std::size_t endgame_slot(Bits key) const {
+    std::size_t i = mix(key) & (endgames.size() - 1);
+    while (endgames[i] != 0 && endgames[i] != key) i = (i + 1) & (endgames.size() - 1);
+    return i;
+  }
+  bool is_endgame(Bits key) const { return endgames.size() > 1 && endgames[endgame_slot(key)] == key; }
+  // False if it was there already.
+  bool add_endgame(Bits key) {
+    const std::size_t i = endgame_slot(key);
+    if (endgames[i] == key) return false;
+    endgames[i] = key;
+    ++endgame_count;
+    return true;
+  }
+
+  // One position of the next level, taken back by one jump from the last
+  // level's; false when the endgames are complete.
+  bool grow_endgames() {
+    if (frontier_at == frontier.size()) {
+      if (level_cut || next_frontier.empty() || endgame_count + next_frontier.size() * 4 > endgame_cap) {
+        // The next level would not fit (it grows about fourfold).
+        if (!next_frontier.empty() && !level_cut) ++endgame_pegs;
+        finish_endgames();
+        return false;
+      }
+      ++endgame_pegs;
+      frontier.swap(next_frontier);
+      next_frontier.clear();
+      frontier_at = 0;
+      jump_at = 0;
+    }
+    const Bits pegs = frontier[frontier_at];
+    for (; jump_at < jumps.size(); ++jump_at) {
+      const CellJump &j = jumps[jump_at];
+      if ((pegs & j.to) && !(pegs & j.from) && !(pegs & j.over)) {
+        const Bits back = canonical((pegs & ~j.to) | j.from | j.over);
+        if (endgame_count >= endgame_cap) level_cut = true;
+        else if (add_endgame(back)) next_frontier.push_back(back);
+        ++jump_at;
+        return true;
+      }
+    }
+    ++frontier_at;
+    jump_at = 0;
+    return true;
+  }
+
+  void finish_endgames() {
+    endgames_ready = true;
+    std::vector<Bits>().swap(frontier);
+    std::vector<Bits>().swap(next_frontier);
+  }
+
+  // The line from an endgame position down to one peg, read off the endgames.
+  void endgame_line(Bits pegs, std::vector<int> &line) const {
+    while (count_bits(pegs) > 1) {
+      for (int j = 0; j < static_cast<int>(jumps.size()); ++j) {
+        if (!can_jump(pegs, jumps[j])) continue;
+        const Bits next = after(pegs, jumps[j]);
+        if (count_bits(next) == 1 || is_endgame(canonical(next))) {
+          line.push_back(j);
+          pegs = next;
+          break;
+        }
+      }
+    }
   }
 
   // ---- positions
@@ -315,6 +420,16 @@ struct Solver::Engine {
     if (level == Level::Puzzle && n == 1) return found(1);
     if (floor >= best) return floor;
     const Bits key = canonical(pegs);
+    if (level == Level::Puzzle && n <= endgame_pegs + 1) {
+      if (is_endgame(key)) {
+        const std::size_t back_to = path.size();
+        endgame_line(pegs, path);
+        found(1);
+        path.resize(back_to);
+        return 1;
+      }
+      if (n <= endgame_pegs) return NO_ENDING;
+    }
     const int known = recalled(key);
     if (known >= best) return known;
     const int begin = static_cast<int>(moves.size());
@@ -343,7 +458,7 @@ struct Solver::Engine {
     finished = false;
     order = 0;
     try_share = FIRST_TRY;
-    try_ends = level == Level::Puzzle ? try_share : 0;
+    try_ends = 0;
     root = pegs;
     root_pegs = count_bits(pegs);
     stack.clear();
@@ -398,10 +513,18 @@ struct Solver::Engine {
     if (!asked) return SolverAnswer{Verdict::NoWay, {}, {}, 0, false};
     if (finished) return answer;
     const long stop = work + std::max(1L, budget);
+    while (!endgames_ready) {
+      if (work >= stop) {
+        show_progress();
+        return answer;
+      }
+      if (grow_endgames()) ++work, ++endgame_work;
+    }
     for (;;) {
       if (!root_visited) {
         if (work >= stop) break;
         root_visited = true;
+        if (level == Level::Puzzle && try_ends == 0) try_ends = work + try_share;
         const int v = visit(root);
         if (v >= 0) return conclude(v);
         continue;
@@ -424,7 +547,7 @@ struct Solver::Engine {
         start_again();
         continue;
       }
-      if (work_limit > 0 && work >= work_limit) {
+      if (work_limit > 0 && work - endgame_work >= work_limit) {
         finish(best == NO_ENDING ? Verdict::GaveUp : Verdict::Jump, false);
         return answer;
       }
@@ -529,5 +652,6 @@ std::size_t Solver::bytes() const {
   return sizeof e + e.table.capacity() * sizeof(Entry) + e.chunk_images.capacity() * sizeof(Bits) +
          e.jumps.capacity() * sizeof(CellJump) + e.neighbour_pairs.capacity() * sizeof(Bits) +
          e.cell_at.capacity() * sizeof(int) + e.cell_class.capacity() * sizeof(int) +
-         e.stack.capacity() * sizeof(Engine::Frame) + (e.moves.capacity() + e.path.capacity()) * sizeof(int);
+         e.stack.capacity() * sizeof(Engine::Frame) + (e.moves.capacity() + e.path.capacity()) * sizeof(int) +
+         (e.endgames.capacity() + e.frontier.capacity() + e.next_frontier.capacity()) * sizeof(Bits);
 }

@@ -62,8 +62,8 @@ class Solver {
   // Work limit of a strategy question, in positions visited: about a tenth of
   // a second of one core. A puzzle question has none (its answer is exact).
   static constexpr long STRATEGY_WORK_LIMIT = 400000;
-  // Bytes of the table of decided positions.
-  static constexpr std::size_t DEFAULT_TABLE_BYTES = std::size_t(24) << 20;
+  // Bytes of the tables of decided positions (a puzzle's endgames among them).
+  static constexpr std::size_t DEFAULT_TABLE_BYTES = std::size_t(40) << 20;
   // Cells of the largest board a Solver takes.
   static constexpr int MAX_CELLS = 128;
 
