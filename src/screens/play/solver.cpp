@@ -34,7 +34,7 @@ struct Entry {
 constexpr int BUCKET = 4;  // entries a position may take, side by side
 
 constexpr int ORDERS = 8;           // orders of the jumps the tries take in turn
-constexpr long FIRST_TRY = 50000;  // positions of a puzzle's first try
+constexpr long FIRST_TRY = 50000;  // positions of the search's first try
 
 std::uint64_t mix(Bits key) {
   std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
@@ -95,11 +95,12 @@ struct Solver::Engine {
 
   // The question.
   long work_limit = 0;
-  // A puzzle's search starts again, with the jumps in another order, when a
-  // try has visited its share of positions: a depth-first search can sink
-  // its time in a large part of the tree that leads nowhere, where another
-  // order finds a win at once. What a try has decided stays in the table, so
-  // the last try, given twice the positions of the one before, ends.
+  // The search starts again, with the jumps in another order, when a try
+  // has visited its share of positions: a depth-first search can sink its
+  // time in a large part of the tree that leads nowhere, where another order
+  // finds a win at once (or, on a strategy board, a better ending: the best
+  // so far stays the one to beat). What a try has decided stays in the
+  // table, so the last try, given twice the positions of the one before, ends.
   int order = 0;
   long try_ends = 0;
   long try_share = FIRST_TRY;
@@ -524,7 +525,7 @@ struct Solver::Engine {
       if (!root_visited) {
         if (work >= stop) break;
         root_visited = true;
-        if (level == Level::Puzzle && try_ends == 0) try_ends = work + try_share;
+        if (try_ends == 0) try_ends = work + try_share;
         const int v = visit(root);
         if (v >= 0) return conclude(v);
         continue;

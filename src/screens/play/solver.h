@@ -14,22 +14,28 @@
 //    solver can reach" is the fewest of any ending it has met when it stops:
 //    it stops when it has shown no ending has fewer (the answer is then the
 //    board's true best, `proven` is set) or when the question's work limit is
-//    spent, whichever comes first. The same question asked twice gets the
-//    same answer.
+//    spent (STRATEGY_WORK_LIMIT positions), whichever comes first. A fresh
+//    Solver asked the same question gives the same answer; one that has
+//    answered others before may do better within the same limit.
 //
 // The work is done in steps: ask() sets a question, each step(budget) visits
 // at most `budget` positions and says Thinking until the answer is known, so
 // a frame loop can call it once a frame and never stall. One Solver serves
 // one board for as long as it is played: the positions it has decided are
-// kept (in a table of fixed size) from one question to the next.
+// kept (in tables of fixed size) from one question to the next.
 //
 // How it is fast: positions are sets of bits over the board's own cells;
 // a position and its mirror images and turns under the board's own symmetries
 // are one position (their canonical form, the least of their images); the
 // position class of a puzzle (the count of pegs on each diagonal of three,
 // which no jump changes in parity) rules out at once a position that can
-// never come down to one peg; and a table of positions already decided, of
-// fixed size, keeps the search from deciding one twice.
+// never come down to one peg; every winnable puzzle position of a few pegs
+// is made once, backwards from the single pegs, so the search's last levels
+// are looked up rather than searched; a table of positions already decided,
+// of fixed size, keeps the search from deciding one twice; the jumps are
+// tried in an order of promise (towards the middle of the board first), and
+// a search that has spent its share starts again in another order, keeping
+// what it has decided.
 #pragma once
 
 #include <cstddef>
@@ -59,9 +65,9 @@ struct SolverAnswer {
 
 class Solver {
  public:
-  // Work limit of a strategy question, in positions visited: about a tenth of
-  // a second of one core. A puzzle question has none (its answer is exact).
-  static constexpr long STRATEGY_WORK_LIMIT = 400000;
+  // Work limit of a strategy question, in positions visited: under a tenth
+  // of a second of one core. A puzzle question has none (its answer is exact).
+  static constexpr long STRATEGY_WORK_LIMIT = 250000;
   // Bytes of the tables of decided positions (a puzzle's endgames among them).
   static constexpr std::size_t DEFAULT_TABLE_BYTES = std::size_t(40) << 20;
   // Cells of the largest board a Solver takes.
