@@ -306,15 +306,18 @@ struct Solver::Engine {
   }
 
   // The line from an endgame position down to one peg, read off the endgames.
+  // (Every endgame position has a jump to one of the level below; should
+  // none be found, the line stops short rather than the search hanging.)
   void endgame_line(Bits pegs, std::vector<int> &line) const {
-    while (count_bits(pegs) > 1) {
-      for (int j = 0; j < static_cast<int>(jumps.size()); ++j) {
+    for (bool stepped = true; stepped && count_bits(pegs) > 1;) {
+      stepped = false;
+      for (int j = 0; j < static_cast<int>(jumps.size()) && !stepped; ++j) {
         if (!can_jump(pegs, jumps[j])) continue;
         const Bits next = after(pegs, jumps[j]);
         if (count_bits(next) == 1 || is_endgame(canonical(next))) {
           line.push_back(j);
           pegs = next;
-          break;
+          stepped = true;
         }
       }
     }
