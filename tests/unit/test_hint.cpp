@@ -446,9 +446,10 @@ TEST_F(Hint, StepsKeepToTheirBudget) {
                                 3, 3);
   const Case cases[] = {
       {"Full Cross with two holes", full_cross(), full_cross_with_holes({{3, 3}, {2, 0}}), Level::Puzzle},
+      // Long enough for the search to start again and make its endgames.
       {"a dead Full Cross", full_cross(),
-       full_cross_with_holes({{0, 4}, {1, 2}, {1, 3}, {2, 0}, {2, 2}, {2, 3}, {2, 4}, {3, 1}, {3, 2}, {3, 5}, {4, 1},
-                              {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}, {5, 4}, {6, 4}}),
+       full_cross_with_holes({{0, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 4}, {3, 6}, {4, 1}, {4, 3},
+                              {4, 6}, {5, 2}, {5, 3}}),
        Level::Puzzle},
       {"a 9 x 9 square, to the work limit", square, square, Level::Strategy},
   };
@@ -459,6 +460,9 @@ TEST_F(Hint, StepsKeepToTheirBudget) {
     ASSERT_TRUE(at_once.ask(c.position));
     const SolverAnswer whole = at_once.solve();
     ASSERT_NE(whole.verdict, Verdict::Thinking);
+    if (c.level == Level::Puzzle) {
+      EXPECT_EQ(pegs_after(c.position, whole.line, Level::Puzzle), whole.verdict == Verdict::Jump ? 1 : -1);
+    }
     EXPECT_GT(at_once.work_done(), 1000) << "a question of many steps";
     for (long budget : {1L, 7L, 500L}) {
       SCOPED_TRACE("budget " + std::to_string(budget));

@@ -81,14 +81,16 @@ struct Solver::Engine {
   // A puzzle's endgames: every position (canonical) of up to `endgame_pegs`
   // pegs from which one peg can be left, found backwards from each single
   // peg by jumps taken back, level by level; the level after it is there in
-  // part. Made in steps by a puzzle's first question. Below its level the
-  // search knows at once whether a position wins.
+  // part. Made in steps once a puzzle's first try has failed (most
+  // questions are answered sooner). Below its level the search knows at
+  // once whether a position wins.
   std::vector<Bits> endgames;  // open addressing; 0 is a free slot
   std::size_t endgame_count = 0, endgame_cap = 0;  // kept, and kept at most (half the slots)
   bool level_cut = false;  // the level being made lost positions to the cap
   long endgame_work = 0;   // positions visited making them
   int endgame_pegs = 0;                   // levels complete so far
   bool endgames_ready = false;
+  bool endgames_wanted = false;  // a try has failed: worth making them now
   std::vector<Bits> frontier, next_frontier;  // the last level, the one being made
   std::size_t frontier_at = 0;
   std::size_t jump_at = 0;
@@ -517,14 +519,12 @@ struct Solver::Engine {
     if (!asked) return SolverAnswer{Verdict::NoWay, {}, {}, 0, false};
     if (finished) return answer;
     const long stop = work + std::max(1L, budget);
-    while (!endgames_ready) {
-      if (work >= stop) {
-        show_progress();
-        return answer;
-      }
-      if (grow_endgames()) ++work, ++endgame_work;
-    }
     for (;;) {
+      if (!endgames_ready && endgames_wanted) {
+        if (work >= stop) break;
+        if (grow_endgames()) ++work, ++endgame_work;
+        continue;
+      }
       if (!root_visited) {
         if (work >= stop) break;
         root_visited = true;
@@ -570,12 +570,13 @@ struct Solver::Engine {
   }
 
   void start_again() {
+    endgames_wanted = true;
     stack.clear();
     moves.clear();
     path.clear();
     order = (order + 1) % ORDERS;
     try_share *= 2;
-    try_ends = work + try_share;
+    try_ends = 0;  // counted from the try's first position
     root_visited = false;
   }
 

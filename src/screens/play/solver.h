@@ -67,7 +67,7 @@ class Solver {
  public:
   // Work limit of a strategy question, in positions visited: under a tenth
   // of a second of one core. A puzzle question has none (its answer is exact).
-  static constexpr long STRATEGY_WORK_LIMIT = 250000;
+  static constexpr long STRATEGY_WORK_LIMIT = 150000;
   // Bytes of the tables of decided positions (a puzzle's endgames among them).
   static constexpr std::size_t DEFAULT_TABLE_BYTES = std::size_t(40) << 20;
   // Cells of the largest board a Solver takes.
