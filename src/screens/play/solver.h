@@ -89,13 +89,15 @@ class Solver {
   // question before. False (and no question) when the grid holds a peg or a
   // hole off the board, or the Solver is not usable.
   bool ask(const Grid &grid, const std::vector<Jump> *known_line = nullptr);
-  // Visits at most `budget` positions (at least 1) of the question's search.
+  // Does at most `budget` units of work (at least 1): a position the search
+  // visits, or one it makes for a puzzle's endgames.
   SolverAnswer step(long budget);
   // Steps until the answer is known.
   SolverAnswer solve();
-  // Positions visited for the current question so far.
+  // Units of work done for the current question so far.
   long work_done() const;
-  // Changes the work limit of later questions (0: none).
+  // Changes the work limit, in positions the search visits, of the current
+  // question and those after it (0: none).
   void set_work_limit(long positions);
 
   // The board's own symmetries: how many (1 to 8, the identity among them).
