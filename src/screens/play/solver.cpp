@@ -137,6 +137,9 @@ struct Solver::Engine {
         }
     if (cells == 0 || cells > MAX_CELLS) return;
     usable = true;
+    // A position costs more on a larger board (more jumps, more bytes to
+    // turn): the strategy limit shrinks with it.
+    if (level == Level::Strategy) work_limit = std::min(STRATEGY_WORK_LIMIT, STRATEGY_WORK_PER_CELL / cells);
 
     // Jumps and neighbours.
     const auto at = [&](int r, int c) { return cell_at[r * GRID_SIDE + c]; };

@@ -65,9 +65,12 @@ struct SolverAnswer {
 
 class Solver {
  public:
-  // Work limit of a strategy question, in positions visited: under a tenth
-  // of a second of one core. A puzzle question has none (its answer is exact).
+  // Work limit of a strategy question, in positions visited: the lesser of
+  // these, under a tenth of a second of one core on every strategy board
+  // (Medium Square 122000, Large Square 74000). A puzzle question has none
+  // (its answer is exact).
   static constexpr long STRATEGY_WORK_LIMIT = 150000;
+  static constexpr long STRATEGY_WORK_PER_CELL = 6000000;  // divided by the board's cells
   // Bytes of the tables of decided positions (a puzzle's endgames among them).
   static constexpr std::size_t DEFAULT_TABLE_BYTES = std::size_t(40) << 20;
   // Cells of the largest board a Solver takes.
