@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/bench_env.h"
-#include "ground/catalogue.h"
+#include "assets/catalogue.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
