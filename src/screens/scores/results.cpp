@@ -59,8 +59,10 @@ void draw_note(BITMAP *target, const std::vector<std::string> &lines, bool waiti
   alfont_set_font_size(font, size);
 }
 
+const char *const HINTED_NOTE = "Played with hints: this game is not ranked.";
+
 std::optional<ScoreEntry> entry_to_save(const FinishedGame &game, bool to_save) {
-  if (!to_save) return std::nullopt;
+  if (!to_save || game.hinted) return std::nullopt;
   ScoreEntry entry{};
   const size_t n = game.player.copy(entry.player, sizeof entry.player - 1);
   entry.player[n] = '\0';
@@ -108,8 +110,12 @@ class Results : public FrameScreen {
     if (is_strategy(game_.board))
       alfont_textprintf_aa_ex(target, font, RESULTS_TEXT_X, RESULTS_PEGS_Y, ink, -1, "Pegs Remained: %d",
                               game_.pegs_left);
-    // The card tells of a result on its way; a list only being sorted waits unseen.
-    draw_note(target, saver_.message(), saver_.has_result() && saver_.state() == Saving::Waiting);
+    // The card tells of a result on its way; a list only being sorted waits
+    // unseen. A game played with hints was not entered: the card says so.
+    if (game_.hinted)
+      draw_note(target, {HINTED_NOTE}, false);
+    else
+      draw_note(target, saver_.message(), saver_.has_result() && saver_.state() == Saving::Waiting);
     if (focus_shown()) draw_focus_box(target, RESULTS_PLACES[focus_].area);
   }
 
