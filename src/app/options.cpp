@@ -56,7 +56,12 @@ const char *usage_text() {
          "  Return, space    do what a click on the focused place does\n"
          "  Up, Down, PgUp, PgDn   in the high scores, the board before or after\n"
          "  F1               in the main menu, the instructions\n"
-         "  F11              full screen on and off, on every screen\n";
+         "  F11              full screen on and off, on every screen\n"
+         "\n"
+         "On a board (or its UNDO and HINT buttons):\n"
+         "  Backspace, Ctrl+Z   take back the last jump, one jump at a time\n"
+         "  H                   a hint: the peg and the hole of a jump that still wins;\n"
+         "                      a game played with hints is not ranked\n";
 }
 
 const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

@@ -57,7 +57,8 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
 
 TEST(Options, HelpListsTheKeys) {
   const std::string help = usage_text();
-  for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc"})
+  for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc",
+                          "Backspace, Ctrl+Z", "UNDO", "HINT", "not ranked"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
