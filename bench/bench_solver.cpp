@@ -14,15 +14,24 @@
 //   solver/strategy_after_jumps/B/S  strategy board B after 12 jumps drawn
 //                              with seed S
 //   solver/step/BUDGET         one step of BUDGET positions, as a frame runs it
+//   solver/hint/P/MB           the play screen's hint on position P (hint_positions
+//                              below), a solver with a table of MB megabytes
+//                              made and asked as the screen does, thinking frame
+//                              by frame (think_one_frame): the frames to the
+//                              answer, the longest frame's thinking, the
+//                              positions and the solver's bytes
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_env.h"
 #include "assets/catalogue.h"
+#include "screens/play/play_screen.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
@@ -175,5 +184,100 @@ void step(benchmark::State &state) {
 }
 BENCHMARK(step)->Name("solver/step")->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)
     ->Apply(benchenv::fixed_iterations);
+
+// The positions the hint is measured on: every board's opening; Full Cross
+// after its first jump (the slowest opening move); the Full Cross positions
+// above; strategy boards after random jumps. Slow ones last.
+struct HintPosition {
+  std::string name;
+  Grid board, position;
+  Level level;
+};
+
+const std::vector<HintPosition> &hint_positions() {
+  static const std::vector<HintPosition> positions = [] {
+    std::vector<HintPosition> p;
+    for (int b = 0; b < BOARD_COUNT; ++b) {
+      const Grid g = read_layout(b);
+      p.push_back({"opening of " + std::string(boards[b].name), g, g, is_strategy(b) ? Level::Strategy : Level::Puzzle});
+    }
+    const Grid cross = read_layout(FULL_CROSS);
+    Grid first_jump = cross;
+    make_jump(first_jump, GRID_SIDE, Jump{5, 7, 7, 7});
+    p.push_back({"Full Cross after its first jump", cross, first_jump, Level::Puzzle});
+    for (int cell : {MIDDLE + 1, 4 * 7 + 3, 5 * 7 + 3, 4 * 7 + 6})
+      p.push_back({"Full Cross, two holes, " + std::to_string(cell), cross, full_cross_with_holes({MIDDLE, cell}),
+                   Level::Puzzle});
+    for (size_t d = 0; d < dead_positions().size(); ++d)
+      p.push_back({"Full Cross, dead " + std::to_string(d), cross, full_cross_with_holes(dead_positions()[d]),
+                   Level::Puzzle});
+    for (int b : {10, 12})
+      for (unsigned seed : {1u, 2u, 3u})
+        p.push_back({std::string(boards[b].name) + " after 12 jumps, seed " + std::to_string(seed), read_layout(b),
+                     after_random_jumps(b, 12, seed), Level::Strategy});
+    p.push_back({"Full Cross, the slowest win found", cross,
+                 full_cross_with_holes(cells({{0, 3}, {1, 2}, {3, 0}, {3, 2}, {4, 6}, {5, 2}})), Level::Puzzle});
+    return p;
+  }();
+  return positions;
+}
+
+// Their number, known before the game files are there (benchmarks are
+// registered before the environment starts).
+constexpr int HINT_POSITION_COUNT = BOARD_COUNT + 1 + 4 + 4 + 6 + 1;
+
+void hint(benchmark::State &state) {
+  if (static_cast<int>(hint_positions().size()) != HINT_POSITION_COUNT) {
+    state.SkipWithError("HINT_POSITION_COUNT is not the positions' number");
+    return;
+  }
+  const HintPosition &h = hint_positions()[state.range(0)];
+  const std::size_t table = static_cast<std::size_t>(state.range(1)) << 20;
+  state.SetLabel(h.name);
+  long frames = 0, work = 0;
+  double longest_frame_ms = 0;
+  std::size_t bytes = 0;
+  SolverAnswer a;
+  for (auto _ : state) {
+    // Made when the first hint is asked: its making is the first frame's.
+    auto start = std::chrono::steady_clock::now();
+    Solver solver(h.board, h.level, table);
+    if (!solver.ask(h.position)) {
+      state.SkipWithError("the position is not one of the board");
+      return;
+    }
+    frames = 0;
+    longest_frame_ms = 0;
+    do {
+      if (frames > 0) start = std::chrono::steady_clock::now();
+      a = think_one_frame(solver);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      longest_frame_ms = std::max(longest_frame_ms, ms);
+      ++frames;
+    } while (a.verdict == Verdict::Thinking);
+    work = solver.work_done();
+    bytes = solver.bytes();
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["longest_frame_ms"] = longest_frame_ms;
+  state.counters["positions"] = static_cast<double>(work);
+  state.counters["pegs_at_end"] = a.pegs_at_end;
+  state.counters["verdict"] = static_cast<int>(a.verdict);
+  state.counters["solver_MB"] = bytes / 1048576.0;
+  state.counters["peak_rss_MB"] = peak_rss_mb();
+}
+// Every position with the game's table; the Full Cross ones with the
+// default table too, for the comparison. The slowest win (the last) once.
+void hint_arguments(benchmark::internal::Benchmark *b) {
+  const int count = HINT_POSITION_COUNT;
+  const int game_mb = static_cast<int>(HINT_TABLE_BYTES >> 20), default_mb = static_cast<int>(Solver::DEFAULT_TABLE_BYTES >> 20);
+  for (int p = 0; p < count - 1; ++p) b->Args({p, game_mb});
+  for (int p = BOARD_COUNT; p < BOARD_COUNT + 9; ++p) b->Args({p, default_mb});
+}
+BENCHMARK(hint)->Name("solver/hint")->Apply(hint_arguments)->Unit(benchmark::kMillisecond)
+    ->Apply(benchenv::fixed_iterations);
+void hint_slowest(benchmark::State &state) { hint(state); }
+BENCHMARK(hint_slowest)->Name("solver/hint_slowest")->Args({HINT_POSITION_COUNT - 1, int(HINT_TABLE_BYTES >> 20)})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +21,6 @@
 #include "screens/play/solver.h"
 
 namespace {
-
-// The hint's solver: the bytes of its table of decided positions, and the
-// positions it visits in one frame (about 3 ms for 10,000).
-constexpr std::size_t HINT_TABLE_BYTES = std::size_t(8) << 20;
-constexpr long HINT_STEP_BUDGET = 15000;
 
 // The cell cursor starts on the grid's centre cell.
 constexpr int CURSOR_START = GRID_SIDE / 2;
@@ -106,6 +102,9 @@ enum class HintState { None, Thinking, Jump, NoWay, GaveUp };
 class PlayScreen : public FrameScreen {
  public:
   PlayScreen(int board, const Grid &grid) : board_(board), grid_(grid) {}
+
+  // While the solver thinks, the frame's wait is shortened by its thinking.
+  int frame_ms() const override { return hint_ == HintState::Thinking ? FRAME_MS - HINT_THINK_MS : FRAME_MS; }
 
   std::optional<Next> act(const FrameInput &in) override {
     if (in.escape) return Next::main_menu();
@@ -242,7 +241,7 @@ class PlayScreen : public FrameScreen {
   // While the solver thinks: one step a frame, within the frame's budget.
   void think() {
     if (hint_ != HintState::Thinking) return;
-    const SolverAnswer answer = solver_->step(HINT_STEP_BUDGET);
+    const SolverAnswer answer = think_one_frame(*solver_);
     switch (answer.verdict) {
       case Verdict::Thinking:
         if (!thinking_shown_) mark_changed();
@@ -310,6 +309,16 @@ class PlayScreen : public FrameScreen {
 };
 
 }  // namespace
+
+SolverAnswer think_one_frame(Solver &solver) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(HINT_THINK_MS);
+  SolverAnswer answer;
+  do {
+    answer = solver.step(HINT_STEP_BUDGET);
+  } while (answer.verdict == Verdict::Thinking && Clock::now() < until);
+  return answer;
+}
 
 PlayHit play_hit(int px, int py) {
   for (const PlayPlace &place : PLAY_PLACES) {
