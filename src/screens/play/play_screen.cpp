@@ -224,6 +224,7 @@ class PlayScreen : public FrameScreen {
   // played with hints, and is not ranked.
   void ask_hint() {
     hinted_ = true;
+    if (hint_ == HintState::Thinking) return;  // asked already: the answer is on its way
     if (!solver_) {
       Grid board = grid_;
       solver_ = std::make_unique<Solver>(board, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
