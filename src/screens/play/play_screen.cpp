@@ -225,11 +225,9 @@ class PlayScreen : public FrameScreen {
   void ask_hint() {
     hinted_ = true;
     if (hint_ == HintState::Thinking) return;  // asked already: the answer is on its way
-    if (!solver_) {
-      Grid board = grid_;
-      solver_ = std::make_unique<Solver>(board, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
+    if (!solver_)
+      solver_ = std::make_unique<Solver>(grid_, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
                                          HINT_TABLE_BYTES);
-    }
     const std::vector<Jump> *known = hint_line_.empty() ? nullptr : &hint_line_;
     if (!solver_->ask(grid_, known)) {
       hint_ = HintState::GaveUp;
