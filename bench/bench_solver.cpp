@@ -20,6 +20,8 @@
 //                              by frame (think_one_frame): the frames to the
 //                              answer, the longest frame's thinking, the
 //                              positions and the solver's bytes
+//   solver/hint_midgame/B/J/S  the same on puzzle board B after J random jumps
+//                              (seed S), with the game's table
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -226,13 +228,7 @@ const std::vector<HintPosition> &hint_positions() {
 // registered before the environment starts).
 constexpr int HINT_POSITION_COUNT = BOARD_COUNT + 1 + 4 + 4 + 6 + 1;
 
-void hint(benchmark::State &state) {
-  if (static_cast<int>(hint_positions().size()) != HINT_POSITION_COUNT) {
-    state.SkipWithError("HINT_POSITION_COUNT is not the positions' number");
-    return;
-  }
-  const HintPosition &h = hint_positions()[state.range(0)];
-  const std::size_t table = static_cast<std::size_t>(state.range(1)) << 20;
+void run_hint(benchmark::State &state, const HintPosition &h, std::size_t table) {
   state.SetLabel(h.name);
   long frames = 0, work = 0;
   double longest_frame_ms = 0;
@@ -266,6 +262,14 @@ void hint(benchmark::State &state) {
   state.counters["solver_MB"] = bytes / 1048576.0;
   state.counters["peak_rss_MB"] = peak_rss_mb();
 }
+
+void hint(benchmark::State &state) {
+  if (static_cast<int>(hint_positions().size()) != HINT_POSITION_COUNT) {
+    state.SkipWithError("HINT_POSITION_COUNT is not the positions' number");
+    return;
+  }
+  run_hint(state, hint_positions()[state.range(0)], static_cast<std::size_t>(state.range(1)) << 20);
+}
 // Every position with the game's table; the Full Cross ones with the
 // default table too, for the comparison. The slowest win (the last) once.
 void hint_arguments(benchmark::internal::Benchmark *b) {
@@ -279,5 +283,18 @@ BENCHMARK(hint)->Name("solver/hint")->Apply(hint_arguments)->Unit(benchmark::kMi
 void hint_slowest(benchmark::State &state) { hint(state); }
 BENCHMARK(hint_slowest)->Name("solver/hint_slowest")->Args({HINT_POSITION_COUNT - 1, int(HINT_TABLE_BYTES >> 20)})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A puzzle board in the middle of a game: after J jumps drawn at random with
+// seed S (the position may be one no line wins), with the game's table.
+void hint_midgame(benchmark::State &state) {
+  const int board = static_cast<int>(state.range(0)), jumps = static_cast<int>(state.range(1));
+  const unsigned seed = static_cast<unsigned>(state.range(2));
+  const HintPosition h{std::string(boards[board].name) + " after " + std::to_string(jumps) + " random jumps, seed " +
+                           std::to_string(seed),
+                       read_layout(board), after_random_jumps(board, jumps, seed), Level::Puzzle};
+  run_hint(state, h, HINT_TABLE_BYTES);
+}
+BENCHMARK(hint_midgame)->Name("solver/hint_midgame")
+    ->ArgsProduct({benchmark::CreateDenseRange(0, LAST_PUZZLE_BOARD, 1), {3, 6}, {1, 2, 3}})->Unit(benchmark::kMillisecond)->Apply(benchenv::fixed_iterations);
 
 }  // namespace
