@@ -1,7 +1,8 @@
 #!/bin/bash
 # Peak resident memory of the real game, measured by /usr/bin/time -v over a
 # scripted run under Xvfb: start, leave the intro, open Full Cross, two jumps,
-# back to the menu, the high-score browser, Esc to the menu, Esc to leave.
+# a hint (the solver is made, answers and is freed with the screen), back to
+# the menu, the high-score browser, Esc to the menu, Esc to leave.
 # Usage: bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR [SCALE]
 # SCALE (default 1): the window scale asked of the game; above 1 the display
 # is 3840x2160 rather than 1024x768.
@@ -23,6 +24,16 @@ move 700 450
 for col in 5 7 8; do             # both jumps were made: these are holes now
   wait_shows blank.gif "$(cell_x "$col")" "$(cell_y 7)" 5
 done
+shot
+before_hint=$WORK/before-hint.${SHOT##*.}
+cp "$SHOT" "$before_hint"
+key h                        # a hint: the solver thinks, then marks a jump
+hinted=0
+for _ in $(seq 1 200); do
+  shot && [ "$($PIXELS diff "$before_hint" "$SHOT" "${BOARD_AREA[@]}")" -gt 0 ] && { hinted=1; break; }
+  sleep 0.1
+done
+[ "$hinted" = 1 ] || fail "the hint marked nothing"
 hold_esc
 wait_menu
 click "${MENU_HIGH[@]}"      # High Scores

@@ -67,7 +67,12 @@ const char *usage_text() {
          "  F1               in the main menu, the instructions\n"
          "  F11              full screen on and off, on every screen\n"
          "  F10              whole steps only (crisp pixels) or a picture that fills\n"
-         "                   the screen, on every screen; remembered\n";
+         "                   the screen, on every screen; remembered\n"
+         "\n"
+         "On a board (or its UNDO and HINT buttons):\n"
+         "  Backspace, Ctrl+Z   take back the last jump, one jump at a time\n"
+         "  H                   a hint: the peg and the hole of a jump that still wins;\n"
+         "                      a game played with hints is not ranked\n";
 }
 
 const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

@@ -45,6 +45,8 @@ const SpriteFile sprite_files[] = {
     {nullptr, "images/n8.gif", 8},
     {nullptr, "images/n9.gif", 9},
     {&Sprites::clock_colon, "images/red1.gif"},
+    {&Sprites::undo_button, "images/undo.gif"},
+    {&Sprites::hint_button, "images/hint.gif"},
 };
 
 // Characters that must each leave ink for the main font to count as able to

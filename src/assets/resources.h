@@ -41,6 +41,8 @@ struct Sprites {
   BITMAP *credits_button = nullptr;       // CREDITS
   BITMAP *clock_digits[10] = {};          // the clock's digits 0 to 9
   BITMAP *clock_colon = nullptr;          // the clock's separator
+  BITMAP *undo_button = nullptr;          // UNDO
+  BITMAP *hint_button = nullptr;          // HINT
 };
 
 // The intro's pictures and sounds.

@@ -13,8 +13,10 @@ struct FinishedGame {
   int seconds = 0;      // the time it took
   int pegs_left = 1;    // 1 on a won puzzle; the pegs left on a strategy board
   std::string player;   // the name it is signed with (the name entry's)
+  bool hinted = false;  // a hint was asked while it was played: it is not ranked
   bool operator==(const FinishedGame &o) const {
-    return board == o.board && seconds == o.seconds && pegs_left == o.pegs_left && player == o.player;
+    return board == o.board && seconds == o.seconds && pegs_left == o.pegs_left && player == o.player &&
+           hinted == o.hinted;
   }
 };
 

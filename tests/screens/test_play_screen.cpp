@@ -135,7 +135,8 @@ TEST_F(PlayScreen, ButtonsActWhereThePressBegan) {
 }
 
 TEST_F(PlayScreen, ClicksBesideTheButtonsLeaveTheScreenRunning) {
-  const int misses[][2] = {{357, 530}, {358, 529}, {479, 562}, {57, 530}, {179, 545}, {623, 540}, {745, 562}};
+  const int misses[][2] = {{357, 530}, {358, 529}, {479, 562}, {57, 530}, {179, 545}, {623, 540}, {745, 562},
+                           {217, 545}, {318, 545}, {500, 545}, {601, 545}, {250, 563}, {550, 529}};
   for (const auto &m : misses) {
     SCOPED_TRACE("click at " + std::to_string(m[0]) + "," + std::to_string(m[1]));
     ScriptedSeam seam;

@@ -334,6 +334,50 @@ TEST_F(GameEnding, ResultWithoutAPlaceAsksNoName) {
   EXPECT_EQ(slurp(boards[3].scorefile), full);
 }
 
+// A game played with hints has no place in any list: no name is asked, the
+// results greet the name signed last, and nothing is written, even when the
+// results are told to save (the list may be empty, or the game the fastest).
+// The results say, on the card under the buttons, why.
+TEST_F(GameEnding, HintedGameIsNotRankedAndTheResultsSaySo) {
+  const struct {
+    const char *what;
+    int board;
+    bool list_there;
+  } cases[] = {{"no list yet", 0, false}, {"the fastest of a list", 3, true}, {"a strategy board", 9, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(boards[c.board].scorefile);
+    const std::string list = puzzle_list(3);
+    if (c.list_there) spit(boards[c.board].scorefile, list);
+    FinishedGame hinted{c.board, 5, is_strategy(c.board) ? 2 : 1, ""};
+    hinted.hinted = true;
+    {
+      ScriptedSeam player;
+      EXPECT_EQ(rank_finished_game(hinted, "EARLIER"), Next::results(signed_as(hinted, "EARLIER"), false));
+      EXPECT_EQ(player.pauses(), 0) << "no name entry";
+    }
+    BITMAP *told = create_bitmap(800, 600), *plain = create_bitmap(800, 600);
+    for (const bool with_hints : {true, false}) {
+      FinishedGame game = signed_as(hinted, "EARLIER");
+      game.hinted = with_hints;
+      ScriptedSeam player;
+      player.move(790, 590).idle(2).then([&](ScriptedSeam::State &) {
+        blit(assets().back_buffer, with_hints ? told : plain, 0, 0, 0, 0, 800, 600);
+      });
+      EXPECT_THROW(run_results(game, with_hints), ScriptEnded);  // told to save: still nothing saved
+      if (with_hints) {
+        EXPECT_EQ(slurp(boards[c.board].scorefile), c.list_there ? list : "");
+      }
+    }
+    EXPECT_GT(testenv::diff_pixels(told, plain, NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, NOTE_TOP + 30), 500)
+        << "the note under the buttons";
+    EXPECT_EQ(testenv::diff_pixels(told, plain, 0, 0, 799, NOTE_TOP - 1), 0) << "the panel and buttons as ever";
+    destroy_bitmap(told);
+    destroy_bitmap(plain);
+    unlink(boards[c.board].scorefile);
+  }
+}
+
 // Esc while the caret waits leaves for the menu at once, and the menu does
 // not take the Esc still held as its own (it would end the game); Esc held
 // as Return ends the name leaves too. Neither keeps the game. Esc pressed

@@ -66,6 +66,8 @@ void play_points() {
       case PlayAction::Menu: middle_of("PLAY_MENU", place.area); break;
       case PlayAction::Exit: middle_of("PLAY_EXIT", place.area); break;
       case PlayAction::Restart: middle_of("PLAY_RESTART", place.area); break;
+      case PlayAction::Undo: middle_of("PLAY_UNDO", place.area); break;
+      case PlayAction::Hint: middle_of("PLAY_HINT", place.area); break;
       default: break;
     }
   }
@@ -74,6 +76,8 @@ void play_points() {
       case PlayAction::Menu: point("PLAY_MENU_BUTTON", button.x, button.y); break;
       case PlayAction::Exit: point("PLAY_EXIT_BUTTON", button.x, button.y); break;
       case PlayAction::Restart: point("PLAY_RESTART_BUTTON", button.x, button.y); break;
+      case PlayAction::Undo: point("PLAY_UNDO_BUTTON", button.x, button.y); break;
+      case PlayAction::Hint: point("PLAY_HINT_BUTTON", button.x, button.y); break;
       default: break;
     }
   }

@@ -161,6 +161,16 @@ void play_screen() {
     throw std::runtime_error("the jump was not made");
 }
 
+// The same board after that jump with a hint shown (H, then the frames the
+// solver takes), and a strategy board's hint with its line's pegs.
+void hint_shown(int board, const char *picture) {
+  const Point from = cell_middle(JUMP_FROM), to = cell_middle(JUMP_TO);
+  ScriptedSeam player;
+  if (board == PLAY_BOARD) player.move(from.x, from.y).click(from.x, from.y).click(to.x, to.y);
+  player.idle().type(KEY_H, 'h').idle(400).then(keep(picture));
+  if (!run([board] { run_play(board); })) throw std::runtime_error(std::string("the play screen of ") + picture + " ended");
+}
+
 void name_entry() {
   ScriptedSeam player;
   // Typed after the entry's first frame: it empties the keyboard buffer as it opens.
@@ -174,6 +184,10 @@ void results() {
   ScriptedSeam player;
   player.move(RESULTS_CURSOR.x, RESULTS_CURSOR.y).then(keep("results"));
   if (!run([&] { run_results(signed_game, false); })) throw std::runtime_error("the results ended");
+  signed_game.hinted = true;
+  ScriptedSeam hinted;
+  hinted.move(RESULTS_CURSOR.x, RESULTS_CURSOR.y).then(keep("results-hinted"));
+  if (!run([&] { run_results(signed_game, false); })) throw std::runtime_error("the hinted results ended");
 }
 
 // The browser after the results: the board's list, the replay button.
@@ -215,6 +229,8 @@ int main(int argc, char **argv) {
     intro();
     menu();
     play_screen();
+    hint_shown(PLAY_BOARD, "play-hint");
+    hint_shown(LAST_PUZZLE_BOARD + 2, "play-hint-strategy");
     name_entry();
     results();
     browser();

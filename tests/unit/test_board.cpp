@@ -46,6 +46,11 @@ TEST(PlayHit, ClickPositionsAgainstCellsAndButtons) {
       {178, 562, PlayAction::Menu, 0, 0},     {179, 562, PlayAction::None, 0, 0},
       {624, 530, PlayAction::Restart, 0, 0},  {623, 530, PlayAction::None, 0, 0},
       {744, 562, PlayAction::Restart, 0, 0},  {745, 562, PlayAction::None, 0, 0},
+      {218, 530, PlayAction::Undo, 0, 0},     {217, 530, PlayAction::None, 0, 0},
+      {317, 562, PlayAction::Undo, 0, 0},     {318, 562, PlayAction::None, 0, 0},
+      {501, 530, PlayAction::Hint, 0, 0},     {500, 530, PlayAction::None, 0, 0},
+      {600, 562, PlayAction::Hint, 0, 0},     {601, 562, PlayAction::None, 0, 0},
+      {250, 563, PlayAction::None, 0, 0},     {550, 529, PlayAction::None, 0, 0},
       {17, 17, PlayAction::WebLink, 0, 0},    {16, 17, PlayAction::None, 0, 0},
       {170, 30, PlayAction::WebLink, 0, 0},   {170, 31, PlayAction::None, 0, 0},
   };

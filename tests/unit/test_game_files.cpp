@@ -77,6 +77,8 @@ TEST_F(GameFiles, EverySpriteLoadsAtTheSizeItsScreenNeeds) {
       {"credits.gif", 121, 121, 33, 33},
       {"restart.gif", 121, 121, 33, 33},
       {"highscore.gif", 115, 115, 33, 33},
+      {"undo.gif", 100, 100, 33, 33},
+      {"hint.gif", 100, 100, 33, 33},
       // board cells on the 20-pixel pitch
       {"blank.gif", 20, 20, 20, 20},
       {"red.gif", 20, 20, 20, 20},
@@ -115,7 +117,7 @@ TEST_F(GameFiles, OpaqueAndCutOutSpritesHaveTheRightTransparency) {
   // Cells, buttons, digits and backgrounds of the intro cover their whole box:
   // a see-through pixel there would let the screen's background show through.
   for (const char *file : {"blank.gif", "red.gif", "red-b.gif", "menuok.gif", "exitb.gif", "instructions.gif",
-                           "credits.gif", "restart.gif", "highscore.gif", "n0.gif", "n8.gif", "ippad.gif", "i.gif",
+                           "credits.gif", "restart.gif", "highscore.gif", "undo.gif", "hint.gif", "n0.gif", "n8.gif", "ippad.gif", "i.gif",
                            "i1.gif", "i2.gif", "i3.gif"}) {
     SCOPED_TRACE(file);
     Bmp b = gif(file);

@@ -65,7 +65,8 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
 
 TEST(Options, HelpListsTheKeys) {
   const std::string help = usage_text();
-  for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc", "F11", "F10"})
+  for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc", "F11", "F10",
+                          "Backspace, Ctrl+Z", "UNDO", "HINT", "not ranked"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
   for (const char *option : {"--fullscreen", "--window", "--scale N", "--smooth", "--whole-steps", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;

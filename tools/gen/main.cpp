@@ -230,7 +230,8 @@ void generate(const std::string &root, const std::string &icons_dir) {
   };
   const Button buttons[] = {{"menuok.gif", "MENU", 121},         {"exitb.gif", "EXIT", 121},
                             {"instructions.gif", "INSTRUCTIONS", 121}, {"credits.gif", "CREDITS", 121},
-                            {"restart.gif", "PLAY AGAIN", 121},  {"highscore.gif", "HIGH SCORES", 115}};
+                            {"restart.gif", "PLAY AGAIN", 121},  {"highscore.gif", "HIGH SCORES", 115},
+                            {"undo.gif", "UNDO", 100},           {"hint.gif", "HINT", 100}};
   uint32_t seed = 1;
   for (const Button &b : buttons) {
     TextMask m;

@@ -21,6 +21,50 @@ void draw_board(BITMAP *target, const Grid &grid) {
 
 namespace {
 
+// Mixes `colour` into the pixel at (x, y) by `alpha` (0..1).
+void blend_pixel(BITMAP *target, int x, int y, int r, int g, int b, double alpha) {
+  if (alpha <= 0 || x < 0 || y < 0 || x >= target->w || y >= target->h) return;
+  if (alpha > 1) alpha = 1;
+  const int old = getpixel(target, x, y);
+  const int depth = bitmap_color_depth(target);
+  auto mix = [alpha](int from, int to) { return static_cast<int>(from + (to - from) * alpha + 0.5); };
+  putpixel(target, x, y,
+           makecol_depth(depth, mix(getr_depth(depth, old), r), mix(getg_depth(depth, old), g),
+                         mix(getb_depth(depth, old), b)));
+}
+
+// The share of the pixel (x, y) whose 4 x 4 sample points lie between the
+// radii `inner` and `outer` of the centre (cx, cy).
+double ring_cover(int x, int y, double cx, double cy, double inner, double outer) {
+  int in = 0;
+  for (int sy = 0; sy < 4; ++sy)
+    for (int sx = 0; sx < 4; ++sx) {
+      const double dx = x + (sx + 0.5) / 4 - cx, dy = y + (sy + 0.5) / 4 - cy;
+      const double d2 = dx * dx + dy * dy;
+      if (d2 >= inner * inner && d2 < outer * outer) ++in;
+    }
+  return in / 16.0;
+}
+
+// A ring between `inner` and `outer` round the centre of the cell (row, col),
+// in (r, g, b) at `opacity`.
+void cell_ring(BITMAP *target, int row, int col, double inner, double outer, int r, int g, int b, double opacity) {
+  const double cx = BOARD_X + CELL_PITCH * col + CELL_PITCH / 2.0, cy = BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2.0;
+  const int reach = static_cast<int>(outer) + 1;
+  for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+    for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x)
+      blend_pixel(target, x, y, r, g, b, opacity * ring_cover(x, y, cx, cy, inner, outer));
+}
+
+// The hint's ring round a cell: a soft glow, a dark edge that keeps it clear
+// on red pegs and light wood alike, and the amber band.
+void hint_ring(BITMAP *target, int row, int col) {
+  cell_ring(target, row, col, 10.2, 12.0, 255, 196, 80, 0.35);
+  cell_ring(target, row, col, 6.6, 10.4, 70, 30, 8, 0.45);
+  cell_ring(target, row, col, 7.4, 9.6, 255, 170, 40, 1.0);
+  cell_ring(target, row, col, 8.0, 8.8, 255, 222, 140, 0.8);
+}
+
 void digit(BITMAP *target, int d, ClockSlot slot, int px, int py) {
   draw_sprite(target, assets().sprites.clock_digits[d], px + CLOCK_OFFSETS[slot], py);
 }
@@ -37,6 +81,23 @@ void two_digits(BITMAP *target, int v, ClockSlot tens, ClockSlot units, int px, 
 }
 
 }  // namespace
+
+void draw_hint_marks(BITMAP *target, const Jump &jump) {
+  hint_ring(target, jump.from_row, jump.from_col);
+  hint_ring(target, jump.to_row, jump.to_col);
+  cell_ring(target, jump.to_row, jump.to_col, 0.0, 4.6, 120, 60, 10, 0.5);
+  cell_ring(target, jump.to_row, jump.to_col, 0.0, 3.6, 255, 176, 48, 1.0);
+  cell_ring(target, jump.to_row, jump.to_col, 0.0, 1.6, 255, 236, 170, 0.9);
+}
+
+void draw_play_message(BITMAP *target, const char *text) {
+  ALFONT_FONT *face = assets().main_font;
+  const int size = alfont_get_font_size(face);
+  alfont_set_font_size(face, MESSAGE_FONT_SIZE);
+  const int x = MESSAGE_CENTRE_X - alfont_text_length(face, text) / 2;
+  alfont_textout_aa_ex(target, face, text, x, MESSAGE_Y, makecol(100, 10, 20), -1);
+  alfont_set_font_size(face, size);
+}
 
 int clock_hours(int seconds) { return clock_minutes(seconds) / 60; }
 

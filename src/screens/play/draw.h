@@ -11,6 +11,14 @@
 // off-board cells draw nothing.
 void draw_board(BITMAP *target, const Grid &grid);
 
+// The hint's marks: a warm amber ring, anti-aliased, round the peg to move,
+// and the same ring with a glowing dot in the hole it lands in.
+void draw_hint_marks(BITMAP *target, const Jump &jump);
+
+// A line of news in the parchment under the board, centred, in the game's
+// ink at MESSAGE_FONT_SIZE (the font's size is left as it was).
+void draw_play_message(BITMAP *target, const char *text);
+
 
 // The clock shows one hours digit; a board left on for longer is abandoned.
 constexpr int CLOCK_MAX_HOURS = 9;

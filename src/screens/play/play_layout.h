@@ -14,7 +14,7 @@ inline constexpr int CELL_PITCH = 20;
 inline constexpr HotSpot BOARD_AREA{BOARD_X, BOARD_Y, BOARD_X + CELL_PITCH * GRID_SIDE - 1,
                                     BOARD_Y + CELL_PITCH * GRID_SIDE - 1};
 
-enum class PlayAction { None, WebLink, Board, Menu, Exit, Restart };
+enum class PlayAction { None, WebLink, Board, Menu, Exit, Restart, Undo, Hint };
 
 using PlayPlace = Place<PlayAction>;
 
@@ -24,7 +24,9 @@ inline constexpr PlayPlace PLAY_PLACES[] = {
     {WEB_LINK_AREA, PlayAction::WebLink},
     {BOARD_AREA, PlayAction::Board},
     {HotSpot{58, 530, 178, 562}, PlayAction::Menu},
+    {HotSpot{218, 530, 317, 562}, PlayAction::Undo},
     {HotSpot{358, 530, 478, 562}, PlayAction::Exit},
+    {HotSpot{501, 530, 600, 562}, PlayAction::Hint},
     {HotSpot{624, 530, 744, 562}, PlayAction::Restart},
 };
 inline constexpr int PLAY_PLACE_COUNT = sizeof PLAY_PLACES / sizeof PLAY_PLACES[0];
@@ -40,11 +42,19 @@ inline constexpr PlayButton PLAY_BUTTONS[] = {
     {PlayAction::Exit, 358, 530},
     {PlayAction::Menu, 58, 530},
     {PlayAction::Restart, 624, 530},
+    {PlayAction::Undo, 218, 530},
+    {PlayAction::Hint, 501, 530},
 };
 
 // The plaque over the clock, and the clock's seconds' units digit.
 inline constexpr int PLAY_PICTURE_X = 660, PLAY_PICTURE_Y = 55;
 inline constexpr int CLOCK_X = 725, CLOCK_Y = 80;
+
+// The line of news under the board (thinking, no winning jump left, the pegs
+// the best line leaves): centred on the parchment below the board, its top
+// at MESSAGE_Y, in the parchment between the board and the buttons.
+inline constexpr int MESSAGE_CENTRE_X = 488, MESSAGE_Y = 470;
+inline constexpr int MESSAGE_FONT_SIZE = 22;
 
 // The clock's sprites H:MM:SS, as x offsets from the seconds' units digit.
 enum ClockSlot { CLOCK_HOURS, CLOCK_SEP_HM, CLOCK_MIN_TENS, CLOCK_MIN_UNITS, CLOCK_SEP_MS, CLOCK_SEC_TENS, CLOCK_SEC_UNITS,

@@ -1,10 +1,14 @@
-// The play screen: one board, its clock and three buttons.
+// The play screen: one board, its clock and five buttons; undo takes a jump
+// back, the hint asks the solver for a jump that still wins.
 #include "screens/play/play_screen.h"
 
 #include <allegro.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assets/catalogue.h"
 #include "assets/resources.h"
@@ -14,6 +18,7 @@
 #include "screens/play/board.h"
 #include "screens/play/clock.h"
 #include "screens/play/draw.h"
+#include "screens/play/solver.h"
 
 namespace {
 
@@ -28,6 +33,8 @@ BITMAP *button_picture(PlayAction action) {
     case PlayAction::Exit: return sprites.exit_button;
     case PlayAction::Menu: return sprites.menu_button;
     case PlayAction::Restart: return sprites.restart_button;
+    case PlayAction::Undo: return sprites.undo_button;
+    case PlayAction::Hint: return sprites.hint_button;
     default: return nullptr;
   }
 }
@@ -80,12 +87,31 @@ struct PlayFocus {
   bool operator!=(const PlayFocus &o) const { return place != o.place || row != o.row || col != o.col; }
 };
 
+// The keys typed this frame that take a jump back (Backspace, Ctrl+Z) and
+// that ask for a hint (H).
+bool undo_key(int event) {
+  const int scancode = event >> 8, ascii = event & 0xff;
+  if (scancode == KEY_BACKSPACE) return true;
+  return scancode == KEY_Z && (ascii == 26 || io().key_down(KEY_LCONTROL) || io().key_down(KEY_RCONTROL));
+}
+bool hint_key(int event) { return (event >> 8) == KEY_H; }
+
+// What the hint shows.
+enum class HintState { None, Thinking, Jump, NoWay, GaveUp };
+
 class PlayScreen : public FrameScreen {
  public:
   PlayScreen(int board, const Grid &grid) : board_(board), grid_(grid) {}
 
+  // While the solver thinks, the frame's wait is shortened by its thinking.
+  int frame_ms() const override { return hint_ == HintState::Thinking ? FRAME_MS - HINT_THINK_MS : FRAME_MS; }
+
   std::optional<Next> act(const FrameInput &in) override {
     if (in.escape) return Next::main_menu();
+    for (const int event : in.typed) {
+      if (undo_key(event)) undo();
+      else if (hint_key(event)) ask_hint();
+    }
     if (in.click) {
       if (std::optional<Next> next = act_on(play_hit(in.click->x, in.click->y))) return next;
     }
@@ -95,6 +121,7 @@ class PlayScreen : public FrameScreen {
     const PlayFocus before = focus_;
     focus_.move(grid_, in.key);
     if (focus_ != before) mark_changed();
+    think();
 
     seconds_ = clock_seconds();
     // A board left on for longer than the clock can show is given up.
@@ -108,8 +135,11 @@ class PlayScreen : public FrameScreen {
     draw_sprite(target, item(ITEM_PLAY_PICTURE), PLAY_PICTURE_X, PLAY_PICTURE_Y);
     for (const PlayButton &button : PLAY_BUTTONS) draw_sprite(target, button_picture(button.action), button.x, button.y);
     draw_board(target, grid_);
+    if (hint_ == HintState::Jump) draw_hint_marks(target, hint_jump_);
     draw_clock(target, seconds_, CLOCK_X, CLOCK_Y);
     shown_seconds_ = seconds_;
+    const std::string message = hint_message();
+    if (!message.empty()) draw_play_message(target, message.c_str());
     if (focus_shown()) focus_.draw(target);
   }
 
@@ -118,12 +148,27 @@ class PlayScreen : public FrameScreen {
   // or nothing when the board goes on.
   std::optional<Next> act_on(const PlayHit &hit) {
     switch (hit.action) {
-      case PlayAction::Board:
-        if (apply_click(grid_, selection_, hit.row, hit.col) != Move::None) mark_changed();
+      case PlayAction::Board: {
+        const Grid before = grid_;
+        const Selection selected = selection_;
+        const Move move = apply_click(grid_, selection_, hit.row, hit.col);
+        if (move != Move::None) mark_changed();
+        if (move == Move::Jump) {
+          history_.push_back({before, selected});
+          jumped(hit.row, hit.col);
+        }
         if (std::optional<FinishedGame> game = finished_game(grid_, board_, clock_seconds())) {
           reset_clock();
+          game->hinted = hinted_;
           return Next::ranking(*game);
         }
+        break;
+      }
+      case PlayAction::Undo:
+        undo();
+        break;
+      case PlayAction::Hint:
+        ask_hint();
         break;
       case PlayAction::Exit:
         return Next::exit(1);
@@ -140,15 +185,139 @@ class PlayScreen : public FrameScreen {
     return std::nullopt;
   }
 
+  // Takes the last jump back: the grid and the selection as they were
+  // before it. Nothing on the board as it was opened.
+  void undo() {
+    if (history_.empty()) return;
+    grid_ = history_.back().grid;
+    selection_ = history_.back().selection;
+    history_.pop_back();
+    if (selection_.flag) {
+      focus_.place = PLAY_BOARD_PLACE;
+      focus_.row = selection_.row;
+      focus_.col = selection_.col;
+    }
+    forget_hint();
+    mark_changed();
+  }
+
+  // After a jump landing on (row, col): a hint shown is spent; when the jump
+  // was the hint's, the rest of its line goes with the next question.
+  void jumped(int row, int col) {
+    if (hint_ == HintState::Jump && hint_jump_.to_row == row && hint_jump_.to_col == col &&
+        hint_jump_.from_row == history_.back().selection.row && hint_jump_.from_col == history_.back().selection.col &&
+        hint_line_.size() > 1) {
+      hint_line_.erase(hint_line_.begin());
+    } else {
+      hint_line_.clear();
+    }
+    if (hint_ != HintState::None) mark_changed();
+    hint_ = HintState::None;
+  }
+
+  void forget_hint() {
+    hint_line_.clear();
+    hint_ = HintState::None;
+  }
+
+  // H or HINT: asks the solver about the board as it is. The game is then
+  // played with hints, and is not ranked.
+  void ask_hint() {
+    hinted_ = true;
+    if (hint_ == HintState::Thinking) return;  // asked already: the answer is on its way
+    if (!solver_)
+      solver_ = std::make_unique<Solver>(grid_, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
+                                         HINT_TABLE_BYTES);
+    const std::vector<Jump> *known = hint_line_.empty() ? nullptr : &hint_line_;
+    if (!solver_->ask(grid_, known)) {
+      hint_ = HintState::GaveUp;
+    } else {
+      hint_ = HintState::Thinking;
+    }
+    mark_changed();
+  }
+
+  // While the solver thinks: one step a frame, within the frame's budget.
+  void think() {
+    if (hint_ != HintState::Thinking) return;
+    const SolverAnswer answer = think_one_frame(*solver_);
+    switch (answer.verdict) {
+      case Verdict::Thinking:
+        if (!thinking_shown_) mark_changed();
+        return;
+      case Verdict::Jump:
+        hint_ = HintState::Jump;
+        hint_jump_ = answer.jump;
+        hint_line_ = answer.line;
+        hint_pegs_ = answer.pegs_at_end;
+        focus_.place = PLAY_BOARD_PLACE;
+        focus_.row = answer.jump.from_row;
+        focus_.col = answer.jump.from_col;
+        break;
+      case Verdict::NoWay:
+      case Verdict::Over:
+        hint_ = HintState::NoWay;
+        hint_line_.clear();
+        break;
+      case Verdict::GaveUp:
+        hint_ = HintState::GaveUp;
+        hint_line_.clear();
+        break;
+    }
+    mark_changed();
+  }
+
+  // The line under the board: what the hint has to say.
+  std::string hint_message() {
+    thinking_shown_ = hint_ == HintState::Thinking;
+    switch (hint_) {
+      case HintState::Thinking: return "Thinking...";
+      case HintState::Jump:
+        if (!is_strategy(board_)) return "";
+        return hint_pegs_ == 1 ? "The best line from here leaves 1 peg."
+                               : "The best line from here leaves " + std::to_string(hint_pegs_) + " pegs.";
+      case HintState::NoWay:
+        return is_strategy(board_) ? "No jump is left to make: UNDO takes one back."
+                                   : "No jump can win from here: UNDO takes one back.";
+      case HintState::GaveUp: return "No hint found this time: play on, or UNDO.";
+      case HintState::None: break;
+    }
+    return "";
+  }
+
+  // One position before a jump, as the undo restores it.
+  struct Before {
+    Grid grid;
+    Selection selection;
+  };
+
   int board_;
   Grid grid_;
   Selection selection_;
   PlayFocus focus_;
   int seconds_ = 0;
   int shown_seconds_ = -1;
+  std::vector<Before> history_;
+  bool hinted_ = false;
+  std::unique_ptr<Solver> solver_;  // made at the first hint, freed with the screen
+  HintState hint_ = HintState::None;
+  Jump hint_jump_{};
+  std::vector<Jump> hint_line_;
+  int hint_pegs_ = 0;
+  bool thinking_shown_ = false;
 };
 
 }  // namespace
+
+SolverAnswer think_one_frame(Solver &solver) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(HINT_THINK_MS);
+  SolverAnswer answer;
+  do {
+    answer = solver.step(HINT_STEP_BUDGET);
+  } while (answer.verdict == Verdict::Thinking && Clock::now() < until);
+  return answer;
+}
 
 PlayHit play_hit(int px, int py) {
   for (const PlayPlace &place : PLAY_PLACES) {

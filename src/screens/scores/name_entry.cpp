@@ -142,6 +142,12 @@ void NameTyping::key(int event) {
 }
 
 Next rank_finished_game(const FinishedGame &game, const std::string &last_name) {
+  // A game played with hints has no place in the list: no name is asked.
+  if (game.hinted) {
+    FinishedGame greeted = game;
+    greeted.player = last_name;
+    return Next::results(greeted, false);
+  }
   // The name is asked when the list as it stands now has a place; another
   // window may write the list while it is typed, so the result is ranked
   // into the list as it is re-read under the lock.

@@ -71,8 +71,10 @@ const char *card_under_way(Saving state) {
   }
 }
 
+const char *const HINTED_NOTE = "Played with hints: this game is not ranked.";
+
 std::optional<ScoreEntry> entry_to_save(const FinishedGame &game, bool to_save) {
-  if (!to_save) return std::nullopt;
+  if (!to_save || game.hinted) return std::nullopt;
   ScoreEntry entry{};
   const size_t n = game.player.copy(entry.player, sizeof entry.player - 1);
   entry.player[n] = '\0';
@@ -124,8 +126,12 @@ class Results : public FrameScreen {
     if (is_strategy(game_.board))
       alfont_textprintf_aa_ex(target, font, RESULTS_TEXT_X, RESULTS_PEGS_Y, ink, -1, "Pegs Remained: %d",
                               game_.pegs_left);
-    // The card tells of a result on its way; a list only being sorted waits unseen.
-    draw_note(target, saver_.message(), saver_.has_result() ? card_under_way(saver_.state()) : nullptr);
+    // The card tells of a result on its way; a list only being sorted waits
+    // unseen. A game played with hints was not entered: the card says so.
+    if (game_.hinted)
+      draw_note(target, {HINTED_NOTE}, nullptr);
+    else
+      draw_note(target, saver_.message(), saver_.has_result() ? card_under_way(saver_.state()) : nullptr);
     if (focus_shown()) draw_focus_box(target, RESULTS_PLACES[focus_].area);
   }
 

@@ -9,6 +9,7 @@
 
 // Whether the finished game has a place in its board's list as it stands
 // now: the name entry when it has, else its results (signed `last_name`).
+// A game played with hints has none: its results, signed `last_name`.
 Next rank_finished_game(const FinishedGame &game, const std::string &last_name);
 // Asks the name to sign the game with; Return alone keeps `last_name`.
 // Esc leaves for the main menu, and the game is not kept.

@@ -1,0 +1,665 @@
+#include "screens/play/solver.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// A set of the board's cells, bit i for cell i (cells numbered row by row).
+using Bits = unsigned __int128;
+
+constexpr Bits bit(int i) { return Bits(1) << i; }
+int count_bits(Bits b) {
+  return __builtin_popcountll(static_cast<std::uint64_t>(b)) + __builtin_popcountll(static_cast<std::uint64_t>(b >> 64));
+}
+
+// A lower bound on the pegs of an ending: no ending at all.
+constexpr int NO_ENDING = INT_MAX / 2;
+
+// A jump over the board's cells.
+struct CellJump {
+  Bits from, over, to;
+  Jump grid_jump;
+};
+
+// A decided position: its canonical form, its pegs (0: the slot is free) and
+// a lower bound on the pegs of every ending reachable from it (NO_ENDING: it
+// reaches none; on a puzzle that is all the table keeps).
+struct Entry {
+  std::uint64_t low = 0, high = 0;
+  std::int32_t pegs = 0;
+  std::int32_t lower_bound = 0;
+};
+constexpr int BUCKET = 4;  // entries a position may take, side by side
+
+constexpr int ORDERS = 8;           // orders of the jumps the tries take in turn
+constexpr long FIRST_TRY = 50000;  // positions of the search's first try
+
+std::uint64_t mix(Bits key) {
+  std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::uint64_t>(key >> 64) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 29);
+}
+
+// The position class of a peg on (row, col): two bits for the diagonals
+// running down to the right, two for those running down to the left. A jump
+// covers three cells of consecutive diagonals of either kind, so taking two
+// pegs and placing one flips the parity of the pegs on each of the three
+// diagonal classes: the class of a position, the exclusive or of its pegs',
+// never changes.
+int peg_class(int row, int col) {
+  static const int of_three[3] = {1, 3, 2};  // the three non-zero parity pairs
+  const int down_right = ((row - col) % 3 + 3) % 3, down_left = (row + col) % 3;
+  return of_three[down_right] | of_three[down_left] << 2;
+}
+
+}  // namespace
+
+struct Solver::Engine {
+  Level level;
+  bool usable = false;
+
+  // The board.
+  int cells = 0;
+  std::vector<int> cell_at;  // GRID_SIDE * GRID_SIDE: the cell's number, or -1 off the board
+  std::vector<CellJump> jumps;  // in the order they are tried first
+  std::vector<std::vector<int>> orders;  // a try's order of the jumps
+  std::vector<Bits> neighbour_pairs;  // every two cells side by side
+  int symmetry_count = 0;
+  int chunks = 0;                  // bytes of a position's bits
+  std::vector<Bits> chunk_images;  // [symmetry][chunk][byte]: the image of those cells
+  std::vector<int> cell_class;
+  unsigned one_peg_classes = 0;  // bit c set: a single peg somewhere has class c
+
+  // The table of decided positions.
+  std::vector<Entry> table;
+  std::size_t bucket_mask = 0;
+
+  // A puzzle's endgames: every position (canonical) of up to `endgame_pegs`
+  // pegs from which one peg can be left, found backwards from each single
+  // peg by jumps taken back, level by level; the level after it is there in
+  // part. Made in steps once a puzzle's first try has failed (most
+  // questions are answered sooner). Below its level the search knows at
+  // once whether a position wins.
+  std::vector<Bits> endgames;  // open addressing; 0 is a free slot
+  std::size_t endgame_count = 0, endgame_cap = 0;  // kept, and kept at most (half the slots)
+  bool level_cut = false;  // the level being made lost positions to the cap
+  long endgame_work = 0;   // positions visited making them
+  int endgame_pegs = 0;                   // levels complete so far
+  bool endgames_ready = false;
+  bool endgames_wanted = false;  // a try has failed: worth making them now
+  std::vector<Bits> frontier, next_frontier;  // the last level, the one being made
+  std::size_t frontier_at = 0;
+  std::size_t jump_at = 0;
+
+  // The question.
+  long work_limit = 0;
+  // The search starts again, with the jumps in another order, when a try
+  // has visited its share of positions: a depth-first search can sink its
+  // time in a large part of the tree that leads nowhere, where another order
+  // finds a win at once (or, on a strategy board, a better ending: the best
+  // so far stays the one to beat). What a try has decided stays in the
+  // table, so the last try, given twice the positions of the one before, ends.
+  int order = 0;
+  long try_ends = 0;
+  long try_share = FIRST_TRY;
+  long work = 0;
+  bool asked = false, root_visited = false, finished = false;
+  Bits root = 0;
+  int root_pegs = 0;
+  int floor = 1;  // no ending has fewer pegs
+  struct Frame {
+    Bits pegs, key;
+    int moves_begin, next;
+    int value;  // least lower bound of the children so far
+  };
+  std::vector<Frame> stack;
+  std::vector<int> moves;  // the frames' jumps, one run a frame
+  std::vector<int> path;   // jumps from the root to the position visited
+  int best = NO_ENDING;
+  std::vector<int> best_line;
+  SolverAnswer answer;
+
+  Engine(const Grid &board, Level lv, std::size_t table_bytes) : level(lv) {
+    work_limit = level == Level::Strategy ? STRATEGY_WORK_LIMIT : 0;
+    if (static_cast<int>(board.size()) != GRID_SIDE * GRID_SIDE) return;
+    cell_at.assign(GRID_SIDE * GRID_SIDE, -1);
+    int top = GRID_SIDE, bottom = -1, left = GRID_SIDE, right = -1;
+    for (int r = 0; r < GRID_SIDE; ++r)
+      for (int c = 0; c < GRID_SIDE; ++c)
+        if (board[r * GRID_SIDE + c] != OFF_BOARD) {
+          cell_at[r * GRID_SIDE + c] = cells++;
+          top = std::min(top, r), bottom = std::max(bottom, r);
+          left = std::min(left, c), right = std::max(right, c);
+        }
+    if (cells == 0 || cells > MAX_CELLS) return;
+    usable = true;
+    // A position costs more on a larger board (more jumps, more bytes to
+    // turn): the strategy limit shrinks with it.
+    if (level == Level::Strategy) work_limit = std::min(STRATEGY_WORK_LIMIT, STRATEGY_WORK_PER_CELL / cells);
+
+    // Jumps and neighbours.
+    const auto at = [&](int r, int c) { return cell_at[r * GRID_SIDE + c]; };
+    for (int r = 0; r < GRID_SIDE; ++r)
+      for (int c = 0; c < GRID_SIDE; ++c) {
+        if (at(r, c) < 0) continue;
+        if (c + 1 < GRID_SIDE && at(r, c + 1) >= 0) neighbour_pairs.push_back(bit(at(r, c)) | bit(at(r, c + 1)));
+        if (r + 1 < GRID_SIDE && at(r + 1, c) >= 0) neighbour_pairs.push_back(bit(at(r, c)) | bit(at(r + 1, c)));
+        one_peg_classes |= 1u << peg_class(r, c);
+      }
+    cell_class.resize(cells);
+    for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+      if (cell_at[i] >= 0) cell_class[cell_at[i]] = peg_class(i / GRID_SIDE, i % GRID_SIDE);
+    for (int r = 0; r < GRID_SIDE; ++r)
+      for (int c = 0; c < GRID_SIDE; ++c) {
+        if (at(r, c) < 0) continue;
+        static const int steps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+        for (const auto &s : steps) {
+          const int tr = r + 2 * s[0], tc = c + 2 * s[1];
+          if (tr < 0 || tr >= GRID_SIDE || tc < 0 || tc >= GRID_SIDE) continue;
+          if (at(tr, tc) < 0 || at(r + s[0], c + s[1]) < 0) continue;
+          jumps.push_back({bit(at(r, c)), bit(at(r + s[0], c + s[1])), bit(at(tr, tc)), Jump{r, c, tr, tc}});
+        }
+      }
+
+    // The order jumps are tried in: first those that bring a peg nearer the
+    // middle of the board (pegs gathered there can still meet), then those
+    // that take the peg farthest out. On Full Cross with two holes this
+    // finds a win in a thousandth of the positions every_jump's order visits.
+    const double mid_row = (top + bottom) / 2.0, mid_col = (left + right) / 2.0;
+    const auto out = [&](double row, double col) { return std::abs(row - mid_row) + std::abs(col - mid_col); };
+    const auto promise = [&](const CellJump &j) {
+      const Jump &g = j.grid_jump;
+      const double inward = out(g.to_row, g.to_col) - out(g.from_row, g.from_col);
+      return inward * 10 - out((g.from_row + g.to_row) / 2, (g.from_col + g.to_col) / 2);
+    };
+    std::stable_sort(jumps.begin(), jumps.end(),
+                     [&](const CellJump &a, const CellJump &b) { return promise(a) < promise(b); });
+    // The orders of the search's later tries: jumps of equal promise
+    // shuffled, each try its own way.
+    std::vector<double> promises;
+    for (const CellJump &j : jumps) promises.push_back(promise(j));
+    for (int t = 0; t < ORDERS; ++t) {
+      std::vector<int> tried(jumps.size());
+      for (int j = 0; j < static_cast<int>(tried.size()); ++j) tried[j] = j;
+      std::uint64_t seed = 0x2545F4914F6CDD1Dull * (t + 1);
+      for (std::size_t begin = 0, end; t > 0 && begin < tried.size(); begin = end) {
+        for (end = begin + 1; end < tried.size() && promises[end] == promises[begin];) ++end;
+        for (std::size_t k = end - 1; k > begin; --k) {
+          seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+          std::swap(tried[k], tried[begin + seed % (k - begin + 1)]);
+        }
+      }
+      orders.push_back(tried);
+    }
+
+    // The board's own symmetries: the turns and mirror images of its
+    // bounding box that take its cells onto its cells.
+    const int height = bottom - top, width = right - left;
+    std::vector<std::vector<int>> images;
+    for (int t = 0; t < 8; ++t) {
+      if (t >= 4 && height != width) break;  // the turns by a quarter and the diagonal mirrors
+      std::vector<int> image(cells);
+      bool fits = true;
+      for (int r = top; r <= bottom && fits; ++r)
+        for (int c = left; c <= right && fits; ++c) {
+          if (at(r, c) < 0) continue;
+          int y = r - top, x = c - left;
+          if (t & 1) x = width - x;
+          if (t & 2) y = height - y;
+          if (t & 4) std::swap(x, y);
+          const int to = at(top + y, left + x);
+          if (to < 0) fits = false;
+          image[at(r, c)] = to;
+        }
+      if (fits) images.push_back(image);
+    }
+    symmetry_count = static_cast<int>(images.size());
+    chunks = (cells + 7) / 8;
+    chunk_images.assign(static_cast<std::size_t>(symmetry_count) * chunks * 256, 0);
+    for (int s = 0; s < symmetry_count; ++s)
+      for (int k = 0; k < chunks; ++k)
+        for (int byte = 0; byte < 256; ++byte) {
+          Bits image = 0;
+          for (int b = 0; b < 8; ++b)
+            if ((byte >> b & 1) && 8 * k + b < cells) image |= bit(images[s][8 * k + b]);
+          chunk_images[(static_cast<std::size_t>(s) * chunks + k) * 256 + byte] = image;
+        }
+
+    // A puzzle's endgames take up to a tenth of the bytes, the table the
+    // rest. (On Full Cross the default makes every winnable position of up to
+    // 8 pegs, 53731 of them, in about 160000 positions' work: more levels
+    // cost more than they save.)
+    if (level == Level::Puzzle) {
+      std::size_t slots = 2;
+      while (slots * 2 * sizeof(Bits) * 10 <= table_bytes) slots *= 2;
+      while (slots < std::size_t(4) * cells) slots *= 2;  // room for every single peg
+      endgames.assign(slots, 0);
+      endgame_cap = slots / 2;
+      table_bytes -= std::min(table_bytes, slots * sizeof(Bits));
+    }
+    std::size_t buckets = 1;
+    while ((buckets * 2) * BUCKET * sizeof(Entry) <= table_bytes) buckets *= 2;
+    table.assign(buckets * BUCKET, Entry{});
+    bucket_mask = buckets - 1;
+
+    if (level == Level::Puzzle) {
+      for (int i = 0; i < cells; ++i)
+        if (add_endgame(canonical(bit(i)))) frontier.push_back(canonical(bit(i)));
+      endgame_pegs = 1;
+    } else {
+      endgames_ready = true;
+    }
+  }
+
+  // ---- the endgames
+
+  std::size_t endgame_slot(Bits key) const {
+    std::size_t i = mix(key) & (endgames.size() - 1);
+    while (endgames[i] != 0 && endgames[i] != key) i = (i + 1) & (endgames.size() - 1);
+    return i;
+  }
+  bool is_endgame(Bits key) const { return endgames.size() > 1 && endgames[endgame_slot(key)] == key; }
+  // False if it was there already.
+  bool add_endgame(Bits key) {
+    const std::size_t i = endgame_slot(key);
+    if (endgames[i] == key) return false;
+    endgames[i] = key;
+    ++endgame_count;
+    return true;
+  }
+
+  // One position of the next level, taken back by one jump from the last
+  // level's; false when the endgames are complete.
+  bool grow_endgames() {
+    if (frontier_at == frontier.size()) {
+      if (level_cut || next_frontier.empty() || endgame_count + next_frontier.size() * 4 > endgame_cap) {
+        // The next level would not fit (it grows about fourfold).
+        if (!next_frontier.empty() && !level_cut) ++endgame_pegs;
+        finish_endgames();
+        return false;
+      }
+      ++endgame_pegs;
+      frontier.swap(next_frontier);
+      next_frontier.clear();
+      frontier_at = 0;
+      jump_at = 0;
+    }
+    const Bits pegs = frontier[frontier_at];
+    for (; jump_at < jumps.size(); ++jump_at) {
+      const CellJump &j = jumps[jump_at];
+      if ((pegs & j.to) && !(pegs & j.from) && !(pegs & j.over)) {
+        const Bits back = canonical((pegs & ~j.to) | j.from | j.over);
+        if (endgame_count >= endgame_cap) level_cut = true;
+        else if (add_endgame(back)) next_frontier.push_back(back);
+        ++jump_at;
+        return true;
+      }
+    }
+    ++frontier_at;
+    jump_at = 0;
+    return true;
+  }
+
+  void finish_endgames() {
+    endgames_ready = true;
+    std::vector<Bits>().swap(frontier);
+    std::vector<Bits>().swap(next_frontier);
+  }
+
+  // The line from an endgame position down to one peg, read off the endgames.
+  // (Every endgame position has a jump to one of the level below; should
+  // none be found, the line stops short rather than the search hanging.)
+  void endgame_line(Bits pegs, std::vector<int> &line) const {
+    for (bool stepped = true; stepped && count_bits(pegs) > 1;) {
+      stepped = false;
+      for (int j = 0; j < static_cast<int>(jumps.size()) && !stepped; ++j) {
+        if (!can_jump(pegs, jumps[j])) continue;
+        const Bits next = after(pegs, jumps[j]);
+        if (count_bits(next) == 1 || is_endgame(canonical(next))) {
+          line.push_back(j);
+          pegs = next;
+          stepped = true;
+        }
+      }
+    }
+  }
+
+  // ---- positions
+
+  bool read(const Grid &grid, Bits &pegs) const {
+    if (static_cast<int>(grid.size()) != GRID_SIDE * GRID_SIDE) return false;
+    pegs = 0;
+    for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i) {
+      if (cell_at[i] < 0) {
+        if (grid[i] != OFF_BOARD) return false;
+      } else if (grid[i] == OFF_BOARD) {
+        return false;
+      } else if (holds_peg(grid[i])) {
+        pegs |= bit(cell_at[i]);
+      }
+    }
+    return true;
+  }
+
+  Bits image(Bits pegs, int s) const {
+    const Bits *tables = &chunk_images[static_cast<std::size_t>(s) * chunks * 256];
+    Bits out = 0;
+    for (int k = 0; k < chunks; ++k, pegs >>= 8) out |= tables[k * 256 + static_cast<int>(pegs & 0xFF)];
+    return out;
+  }
+
+  Bits canonical(Bits pegs) const {
+    Bits least = pegs;
+    for (int s = 1; s < symmetry_count; ++s) least = std::min(least, image(pegs, s));
+    return least;
+  }
+
+  int position_class(Bits pegs) const {
+    int c = 0;
+    for (int i = 0; i < cells; ++i)
+      if (pegs & bit(i)) c ^= cell_class[i];
+    return c;
+  }
+
+  bool pegs_apart(Bits pegs) const {
+    for (Bits pair : neighbour_pairs)
+      if ((pegs & pair) == pair) return false;
+    return true;
+  }
+
+  static bool can_jump(Bits pegs, const CellJump &j) {
+    return (pegs & j.from) && (pegs & j.over) && !(pegs & j.to);
+  }
+  static Bits after(Bits pegs, const CellJump &j) { return (pegs & ~(j.from | j.over)) | j.to; }
+
+  // The pegs of an ending, or NO_ENDING, for a position without jumps.
+  int ending_pegs(Bits pegs) const {
+    const int n = count_bits(pegs);
+    if (level == Level::Puzzle) return n == 1 ? 1 : NO_ENDING;
+    return n > 0 && pegs_apart(pegs) ? n : NO_ENDING;
+  }
+
+  // ---- the table
+
+  Entry *bucket_of(Bits key) { return &table[(mix(key) & bucket_mask) * BUCKET]; }
+
+  int recalled(Bits key) {
+    Entry *e = bucket_of(key);
+    for (int i = 0; i < BUCKET; ++i)
+      if (e[i].pegs && e[i].low == static_cast<std::uint64_t>(key) && e[i].high == static_cast<std::uint64_t>(key >> 64))
+        return e[i].lower_bound;
+    return 0;
+  }
+
+  // A slot is taken first if free, then if it holds more pegs than the
+  // question's position (a game only loses pegs: it will not come back
+  // there soon), then the one with fewest pegs (the least work to redo).
+  void remember(Bits key, int pegs, int lower_bound) {
+    Entry *e = bucket_of(key), *slot = nullptr;
+    const std::uint64_t low = static_cast<std::uint64_t>(key), high = static_cast<std::uint64_t>(key >> 64);
+    for (int i = 0; i < BUCKET; ++i)
+      if (e[i].pegs && e[i].low == low && e[i].high == high) {
+        e[i].lower_bound = std::max(e[i].lower_bound, lower_bound);
+        return;
+      }
+    for (int i = 0; i < BUCKET && !slot; ++i)
+      if (!e[i].pegs) slot = &e[i];
+    for (int i = 0; i < BUCKET && !slot; ++i)
+      if (e[i].pegs > root_pegs) slot = &e[i];
+    if (!slot) {
+      slot = &e[0];
+      for (int i = 1; i < BUCKET; ++i)
+        if (e[i].pegs < slot->pegs) slot = &e[i];
+    }
+    *slot = Entry{low, high, pegs, lower_bound};
+  }
+
+  // ---- the search
+
+  // Visits `pegs`, reached by `path`: either its value is known at once (an
+  // ending, no jump, or a lower bound that the best line already meets) and
+  // returned, or a frame is pushed for its jumps and -1 returned.
+  int visit(Bits pegs) {
+    ++work;
+    const int n = count_bits(pegs);
+    if (level == Level::Puzzle && n == 1) return found(1);
+    if (floor >= best) return floor;
+    const Bits key = canonical(pegs);
+    if (level == Level::Puzzle && n <= endgame_pegs + 1) {
+      if (is_endgame(key)) {
+        const std::size_t back_to = path.size();
+        endgame_line(pegs, path);
+        found(1);
+        path.resize(back_to);
+        return 1;
+      }
+      if (n <= endgame_pegs) return NO_ENDING;
+    }
+    const int known = recalled(key);
+    if (known >= best) return known;
+    const int begin = static_cast<int>(moves.size());
+    for (int j : orders[order])
+      if (can_jump(pegs, jumps[j])) moves.push_back(j);
+    if (static_cast<int>(moves.size()) == begin) {
+      const int end = ending_pegs(pegs);
+      return end == NO_ENDING ? NO_ENDING : found(end);
+    }
+    stack.push_back(Frame{pegs, key, begin, begin, NO_ENDING});
+    return -1;
+  }
+
+  int found(int pegs) {
+    if (pegs < best) {
+      best = pegs;
+      best_line = path;
+    }
+    return pegs;
+  }
+
+  void start(Bits pegs, const std::vector<int> *known) {
+    work = 0;
+    asked = true;
+    root_visited = false;
+    finished = false;
+    order = 0;
+    try_share = FIRST_TRY;
+    try_ends = 0;
+    root = pegs;
+    root_pegs = count_bits(pegs);
+    stack.clear();
+    moves.clear();
+    path.clear();
+    best = NO_ENDING;
+    best_line.clear();
+    answer = SolverAnswer{};
+    floor = 1;
+    const bool one_peg_possible = one_peg_classes >> position_class(pegs) & 1;
+    if (level == Level::Strategy && !one_peg_possible) floor = 2;
+    if (known) {
+      best_line = *known;
+      best = count_bits(pegs) - static_cast<int>(known->size());
+    }
+    bool any_jump = false;
+    for (const CellJump &j : jumps) any_jump = any_jump || can_jump(pegs, j);
+    if (!any_jump) {
+      finish(ending_pegs(pegs) == NO_ENDING ? Verdict::NoWay : Verdict::Over, true);
+    } else if (level == Level::Puzzle && !one_peg_possible) {
+      finish(Verdict::NoWay, true);
+    } else if (best <= floor) {
+      finish(Verdict::Jump, true);
+    }
+  }
+
+  void finish(Verdict v, bool proven) {
+    finished = true;
+    stack.clear();
+    moves.clear();
+    path.clear();
+    answer = SolverAnswer{};
+    if (v == Verdict::Jump && best_line.empty()) v = Verdict::NoWay;  // nothing found to follow
+    answer.verdict = v;
+    answer.proven = proven;
+    if (v == Verdict::Jump) {
+      for (int j : best_line) answer.line.push_back(jumps[j].grid_jump);
+      answer.jump = answer.line.front();
+      answer.pegs_at_end = best;
+    }
+  }
+
+  // The best line so far, for an answer still thinking.
+  void show_progress() {
+    answer = SolverAnswer{};
+    if (best == NO_ENDING) return;
+    for (int j : best_line) answer.line.push_back(jumps[j].grid_jump);
+    answer.pegs_at_end = best;
+  }
+
+  SolverAnswer step(long budget) {
+    if (!asked) return SolverAnswer{Verdict::NoWay, {}, {}, 0, false};
+    if (finished) return answer;
+    const long stop = work + std::max(1L, budget);
+    for (;;) {
+      if (!endgames_ready && endgames_wanted) {
+        if (work >= stop) break;
+        if (grow_endgames()) ++work, ++endgame_work;
+        continue;
+      }
+      if (!root_visited) {
+        if (work >= stop) break;
+        root_visited = true;
+        if (try_ends == 0) try_ends = work + try_share;
+        const int v = visit(root);
+        if (v >= 0) return conclude(v);
+        continue;
+      }
+      Frame &f = stack.back();
+      if (f.next == static_cast<int>(moves.size())) {
+        const int v = f.value;
+        remember(f.key, count_bits(f.pegs), v);
+        moves.resize(f.moves_begin);
+        stack.pop_back();
+        if (stack.empty()) return conclude(v);
+        path.pop_back();
+        Frame &parent = stack.back();
+        parent.value = std::min(parent.value, v);
+        if (best <= floor) return conclude(best);
+        continue;
+      }
+      if (work >= stop) break;
+      if (try_ends > 0 && work >= try_ends) {
+        start_again();
+        continue;
+      }
+      if (work_limit > 0 && work - endgame_work >= work_limit) {
+        finish(best == NO_ENDING ? Verdict::GaveUp : Verdict::Jump, false);
+        return answer;
+      }
+      const int j = moves[f.next++];
+      const Bits child = after(f.pegs, jumps[j]);
+      path.push_back(j);
+      const int v = visit(child);
+      if (v < 0) continue;  // a frame of its own
+      path.pop_back();
+      Frame &top = stack.back();
+      top.value = std::min(top.value, v);
+      if (best <= floor) return conclude(best);
+    }
+    show_progress();
+    return answer;
+  }
+
+  void start_again() {
+    endgames_wanted = true;
+    stack.clear();
+    moves.clear();
+    path.clear();
+    order = (order + 1) % ORDERS;
+    try_share *= 2;
+    try_ends = 0;  // counted from the try's first position
+    root_visited = false;
+  }
+
+  // The search has ended: the root's value is known, or the best line can
+  // have no fewer pegs.
+  SolverAnswer conclude(int) {
+    finish(best == NO_ENDING ? Verdict::NoWay : Verdict::Jump, true);
+    return answer;
+  }
+};
+
+Solver::Solver(const Grid &board, Level level, std::size_t table_bytes)
+    : engine_(std::make_unique<Engine>(board, level, table_bytes)) {}
+Solver::~Solver() = default;
+
+bool Solver::usable() const { return engine_->usable; }
+
+bool Solver::ask(const Grid &grid, const std::vector<Jump> *known_line) {
+  Engine &e = *engine_;
+  e.asked = false;
+  Bits pegs = 0;
+  if (!e.usable || !e.read(grid, pegs)) return false;
+  // A known line counts only if it is one from here to an ending.
+  std::vector<int> known;
+  bool known_ok = known_line && !known_line->empty();
+  Bits at = pegs;
+  for (std::size_t n = 0; known_ok && n < known_line->size(); ++n) {
+    const Jump &want = (*known_line)[n];
+    int found = -1;
+    for (int j = 0; j < static_cast<int>(e.jumps.size()) && found < 0; ++j) {
+      const Jump &g = e.jumps[j].grid_jump;
+      if (g.from_row == want.from_row && g.from_col == want.from_col && g.to_row == want.to_row &&
+          g.to_col == want.to_col && Engine::can_jump(at, e.jumps[j]))
+        found = j;
+    }
+    if (found < 0) known_ok = false;
+    else {
+      known.push_back(found);
+      at = Engine::after(at, e.jumps[found]);
+    }
+  }
+  if (known_ok) {
+    for (const CellJump &j : e.jumps) known_ok = known_ok && !Engine::can_jump(at, j);
+    known_ok = known_ok && e.ending_pegs(at) != NO_ENDING;
+  }
+  e.start(pegs, known_ok ? &known : nullptr);
+  return true;
+}
+
+SolverAnswer Solver::step(long budget) { return engine_->step(budget); }
+
+SolverAnswer Solver::solve() {
+  SolverAnswer a = step(1 << 20);
+  while (a.verdict == Verdict::Thinking) a = step(1 << 20);
+  return a;
+}
+
+long Solver::work_done() const { return engine_->work; }
+
+void Solver::set_work_limit(long positions) { engine_->work_limit = std::max(0L, positions); }
+
+int Solver::symmetries() const { return engine_->symmetry_count; }
+
+bool Solver::same_up_to_symmetry(const Grid &a, const Grid &b) const {
+  Bits pa = 0, pb = 0;
+  if (!engine_->usable || !engine_->read(a, pa) || !engine_->read(b, pb)) return false;
+  return engine_->canonical(pa) == engine_->canonical(pb);
+}
+
+bool Solver::class_allows_one_peg(const Grid &grid) const {
+  Bits pegs = 0;
+  if (!engine_->usable || !engine_->read(grid, pegs)) return false;
+  return engine_->one_peg_classes >> engine_->position_class(pegs) & 1;
+}
+
+std::size_t Solver::bytes() const {
+  const Engine &e = *engine_;
+  return sizeof e + e.table.capacity() * sizeof(Entry) + e.chunk_images.capacity() * sizeof(Bits) +
+         e.jumps.capacity() * sizeof(CellJump) + e.neighbour_pairs.capacity() * sizeof(Bits) +
+         e.cell_at.capacity() * sizeof(int) + e.cell_class.capacity() * sizeof(int) +
+         e.stack.capacity() * sizeof(Engine::Frame) + (e.moves.capacity() + e.path.capacity()) * sizeof(int) +
+         (e.endgames.capacity() + e.frontier.capacity() + e.next_frontier.capacity()) * sizeof(Bits);
+}

@@ -1,0 +1,349 @@
+// Undo and the hint on the play screen's real loop, with a scripted player:
+// jumps taken back by Backspace, Ctrl+Z and the UNDO button; the hint asked
+// by H and the HINT button, followed to a win; a position that cannot be
+// won told in words; a slow answer shown as thinking; and whether the game
+// that ends carries its hints to the ranking.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/catalogue.h"
+#include "assets/resources.h"
+#include "screenkit/focus.h"
+#include "screenkit/next.h"
+#include "screens/play/board.h"
+#include "screens/play/clock.h"
+#include "screens/play/play_layout.h"
+#include "screens/play/play_screen.h"
+#include "tests/support/game_env.h"
+#include "tests/support/script_seam.h"
+
+namespace {
+
+using testenv::sprite_at;
+using State = ScriptedSeam::State;
+
+constexpr int AWAY_X = 790, AWAY_Y = 590;
+constexpr int SMALL_CROSS = 0, FULL_CROSS = 6, MEDIUM_SQUARE = 9;
+// The parchment under the board, where the play screen's news is written.
+constexpr int NEWS_X0 = 206, NEWS_Y0 = 432, NEWS_X1 = 768, NEWS_Y1 = 514;
+
+int cell_x(int col) { return BOARD_X + CELL_PITCH * col; }
+int cell_y(int row) { return BOARD_Y + CELL_PITCH * row; }
+int middle_x(int col) { return cell_x(col) + CELL_PITCH / 2; }
+int middle_y(int row) { return cell_y(row) + CELL_PITCH / 2; }
+
+HotSpot area_of(PlayAction action) {
+  for (const PlayPlace &p : PLAY_PLACES)
+    if (p.action == action) return p.area;
+  return HotSpot{0, 0, 0, 0};
+}
+
+BITMAP *snapshot() {
+  BITMAP *copy = create_bitmap(800, 600);
+  blit(assets().back_buffer, copy, 0, 0, 0, 0, 800, 600);
+  return copy;
+}
+
+// The pointer is made invisible, so that every cell can be read in the frame
+// that handled a click, wherever the mouse is.
+class UndoHint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testenv::start_game();
+    reset_clock();
+    reset_focus();
+    saved_pointer_ = assets().sprites.pointer;
+    assets().sprites.pointer = create_bitmap(1, 1);
+    clear_to_color(assets().sprites.pointer, bitmap_mask_color(assets().sprites.pointer));
+  }
+  void TearDown() override {
+    destroy_bitmap(assets().sprites.pointer);
+    assets().sprites.pointer = saved_pointer_;
+    reset_clock();
+  }
+
+  // A layout picture in the test's folder, rows from the grid's top: '.' off
+  // the board, 'o' a hole, 'x' a peg.
+  static std::string write_layout(const std::vector<std::string> &rows) {
+    BITMAP *pic = create_bitmap(15, 15);
+    clear_to_color(pic, makecol(255, 255, 255));
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t c = 0; c < rows[r].size(); ++c)
+        if (rows[r][c] != '.') putpixel(pic, int(c), int(r), rows[r][c] == 'o' ? makecol(255, 0, 0) : makecol(0, 0, 0));
+    const std::string path = "layout.bmp";
+    EXPECT_EQ(save_bitmap(path.c_str(), pic, nullptr), 0);
+    destroy_bitmap(pic);
+    return path;
+  }
+
+  BITMAP *saved_pointer_ = nullptr;
+};
+
+// Pixels of the cell at (x, y) that differ from the sprite's (its masked
+// pixels left out).
+int differing(BITMAP *target, BITMAP *sprite, int x, int y) {
+  int n = 0;
+  const int mask = bitmap_mask_color(sprite);
+  for (int sy = 0; sy < sprite->h; ++sy)
+    for (int sx = 0; sx < sprite->w; ++sx) {
+      const int p = getpixel(sprite, sx, sy);
+      if (p != mask && p != getpixel(target, x + sx, y + sy)) ++n;
+    }
+  return n;
+}
+
+// The board's cells drawn over with a mark: those that differ from every
+// cell sprite in a good part of their pixels (a mark's soft edge may reach
+// into a neighbour's corner, and that is not a mark).
+std::vector<std::pair<int, int>> marked_cells(const Grid &grid) {
+  std::vector<std::pair<int, int>> marked;
+  const Sprites &s = assets().sprites;
+  BITMAP *b = assets().back_buffer;
+  for (int row = 0; row < GRID_SIDE; ++row)
+    for (int col = 0; col < GRID_SIDE; ++col) {
+      if (cell(grid, row, col) == OFF_BOARD) continue;
+      const int x = cell_x(col), y = cell_y(row);
+      int least = 1 << 20;
+      for (BITMAP *sprite : {s.hole, s.peg, s.selected_peg}) least = std::min(least, differing(b, sprite, x, y));
+      if (least > 60) marked.emplace_back(row, col);
+    }
+  return marked;
+}
+
+int board_diff(BITMAP *a, BITMAP *b) {
+  return testenv::diff_pixels(a, b, BOARD_AREA.left, BOARD_AREA.top, BOARD_AREA.right, BOARD_AREA.bottom);
+}
+int news_diff(BITMAP *a, BITMAP *b) { return testenv::diff_pixels(a, b, NEWS_X0, NEWS_Y0, NEWS_X1, NEWS_Y1); }
+
+// ---------------------------------------------------------------- undo
+
+// How a jump is taken back.
+enum class UndoBy { Backspace, CtrlZ, Button };
+
+ScriptedSeam &undo(ScriptedSeam &seam, UndoBy by) {
+  switch (by) {
+    case UndoBy::Backspace: return seam.type(KEY_BACKSPACE, 8);
+    case UndoBy::CtrlZ: return seam.key_down(KEY_LCONTROL, true).type(KEY_Z, 26).key_down(KEY_LCONTROL, false);
+    case UndoBy::Button: {
+      const HotSpot a = area_of(PlayAction::Undo);
+      return seam.click((a.left + a.right) / 2, (a.top + a.bottom) / 2).move(AWAY_X, AWAY_Y);
+    }
+  }
+  return seam;
+}
+
+struct UndoCase {
+  const char *what;
+  std::vector<std::string> rows;
+  std::vector<std::pair<int, int>> clicks;  // cells clicked, from the opening
+  int undos;                                // jumps taken back after them
+  int shown_before_click;                   // the board shown must be the one just before this click
+  UndoBy by;
+};
+
+// Row 7 from the centre: peg, peg, hole, peg, hole: a chain of two jumps.
+// With a peg more, apart, the chain does not end the game.
+const std::vector<std::string> CHAIN_TO_THE_END = {"", "", "", "", "", "", "", ".......xxoxo"};
+const std::vector<std::string> CHAIN = {"", "", "", "", "", "", "", ".......xxoxo.x"};
+
+// After the clicks and the undos, the board looks exactly as it did just
+// before the jump taken back last, its jumping peg selected; undos past the
+// opening change nothing.
+TEST_F(UndoHint, UndoShowsTheBoardAsItWasBeforeTheJump) {
+  const UndoCase cases[] = {
+      {"after a chain jump: its second jump", CHAIN, {{7, 7}, {7, 9}, {7, 11}}, 1, 2, UndoBy::Backspace},
+      {"after a chain jump: both jumps, by Ctrl+Z", CHAIN, {{7, 7}, {7, 9}, {7, 11}}, 2, 1, UndoBy::CtrlZ},
+      {"to the opening and past it, by the button", CHAIN, {{7, 7}, {7, 9}, {7, 11}}, 5, 1, UndoBy::Button},
+      {"a peg picked after the jump goes back with it", CHAIN, {{7, 7}, {7, 9}, {7, 13}}, 1, 1, UndoBy::Backspace},
+      {"the last jump before the end", CHAIN_TO_THE_END, {{7, 7}, {7, 9}}, 1, 1, UndoBy::Button},
+  };
+  for (const UndoCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = write_layout(c.rows);
+    std::vector<BITMAP *> before_click;
+    BITMAP *played = nullptr, *after = nullptr;
+    ScriptedSeam seam;
+    seam.move(AWAY_X, AWAY_Y).idle();
+    for (const auto &k : c.clicks) {
+      seam.then([&](State &) { before_click.push_back(snapshot()); });
+      seam.click(middle_x(k.second), middle_y(k.first)).move(AWAY_X, AWAY_Y);
+    }
+    seam.idle().then([&](State &) { played = snapshot(); });
+    for (int i = 0; i < c.undos; ++i) undo(seam, c.by);
+    seam.idle().then([&](State &) { after = snapshot(); });
+    EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded);
+    ASSERT_TRUE(played && after);
+    ASSERT_EQ(before_click.size(), c.clicks.size());
+    EXPECT_GT(board_diff(after, played), 0) << "the undo changed the board";
+    EXPECT_EQ(board_diff(after, before_click[c.shown_before_click]), 0);
+    for (BITMAP *b : before_click) destroy_bitmap(b);
+    destroy_bitmap(played);
+    destroy_bitmap(after);
+  }
+}
+
+// Undo and play on: an undone game ends as any other and goes to the
+// ranking as a game without hints, its time not set back.
+TEST_F(UndoHint, UndoneGameIsRankedWithItsWholeTime) {
+  const std::string path = write_layout(CHAIN_TO_THE_END);
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).then([](State &) { set_clock_seconds(40); });
+  seam.click(middle_x(7), middle_y(7)).click(middle_x(9), middle_y(7));
+  undo(seam, UndoBy::Backspace);
+  undo(seam, UndoBy::CtrlZ);  // nothing more to take back
+  seam.then([](State &) { set_clock_seconds(55); });
+  seam.click(middle_x(9), middle_y(7));  // the peg is still selected: the same jump again
+  seam.click(middle_x(11), middle_y(7)).idle(2);
+  const Next next = run_play_layout(SMALL_CROSS, path.c_str());
+  EXPECT_EQ(next, Next::ranking(FinishedGame{SMALL_CROSS, 55, 1, ""}));
+  EXPECT_FALSE(next.game.hinted);
+}
+
+// ---------------------------------------------------------------- the hint
+
+// Following the hint from Small Cross's opening wins it: each round asks for
+// a hint (H, or the HINT button every other round), presses Return on the
+// cursor's cell (the hint puts the cursor on the peg to move) and clicks the
+// hole marked. The game that ends was played with hints.
+TEST_F(UndoHint, FollowingTheHintWinsSmallCross) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[SMALL_CROSS].layout, grid));
+  const int jumps = count_pegs(grid, GRID_SIDE) - 1;
+  int followed = 0;
+  bool marks_as_expected = true;
+  std::pair<int, int> peg{-1, -1}, landing{-1, -1};
+  const HotSpot hint_button = area_of(PlayAction::Hint);
+
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).idle();
+  for (int round = 0; round < jumps; ++round) {
+    if (round % 2 == 0)
+      seam.type(KEY_H, 'h');
+    else
+      seam.click((hint_button.left + hint_button.right) / 2, (hint_button.top + hint_button.bottom) / 2).move(AWAY_X, AWAY_Y);
+    seam.idle();  // Small Cross answers within a frame
+    seam.then([&](State &) {
+      // Two cells marked: the peg to move and the hole it lands in.
+      const auto marked = marked_cells(grid);
+      peg = landing = {-1, -1};
+      for (const auto &m : marked) (cell(grid, m.first, m.second) == HOLE ? landing : peg) = m;
+      if (marked.size() != 2 || peg.first < 0 || landing.first < 0) marks_as_expected = false;
+    });
+    seam.type(KEY_ENTER, 13).idle();
+    seam.then([&](State &st) {
+      st.mx = middle_x(landing.second);
+      st.my = middle_y(landing.first);
+      st.mb |= 1;
+    });
+    seam.release().then([&](State &) {
+      const Jump j{peg.first, peg.second, landing.first, landing.second};
+      if (landing.first >= 0 && is_jump(grid, GRID_SIDE, j) &&
+          sprite_at(assets().back_buffer, assets().sprites.selected_peg, cell_x(landing.second), cell_y(landing.first))) {
+        make_jump(grid, GRID_SIDE, j);
+        ++followed;
+      }
+    });
+  }
+  const Next next = run_play(SMALL_CROSS);
+  EXPECT_TRUE(marks_as_expected) << "each hint marks its peg and its landing hole";
+  EXPECT_EQ(followed, jumps - 1) << "every jump but the last was the hint's, made by Return and a click";
+  ASSERT_EQ(next.screen, Screen::Ranking) << "the board was won";
+  EXPECT_EQ(next.game.pegs_left, 1);
+  EXPECT_TRUE(next.game.hinted);
+}
+
+// A puzzle that can no longer be won: H marks nothing and says so under the
+// board; undo takes the jump back, and the words with it.
+TEST_F(UndoHint, DeadPositionIsToldInWords) {
+  const std::string path = write_layout({"xxo", "...", "..x", "..x", "..o"});
+  BITMAP *selected = nullptr, *plain = nullptr, *told = nullptr, *undone = nullptr;
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).click(middle_x(0), middle_y(0)).move(AWAY_X, AWAY_Y);
+  seam.idle().then([&](State &) { selected = snapshot(); });
+  seam.click(middle_x(2), middle_y(0)).move(AWAY_X, AWAY_Y);
+  seam.idle().then([&](State &) { plain = snapshot(); });
+  seam.type(KEY_H, 'h').idle(3).then([&](State &) { told = snapshot(); });
+  undo(seam, UndoBy::Backspace).idle().then([&](State &) { undone = snapshot(); });
+  EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded);
+  ASSERT_TRUE(selected && plain && told && undone);
+  EXPECT_EQ(board_diff(plain, told), 0) << "no jump marked";
+  EXPECT_GT(news_diff(plain, told), 300) << "a line of words under the board";
+  EXPECT_EQ(testenv::diff_pixels(plain, told, 0, 515, 799, 599), 0) << "the buttons untouched";
+  EXPECT_EQ(news_diff(plain, undone), 0) << "the words go with the jump";
+  EXPECT_EQ(board_diff(selected, undone), 0) << "the jump was taken back";
+  for (BITMAP *b : {selected, plain, told, undone}) destroy_bitmap(b);
+}
+
+// A position whose answer takes more than a frame (Full Cross after its
+// first jump) shows that the game is thinking, the screen going on frame
+// after frame, until the jump is marked; the words then go.
+TEST_F(UndoHint, SlowAnswerShowsThinkingUntilTheJumpIsMarked) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[FULL_CROSS].layout, grid));
+  make_jump(grid, GRID_SIDE, Jump{5, 7, 7, 7});
+  BITMAP *plain = nullptr, *thinking = nullptr;
+  int frames_thinking = 0;
+  bool answered = false;
+  std::vector<std::pair<int, int>> marked;
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).click(middle_x(7), middle_y(5)).click(middle_x(7), middle_y(7)).move(AWAY_X, AWAY_Y);
+  seam.idle().then([&](State &) { plain = snapshot(); });
+  seam.type(KEY_H, 'h').idle().then([&](State &) { thinking = snapshot(); });
+  for (int i = 0; i < 600; ++i)
+    seam.then([&](State &) {
+      if (answered) return;
+      marked = marked_cells(grid);
+      if (marked.empty())
+        ++frames_thinking;
+      else
+        answered = true;
+    });
+  EXPECT_THROW(run_play(FULL_CROSS), ScriptEnded);
+  ASSERT_TRUE(plain && thinking);
+  EXPECT_GT(news_diff(plain, thinking), 200) << "Thinking... under the board";
+  EXPECT_EQ(board_diff(plain, thinking), 0) << "nothing marked yet";
+  EXPECT_TRUE(answered) << "marked within 600 frames";
+  EXPECT_GT(frames_thinking, 0);
+  EXPECT_EQ(marked.size(), 2u);
+  EXPECT_EQ(news_diff(plain, assets().back_buffer), 0) << "on a puzzle the marks say it all";
+  destroy_bitmap(plain);
+  destroy_bitmap(thinking);
+}
+
+// On a strategy board the hint marks a jump and tells the pegs its line
+// leaves; a jump made takes the marks and the words away.
+TEST_F(UndoHint, StrategyHintTellsThePegsItsLineLeaves) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[MEDIUM_SQUARE].layout, grid));
+  BITMAP *plain = nullptr, *hinted = nullptr, *after_jump = nullptr;
+  std::vector<std::pair<int, int>> marked;
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).idle().then([&](State &) { plain = snapshot(); });
+  seam.type(KEY_H, 'h').idle(120).then([&](State &) {
+    hinted = snapshot();
+    marked = marked_cells(grid);
+  });
+  seam.type(KEY_ENTER, 13).idle();
+  seam.then([&](State &st) {
+    for (const auto &m : marked)
+      if (cell(grid, m.first, m.second) == HOLE) {
+        st.mx = middle_x(m.second);
+        st.my = middle_y(m.first);
+      }
+    st.mb |= 1;
+  });
+  seam.release().idle().then([&](State &) { after_jump = snapshot(); });
+  EXPECT_THROW(run_play(MEDIUM_SQUARE), ScriptEnded);  // the board goes on
+  ASSERT_TRUE(plain && hinted && after_jump);
+  EXPECT_EQ(marked.size(), 2u);
+  EXPECT_GT(news_diff(plain, hinted), 300) << "the pegs the line leaves";
+  EXPECT_EQ(news_diff(plain, after_jump), 0);
+  EXPECT_GT(board_diff(plain, after_jump), 0) << "the jump was made";
+  for (BITMAP *b : {plain, hinted, after_jump}) destroy_bitmap(b);
+}
+
+}  // namespace

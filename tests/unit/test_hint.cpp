@@ -1,0 +1,494 @@
+// The solver behind the hint (src/screens/play/solver.h), in-process: its
+// hints followed on the real boards, its verdicts against a plain exhaustive
+// search written here over the rules alone, its symmetries, and its steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "assets/catalogue.h"
+#include "screens/play/rules.h"
+#include "screens/play/solver.h"
+#include "tests/support/game_env.h"
+
+namespace {
+
+// ---- grids as text: 'x' a peg, 'o' a hole, '.' off the board, placed with
+// their first row and column at (top, left) of the grid.
+
+Grid text_grid(const std::vector<std::string> &rows, int top = 0, int left = 0) {
+  Grid g(GRID_SIDE * GRID_SIDE, OFF_BOARD);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      const char ch = rows[r][c];
+      g[(top + r) * GRID_SIDE + left + c] = ch == 'x' ? PEG : ch == 'o' ? HOLE : OFF_BOARD;
+    }
+  return g;
+}
+
+std::string text_of(const Grid &g) {
+  std::string out;
+  for (int r = 0; r < GRID_SIDE; ++r) {
+    std::string row;
+    for (int c = 0; c < GRID_SIDE; ++c) row += ".ox@"[g[r * GRID_SIDE + c] & 3];
+    if (row.find_first_not_of('.') != std::string::npos) out += row + '\n';
+  }
+  return out;
+}
+
+std::string text_of(const Jump &j) {
+  return std::to_string(j.from_row) + "," + std::to_string(j.from_col) + " -> " + std::to_string(j.to_row) + "," +
+         std::to_string(j.to_col);
+}
+
+// The 33-cell cross the puzzles are played on, every cell a peg, in the
+// middle of the grid as the layouts have it.
+Grid full_cross() {
+  return text_grid({"..xxx..", "..xxx..", "xxxxxxx", "xxxxxxx", "xxxxxxx", "..xxx..", "..xxx.."}, 4, 4);
+}
+// Full Cross (the board) with holes at the given cells of its 7 x 7 square.
+Grid full_cross_with_holes(const std::vector<std::pair<int, int>> &holes) {
+  Grid g = full_cross();
+  for (const auto &h : holes) g[(4 + h.first) * GRID_SIDE + 4 + h.second] = HOLE;
+  return g;
+}
+
+// A board's layout picture read by the game's colour rule.
+Grid read_layout(const std::string &file) {
+  Grid g(GRID_SIDE * GRID_SIDE, OFF_BOARD);
+  BITMAP *pic = load_bitmap(file.c_str(), nullptr);
+  if (!pic) {
+    ADD_FAILURE() << "cannot read " << file;
+    return g;
+  }
+  const int depth = bitmap_color_depth(pic);
+  for (int r = 0; r < GRID_SIDE && r < pic->h; ++r)
+    for (int c = 0; c < GRID_SIDE && c < pic->w; ++c) {
+      const int p = getpixel(pic, c, r);
+      g[r * GRID_SIDE + c] = layout_cell(getr_depth(depth, p), getg_depth(depth, p), getb_depth(depth, p));
+    }
+  destroy_bitmap(pic);
+  return g;
+}
+
+// Takes `j` as a player does, a click on the peg and one on the hole; false
+// if that is not a jump.
+bool click_jump(Grid &g, Selection &sel, const Jump &j) {
+  play_click(g, GRID_SIDE, sel, j.from_row, j.from_col);
+  return play_click(g, GRID_SIDE, sel, j.to_row, j.to_col) == Move::Jump;
+}
+
+// ---- a plain exhaustive search over the rules, to check the solver by
+
+constexpr int NONE = INT_MAX;
+
+// The fewest pegs of an ending reachable from `g` (NONE: no ending), every
+// line tried: a puzzle ends with one peg, a strategy board with pegs of
+// which no two are neighbours.
+int fewest_by_every_line(const Grid &g, Level level, std::map<Grid, int> &seen) {
+  const auto known = seen.find(g);
+  if (known != seen.end()) return known->second;
+  int fewest = NONE;
+  const std::vector<Jump> jumps = every_jump(g, GRID_SIDE);
+  if (jumps.empty()) {
+    const int pegs = count_pegs(g, GRID_SIDE);
+    if (level == Level::Puzzle ? pegs == 1 : pegs > 0 && pegs_apart(g, GRID_SIDE)) fewest = pegs;
+  }
+  for (const Jump &j : jumps) {
+    Grid next = g;
+    make_jump(next, GRID_SIDE, j);
+    fewest = std::min(fewest, fewest_by_every_line(next, level, seen));
+  }
+  return seen[g] = fewest;
+}
+
+// Plays `line` from `g` by the rules; the pegs left, or -1 if a jump of it is
+// not one or it stops before an ending.
+int pegs_after(Grid g, const std::vector<Jump> &line, Level level) {
+  for (const Jump &j : line) {
+    if (!is_jump(g, GRID_SIDE, j)) return -1;
+    make_jump(g, GRID_SIDE, j);
+  }
+  if (!every_jump(g, GRID_SIDE).empty()) return -1;
+  const int pegs = count_pegs(g, GRID_SIDE);
+  if (level == Level::Puzzle ? pegs != 1 : pegs == 0 || !pegs_apart(g, GRID_SIDE)) return -1;
+  return pegs;
+}
+
+class Hint : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testenv::start_allegro(); }
+  static Grid layout_of(int board) { return read_layout(testenv::game_dir() + "/" + boards[board].layout); }
+};
+
+// Every puzzle from its opening: a jump asked for at each position, then
+// clicked, wins the board; the one solver serves the whole game.
+TEST_F(Hint, FollowingTheHintWinsEveryPuzzle) {
+  for (int board = 0; board <= LAST_PUZZLE_BOARD; ++board) {
+    SCOPED_TRACE(boards[board].name);
+    Grid g = layout_of(board);
+    const int pegs = count_pegs(g, GRID_SIDE);
+    ASSERT_GT(pegs, 1);
+    Solver solver(g, Level::Puzzle);
+    Selection sel;
+    for (int taken = 0; taken < pegs - 1; ++taken) {
+      SCOPED_TRACE("after " + std::to_string(taken) + " jumps\n" + text_of(g));
+      ASSERT_TRUE(solver.ask(g));
+      const SolverAnswer a = solver.solve();
+      ASSERT_EQ(a.verdict, Verdict::Jump);
+      EXPECT_TRUE(a.proven);
+      ASSERT_EQ(a.line.size(), size_t(pegs - 1 - taken)) << "a line down to one peg";
+      EXPECT_EQ(pegs_after(g, a.line, Level::Puzzle), 1);
+      ASSERT_TRUE(click_jump(g, sel, a.jump)) << text_of(a.jump);
+    }
+    EXPECT_TRUE(game_over(g, GRID_SIDE, Level::Puzzle)) << text_of(g);
+    ASSERT_TRUE(solver.ask(g));
+    EXPECT_EQ(solver.solve().verdict, Verdict::Over);
+  }
+}
+
+// Puzzle positions of a few pegs on the cross, at random: the solver says a
+// jump exactly when some line leaves one peg, and its line does; a position
+// with no such line is told as dead, whether the position class rules it
+// out or only the search does.
+TEST_F(Hint, PuzzleVerdictsAgreeWithEveryLineTried) {
+  std::mt19937 random(2817);
+  const Grid cross = full_cross();
+  std::vector<int> cells;
+  for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+    if (cross[i] != OFF_BOARD) cells.push_back(i);
+  Solver solver(cross, Level::Puzzle, size_t(1) << 20);
+  std::map<Grid, int> seen;
+  int wins = 0, dead_by_class = 0, dead_by_search = 0;
+  for (int n = 0; n < 300; ++n) {
+    Grid g = cross;
+    for (int i : cells) g[i] = random() % 10 < 3 ? PEG : HOLE;
+    SCOPED_TRACE(text_of(g));
+    const int fewest = fewest_by_every_line(g, Level::Puzzle, seen);
+    ASSERT_TRUE(solver.ask(g));
+    const SolverAnswer a = solver.solve();
+    const int pegs = count_pegs(g, GRID_SIDE);
+    if (pegs == 1) {
+      EXPECT_EQ(a.verdict, Verdict::Over);
+    } else if (fewest == 1) {
+      ++wins;
+      ASSERT_EQ(a.verdict, Verdict::Jump);
+      EXPECT_EQ(pegs_after(g, a.line, Level::Puzzle), 1);
+      EXPECT_TRUE(is_jump(g, GRID_SIDE, a.jump));
+      EXPECT_EQ(a.line.front().from_row, a.jump.from_row);
+    } else {
+      EXPECT_EQ(a.verdict, Verdict::NoWay);
+      EXPECT_TRUE(a.line.empty());
+      if (!solver.class_allows_one_peg(g)) {
+        ++dead_by_class;
+        EXPECT_EQ(solver.work_done(), 0) << "the class tells at once";
+      } else if (!every_jump(g, GRID_SIDE).empty()) {
+        ++dead_by_search;
+      }
+    }
+  }
+  // The draw holds every kind of position (else the seed needs changing).
+  EXPECT_GT(wins, 10);
+  EXPECT_GT(dead_by_class, 10);
+  EXPECT_GT(dead_by_search, 10);
+}
+
+// Full Cross with one more hole beside the middle one, and with two holes
+// apart that the position class rules out.
+TEST_F(Hint, FullCrossWithTwoHoles) {
+  Solver solver(full_cross(), Level::Puzzle);
+  const Grid beside = full_cross_with_holes({{3, 3}, {3, 4}});
+  ASSERT_TRUE(solver.ask(beside));
+  const SolverAnswer a = solver.solve();
+  ASSERT_EQ(a.verdict, Verdict::Jump);
+  EXPECT_EQ(pegs_after(beside, a.line, Level::Puzzle), 1);
+
+  const Grid ruled_out = full_cross_with_holes({{3, 3}, {0, 3}});
+  EXPECT_FALSE(solver.class_allows_one_peg(ruled_out));
+  ASSERT_TRUE(solver.ask(ruled_out));
+  EXPECT_EQ(solver.step(1).verdict, Verdict::NoWay);
+  EXPECT_EQ(solver.work_done(), 0);
+}
+
+// Strategy positions on small boards: the answer is proven and its line
+// ends with the fewest pegs any line reaches.
+TEST_F(Hint, StrategyAnswersAreTheFewestPegsOnSmallBoards) {
+  struct Board {
+    const char *what;
+    std::vector<std::string> rows;
+  };
+  const Board small[] = {
+      {"a 4 x 5 rectangle", {"xxxxx", "xxxxx", "xxxxx", "xxxxx"}},
+      {"an L", {"xxx...", "xxx...", "xxxxxx", "xxxxxx"}},
+  };
+  std::mt19937 random(1228);
+  for (const Board &b : small) {
+    SCOPED_TRACE(b.what);
+    const Grid board = text_grid(b.rows, 3, 5);
+    Solver solver(board, Level::Strategy, size_t(1) << 20);
+    std::map<Grid, int> seen;
+    for (int n = 0; n < 60; ++n) {
+      Grid g = board;
+      for (int &v : g)
+        if (v != OFF_BOARD) v = random() % 10 < 6 ? PEG : HOLE;
+      SCOPED_TRACE(text_of(g));
+      const int fewest = fewest_by_every_line(g, Level::Strategy, seen);
+      ASSERT_TRUE(solver.ask(g));
+      const SolverAnswer a = solver.solve();
+      if (game_over(g, GRID_SIDE, Level::Strategy)) {
+        EXPECT_EQ(a.verdict, Verdict::Over);
+        continue;
+      }
+      if (fewest == NONE) {
+        EXPECT_EQ(a.verdict, Verdict::NoWay);
+        continue;
+      }
+      ASSERT_EQ(a.verdict, Verdict::Jump);
+      EXPECT_TRUE(a.proven);
+      EXPECT_EQ(a.pegs_at_end, fewest);
+      EXPECT_EQ(pegs_after(g, a.line, Level::Strategy), fewest);
+    }
+  }
+}
+
+// Every strategy board from its opening, the hint taken at each position
+// with the rest of the last line offered: the game ends with no more pegs
+// than the first answer said (exactly as many when that one was proven).
+TEST_F(Hint, FollowingTheStrategyHintReachesTheSolversBestCount) {
+  for (int board = LAST_PUZZLE_BOARD + 1; board < BOARD_COUNT; ++board) {
+    SCOPED_TRACE(boards[board].name);
+    Grid g = layout_of(board);
+    Solver solver(g, Level::Strategy);
+    solver.set_work_limit(10000);  // a short search: the promise holds for any
+    ASSERT_TRUE(solver.ask(g));
+    const SolverAnswer first = solver.solve();
+    ASSERT_EQ(first.verdict, Verdict::Jump);
+    ASSERT_EQ(pegs_after(g, first.line, Level::Strategy), first.pegs_at_end);
+    std::vector<Jump> rest = first.line;
+    Selection sel;
+    int jumps = 0;
+    while (!game_over(g, GRID_SIDE, Level::Strategy)) {
+      SCOPED_TRACE("after " + std::to_string(jumps) + " jumps\n" + text_of(g));
+      ASSERT_LT(jumps++, 200);
+      ASSERT_TRUE(solver.ask(g, &rest));
+      const SolverAnswer a = solver.solve();
+      ASSERT_EQ(a.verdict, Verdict::Jump);
+      EXPECT_LE(a.pegs_at_end, first.pegs_at_end);
+      ASSERT_TRUE(click_jump(g, sel, a.jump)) << text_of(a.jump);
+      rest.assign(a.line.begin() + 1, a.line.end());
+    }
+    if (first.proven) {
+      EXPECT_EQ(count_pegs(g, GRID_SIDE), first.pegs_at_end);
+    } else {
+      EXPECT_LE(count_pegs(g, GRID_SIDE), first.pegs_at_end);
+    }
+  }
+}
+
+// A line offered with the question is taken only when it is one to an
+// ending from there; a better answer is still looked for.
+TEST_F(Hint, OfferedLinesAreCheckedAndBettered) {
+  const Grid g = text_grid({"xxxxx", "xxoxx", "xxxxx", "xxxxx"});
+  Solver solver(g, Level::Strategy);
+  ASSERT_TRUE(solver.ask(g));
+  const SolverAnswer best = solver.solve();
+  ASSERT_EQ(best.verdict, Verdict::Jump);
+  ASSERT_TRUE(best.proven);
+
+  // A greedy line, first jump each time, to a worse ending.
+  std::vector<Jump> greedy;
+  Grid after = g;
+  for (std::vector<Jump> j = every_jump(after, GRID_SIDE); !j.empty(); j = every_jump(after, GRID_SIDE)) {
+    greedy.push_back(j.front());
+    make_jump(after, GRID_SIDE, j.front());
+  }
+  const int greedy_pegs = pegs_after(g, greedy, Level::Strategy);
+  ASSERT_GT(greedy_pegs, best.pegs_at_end) << "the fixture needs a worse line";
+  std::vector<Jump> cut_short(greedy.begin(), greedy.end() - 1);
+  std::vector<Jump> not_a_jump = greedy;
+  not_a_jump.front().to_col += 1;
+  for (const std::vector<Jump> *offered : {&greedy, &cut_short, &not_a_jump}) {
+    ASSERT_TRUE(solver.ask(g, offered));
+    const SolverAnswer a = solver.solve();
+    ASSERT_EQ(a.verdict, Verdict::Jump);
+    EXPECT_EQ(a.pegs_at_end, best.pegs_at_end);
+    EXPECT_EQ(pegs_after(g, a.line, Level::Strategy), best.pegs_at_end);
+  }
+}
+
+// What a position is over or asked wrongly.
+TEST_F(Hint, EndedPositionsAndGridsOfAnotherBoard) {
+  const Grid strip = text_grid({"oooooo"});
+  struct Case {
+    const char *what;
+    Level level;
+    std::vector<std::string> rows;
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"puzzle: one peg left", Level::Puzzle, {"ooxooo"}, Verdict::Over},
+      {"puzzle: two pegs apart", Level::Puzzle, {"xooxoo"}, Verdict::NoWay},
+      {"puzzle: no peg", Level::Puzzle, {"oooooo"}, Verdict::NoWay},
+      {"strategy: pegs apart", Level::Strategy, {"xoxoox"}, Verdict::Over},
+      {"strategy: neighbours with nowhere to land", Level::Strategy, {"xxxxxx"}, Verdict::NoWay},
+      {"strategy: no peg", Level::Strategy, {"oooooo"}, Verdict::NoWay},
+      {"strategy: one jump to the end", Level::Strategy, {"oxxooo"}, Verdict::Jump},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Solver solver(strip, c.level, size_t(1) << 16);
+    ASSERT_TRUE(solver.ask(text_grid(c.rows)));
+    EXPECT_EQ(solver.solve().verdict, c.verdict);
+  }
+  Solver solver(strip, Level::Puzzle, size_t(1) << 16);
+  EXPECT_FALSE(solver.ask(text_grid({"oooooo", "x"}))) << "a peg off the board";
+  EXPECT_FALSE(solver.ask(text_grid({"ooooo"}))) << "a board cell off";
+  EXPECT_EQ(solver.step(100).verdict, Verdict::NoWay) << "no question stands";
+  EXPECT_FALSE(Solver(text_grid({}), Level::Puzzle, size_t(1) << 16).usable());
+}
+
+// The board's own symmetries, and positions told the same exactly when one
+// is an image of the other under them.
+TEST_F(Hint, SymmetriesOfTheBoardAndCanonicalForms) {
+  struct Case {
+    const char *what;
+    std::vector<std::string> board, a, b;
+    int symmetries;
+    bool same;
+  };
+  const Case cases[] = {
+      {"cross: a quarter turn",
+       {"..ooo..", "..ooo..", "ooooooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+       {"..xoo..", "..xoo..", "ooooooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+       {"..ooo..", "..ooo..", "oooooxx", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+       8, true},
+      {"cross: a mirror in the diagonal",
+       {"..ooo..", "..ooo..", "ooooooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+       {"..ooo..", "..ooo..", "ooooxoo", "oooooxo", "ooooooo", "..ooo..", "..ooo.."},
+       {"..ooo..", "..ooo..", "ooooooo", "ooooooo", "ooxoooo", "..oxo..", "..ooo.."},
+       8, true},
+      {"cross: the same pegs moved along are another position",
+       {"..ooo..", "..ooo..", "ooooooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+       {"..ooo..", "..ooo..", "xxooooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+       {"..ooo..", "..ooo..", "oxxoooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+       8, false},
+      {"rectangle: a half turn",
+       {"ooooo", "ooooo", "ooooo"},
+       {"xxooo", "ooooo", "oooox"},
+       {"xoooo", "ooooo", "oooxx"},
+       4, true},
+      {"rectangle: a quarter turn is not one of its symmetries",
+       {"ooooo", "ooooo", "ooooo"},
+       {"xoooo", "xoooo", "ooooo"},
+       {"xxooo", "ooooo", "ooooo"},
+       4, false},
+      {"an L: the mirror in its diagonal",
+       {"oo..", "oo..", "oooo", "oooo"},
+       {"xo..", "oo..", "oxoo", "oooo"},
+       {"oo..", "oo..", "oxoo", "ooox"},
+       2, true},
+      {"an L: a quarter turn is not one of its symmetries",
+       {"oo..", "oo..", "oooo", "oooo"},
+       {"xo..", "oo..", "oooo", "oooo"},
+       {"oo..", "oo..", "oooo", "xooo"},
+       2, false},
+      {"a shape without symmetry: its mirror image is another position",
+       {"oooo", "oo..", "o..."},
+       {"xooo", "oo..", "o..."},
+       {"ooox", "oo..", "o..."},
+       1, false},
+      {"a shape without symmetry: the same position",
+       {"oooo", "oo..", "o..."},
+       {"xoxo", "ox..", "o..."},
+       {"xoxo", "ox..", "o..."},
+       1, true},
+      {"a diamond: a quarter turn",
+       {"..o..", ".ooo.", "ooooo", ".ooo.", "..o.."},
+       {"..x..", ".xoo.", "ooooo", ".ooo.", "..o.."},
+       {"..o..", ".oox.", "oooox", ".ooo.", "..o.."},
+       8, true},
+      {"a diamond: pegs side by side are not pegs in a diagonal",
+       {"..o..", ".ooo.", "ooooo", ".ooo.", "..o.."},
+       {"..x..", ".xoo.", "ooooo", ".ooo.", "..o.."},
+       {"..x..", ".oxo.", "ooooo", ".ooo.", "..o.."},
+       8, false},
+      {"a diamond: the mirror across its middle row",
+       {"..o..", ".ooo.", "ooooo", ".ooo.", "..o.."},
+       {"..x..", ".xoo.", "ooooo", ".ooo.", "..o.."},
+       {"..o..", ".ooo.", "ooooo", ".xoo.", "..x.."},
+       8, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // Away from the grid's corner: the symmetries are the board's, not the grid's.
+    const Solver solver(text_grid(c.board, 5, 3), Level::Puzzle, size_t(1) << 16);
+    EXPECT_EQ(solver.symmetries(), c.symmetries);
+    EXPECT_EQ(solver.same_up_to_symmetry(text_grid(c.a, 5, 3), text_grid(c.b, 5, 3)), c.same);
+    EXPECT_EQ(solver.same_up_to_symmetry(text_grid(c.b, 5, 3), text_grid(c.a, 5, 3)), c.same);
+  }
+}
+
+// A question answered in steps: no step visits more positions than its
+// budget, each visits some while the answer is not known, and the answer and
+// the work are those of the question answered at once.
+TEST_F(Hint, StepsKeepToTheirBudget) {
+  struct Case {
+    const char *what;
+    Grid board, position;
+    Level level;
+  };
+  const Grid square = text_grid({"xxxxxxxxx", "xxxxxxxxx", "xxoxxxxxx", "xxxxxxxxx", "xxxxoxxxx", "xxxxxxxxx",
+                                 "xxxxxxoxx", "xxxxxxxxx", "xxxxxxxxx"},
+                                3, 3);
+  const Case cases[] = {
+      {"Full Cross with two holes", full_cross(), full_cross_with_holes({{3, 3}, {2, 0}}), Level::Puzzle},
+      // Long enough for the search to start again and make its endgames.
+      {"a dead Full Cross", full_cross(),
+       full_cross_with_holes({{0, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 4}, {3, 6}, {4, 1}, {4, 3},
+                              {4, 6}, {5, 2}, {5, 3}}),
+       Level::Puzzle},
+      {"a 9 x 9 square, to the work limit", square, square, Level::Strategy},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Solver at_once(c.board, c.level, size_t(4) << 20);
+    at_once.set_work_limit(30000);
+    ASSERT_TRUE(at_once.ask(c.position));
+    const SolverAnswer whole = at_once.solve();
+    ASSERT_NE(whole.verdict, Verdict::Thinking);
+    if (c.level == Level::Puzzle) {
+      EXPECT_EQ(pegs_after(c.position, whole.line, Level::Puzzle), whole.verdict == Verdict::Jump ? 1 : -1);
+    }
+    EXPECT_GT(at_once.work_done(), 1000) << "a question of many steps";
+    for (long budget : {1L, 7L, 500L}) {
+      SCOPED_TRACE("budget " + std::to_string(budget));
+      Solver stepped(c.board, c.level, size_t(4) << 20);
+      stepped.set_work_limit(30000);
+      ASSERT_TRUE(stepped.ask(c.position));
+      SolverAnswer a;
+      long before = 0;
+      int steps = 0;
+      do {
+        a = stepped.step(budget);
+        const long spent = stepped.work_done() - before;
+        before = stepped.work_done();
+        ASSERT_LE(spent, budget);
+        if (a.verdict == Verdict::Thinking) {
+          ASSERT_GT(spent, 0);
+        }
+        ++steps;
+      } while (a.verdict == Verdict::Thinking);
+      EXPECT_GE(steps, at_once.work_done() / budget);
+      EXPECT_EQ(a.verdict, whole.verdict);
+      EXPECT_EQ(a.pegs_at_end, whole.pegs_at_end);
+      EXPECT_EQ(a.line.size(), whole.line.size());
+      EXPECT_EQ(stepped.work_done(), at_once.work_done());
+    }
+  }
+}
+
+}  // namespace
