@@ -314,18 +314,8 @@ TEST_F(Keyboard, PiledUpRepeatsMoveOneAFrameAndStopWithTheKey) {
 
 class KeyboardPlay : public Keyboard {
  protected:
-  // A layout picture in the test's folder, its rows from the grid's top:
-  // '.' off the board, 'o' a hole, 'x' a peg.
   static std::string write_layout(const std::vector<std::string> &rows) {
-    BITMAP *pic = create_bitmap(GRID_SIDE, GRID_SIDE);
-    clear_to_color(pic, makecol(255, 255, 255));
-    for (size_t r = 0; r < rows.size(); ++r)
-      for (size_t c = 0; c < rows[r].size(); ++c)
-        if (rows[r][c] != '.') putpixel(pic, int(c), int(r), rows[r][c] == 'o' ? makecol(255, 0, 0) : makecol(0, 0, 0));
-    const std::string path = "keys-layout.bmp";
-    EXPECT_EQ(save_bitmap(path.c_str(), pic, nullptr), 0);
-    destroy_bitmap(pic);
-    return path;
+    return testenv::write_layout(rows, "keys-layout.bmp");
   }
 };
 

@@ -54,18 +54,7 @@ class PlayScreen : public ::testing::Test {
   }
   void TearDown() override { reset_clock(); }
 
-  // A layout picture in the test's folder: '.' white, 'o' red, 'x' black.
-  static std::string write_layout(const std::vector<std::string> &rows) {
-    BITMAP *pic = create_bitmap(15, 15);
-    clear_to_color(pic, makecol(255, 255, 255));
-    for (size_t r = 0; r < rows.size(); ++r)
-      for (size_t c = 0; c < rows[r].size(); ++c)
-        if (rows[r][c] != '.') putpixel(pic, int(c), int(r), rows[r][c] == 'o' ? makecol(255, 0, 0) : makecol(0, 0, 0));
-    const std::string path = "layout.bmp";
-    EXPECT_EQ(save_bitmap(path.c_str(), pic, nullptr), 0);
-    destroy_bitmap(pic);
-    return path;
-  }
+  static std::string write_layout(const std::vector<std::string> &rows) { return testenv::write_layout(rows); }
 
   static ScriptedSeam &click_cell(ScriptedSeam &seam, int row, int col) {
     return seam.click(cell_x(col) + 10, cell_y(row) + 10);

@@ -56,6 +56,18 @@ void start_game() {
   if (!missing_resources().empty()) throw std::runtime_error("game files missing in " + game_dir());
 }
 
+std::string write_layout(const std::vector<std::string> &rows, const std::string &path) {
+  BITMAP *pic = create_bitmap(15, 15);
+  clear_to_color(pic, makecol(255, 255, 255));
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      if (rows[r][c] != '.') putpixel(pic, int(c), int(r), rows[r][c] == 'o' ? makecol(255, 0, 0) : makecol(0, 0, 0));
+  const int saved = save_bitmap(path.c_str(), pic, nullptr);
+  destroy_bitmap(pic);
+  if (saved != 0) throw std::runtime_error("cannot write the layout " + path);
+  return path;
+}
+
 bool sprite_at(BITMAP *target, BITMAP *sprite, int x, int y) {
   const int mask = bitmap_mask_color(sprite);
   for (int sy = 0; sy < sprite->h; ++sy)

@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -24,6 +25,11 @@ void start_game();
 
 // Folder of the generated game files.
 std::string game_dir();
+
+// Writes a board's layout picture to `path` in the working folder and
+// returns the path: rows from the grid's top, '.' off the board (white), 'o'
+// a hole (red), 'x' a peg (black).
+std::string write_layout(const std::vector<std::string> &rows, const std::string &path = "layout.bmp");
 
 // True when every non-mask pixel of `sprite` appears in `target` at (x, y).
 bool sprite_at(BITMAP *target, BITMAP *sprite, int x, int y);
