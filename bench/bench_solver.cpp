@@ -194,10 +194,10 @@ BENCHMARK(step)->Name("solver/step")->Arg(1000)->Arg(10000)->Arg(30000)->Unit(be
     ->Apply(benchenv::fixed_iterations);
 
 // The game's table of winnable positions of puzzle board `board`.
-std::vector<std::uint8_t> table_file(int board) {
+std::string table_file(int board) {
   std::string bytes;
   read_bounded((testenv::game_dir() + "/" + hint_table_path(board)).c_str(), HINT_TABLE_FILE_MAX, bytes);
-  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  return bytes;
 }
 
 // Answers from the table of puzzle board B at every position of random games

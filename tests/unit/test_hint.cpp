@@ -132,11 +132,11 @@ class Hint : public ::testing::Test {
   static void SetUpTestSuite() { testenv::start_allegro(); }
   static Grid layout_of(int board) { return read_layout(testenv::game_dir() + "/" + boards[board].layout); }
   // The board's table of winnable positions as the build made it.
-  static std::vector<std::uint8_t> table_file_of(int board) {
+  static std::string table_file_of(int board) {
     std::string bytes;
     const std::string path = testenv::game_dir() + "/" + hint_table_path(board);
     EXPECT_EQ(read_bounded(path.c_str(), std::size_t(64) << 20, bytes), FileRead::Whole) << path;
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return bytes;
   }
 };
 
@@ -199,7 +199,7 @@ TEST_F(Hint, TablesAnswerEveryPositionOfTheSmallerPuzzles) {
     SCOPED_TRACE(boards[board].name);
     const Grid opening = layout_of(board);
     Solver solver(opening, Level::Puzzle, size_t(1) << 16);
-    const std::vector<std::uint8_t> table = table_file_of(board);
+    const std::string table = table_file_of(board);
     EXPECT_EQ(table, solver.make_winnable_table(opening));
     ASSERT_EQ(solver.use_winnable_table(table, opening), "");
     Seen seen;
@@ -232,7 +232,7 @@ TEST_F(Hint, TablesOfTheLargerPuzzlesAgreeWithTheSearch) {
     SCOPED_TRACE(boards[board].name);
     const Grid opening = layout_of(board);
     Solver with_table(opening, Level::Puzzle, size_t(1) << 16);
-    const std::vector<std::uint8_t> table = table_file_of(board);
+    const std::string table = table_file_of(board);
     if (board != 6) {
       EXPECT_EQ(table, with_table.make_winnable_table(opening)) << "as the solver makes it";
     }
@@ -275,25 +275,25 @@ TEST_F(Hint, TablesOfTheLargerPuzzlesAgreeWithTheSearch) {
 TEST_F(Hint, DamagedOrForeignTablesAreRefused) {
   const Grid small_cross = layout_of(0);
   Solver maker(small_cross, Level::Puzzle, size_t(1) << 16);
-  const std::vector<std::uint8_t> good = maker.make_winnable_table(small_cross);
+  const std::string good = maker.make_winnable_table(small_cross);
   ASSERT_GT(good.size(), 68u);
-  const auto changed = [&](std::size_t at, std::uint8_t by) {
-    std::vector<std::uint8_t> t = good;
+  const auto changed = [&](std::size_t at, char by) {
+    std::string t = good;
     t[at] ^= by;
     return t;
   };
-  std::vector<std::uint8_t> longer = good, shorter = good;
-  longer.push_back(0);
+  std::string longer = good, shorter = good;
+  longer.push_back(char(0));
   shorter.pop_back();
   Grid another_opening = small_cross;
   make_jump(another_opening, GRID_SIDE, every_jump(small_cross, GRID_SIDE).front());
   struct Case {
     const char *what;
-    std::vector<std::uint8_t> table;
+    std::string table;
     Grid opening;
   };
   const Case cases[] = {
-      {"empty", {}, small_cross},
+      {"empty", "", small_cross},
       {"another kind of file", changed(0, 1), small_cross},
       {"another board's", table_file_of(6), small_cross},
       {"another opening", good, another_opening},

@@ -231,8 +231,7 @@ TEST_F(Solver, WritesTheTableOfWinnablePositions) {
   ASSERT_EQ(read_bounded(table.c_str(), 1 << 20, written), FileRead::Whole);
   Grid opening = make_grid();
   ASSERT_TRUE(load_layout(small_cross.c_str(), opening));
-  const std::vector<std::uint8_t> made = ::Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening);
-  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), made);
+  EXPECT_EQ(written, ::Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening));
 
   const std::string large_square = testenv::game_dir() + "/" + boards[A_STRATEGY + 2].layout;  // 81 cells
   const std::vector<std::vector<std::string>> refused = {

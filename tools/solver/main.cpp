@@ -46,7 +46,7 @@ bool read_layout(const char *file, Grid &grid) {
 
 // Writes `bytes` to `path` by way of a temporary beside it, so that a build
 // stopped halfway leaves no table that looks whole.
-bool write_file(const std::string &path, const std::vector<std::uint8_t> &bytes) {
+bool write_file(const std::string &path, const std::string &bytes) {
   const std::string temporary = path + ".part";
   FILE *f = std::fopen(temporary.c_str(), "wb");
   if (!f) return false;
@@ -64,7 +64,7 @@ int write_winnable_table(const char *layout, const char *table) {
     std::fprintf(stderr, "cannot read %s\n", layout);
     return 2;
   }
-  const std::vector<std::uint8_t> bytes = Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening);
+  const std::string bytes = Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening);
   if (bytes.empty()) {
     std::fprintf(stderr, "%s takes no table of winnable positions\n", layout);
     return 2;

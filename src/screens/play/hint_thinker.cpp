@@ -16,7 +16,7 @@ HintThinker::~HintThinker() {
   if (worker_.joinable()) worker_.join();
 }
 
-std::string HintThinker::use_winnable_table(std::vector<std::uint8_t> table, const Grid &opening) {
+std::string HintThinker::use_winnable_table(std::string table, const Grid &opening) {
   std::unique_lock<std::mutex> lock(mutex_);
   stop_thinking(lock);
   return solver_.use_winnable_table(std::move(table), opening);

@@ -32,7 +32,7 @@ class HintThinker {
 
   // Takes a puzzle's table of winnable positions into use (see
   // Solver::use_winnable_table), before the first question.
-  std::string use_winnable_table(std::vector<std::uint8_t> table, const Grid &opening);
+  std::string use_winnable_table(std::string table, const Grid &opening);
   // Sets the question (see Solver::ask: the position is one a game came to
   // from its opening), dropping any before. False when the solver cannot
   // take the position: there will be no answer.

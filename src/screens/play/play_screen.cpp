@@ -244,7 +244,7 @@ class PlayScreen : public FrameScreen {
                       : read == FileRead::Missing ? "there is no such file"
                       : read == FileRead::TooLong ? "it is too long"
                                                   : "it cannot be read";
-    if (why.empty()) why = thinker_->use_winnable_table(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), opening_);
+    if (why.empty()) why = thinker_->use_winnable_table(std::move(bytes), opening_);
     // The hint still answers, by searching: slower on the largest board.
     if (!why.empty()) std::fprintf(stderr, "hoplar: %s: %s; the hint searches instead\n", hint_table_.c_str(), why.c_str());
   }

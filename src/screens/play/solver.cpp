@@ -183,7 +183,7 @@ struct Solver::Engine {
   // The table of winnable positions in use (see solver.h): the gaps as the
   // file has them, and for every KEYS_PER_BLOCK-th position its key and
   // where the gap after it starts.
-  std::vector<std::uint8_t> winnable;
+  std::string winnable;
   std::size_t winnable_gaps_at = 0;
   std::size_t winnable_count = 0;
   std::vector<std::uint64_t> block_key;
@@ -454,7 +454,7 @@ struct Solver::Engine {
   // Full Cross each side has about 6 million positions of its 23 million.
   // Positions are 64-bit numbers here, with the images under the symmetries
   // made by tables of their own, for speed.
-  std::vector<std::uint8_t> make_table(Bits opening_pegs) const {
+  std::string make_table(Bits opening_pegs) const {
     if (!table_possible()) return {};
     // images[symmetry][chunk][byte], room for eight chunks.
     std::vector<std::uint64_t> images(std::size_t(8) * 8 * 256, 0);
@@ -554,7 +554,7 @@ struct Solver::Engine {
     std::vector<std::uint8_t> gaps;
     std::uint64_t last = 0;
     for (std::uint64_t k : winnable_keys) put_gap(gaps, k - last), last = k;
-    std::vector<std::uint8_t> out(TABLE_MAGIC, TABLE_MAGIC + 8);
+    std::vector<std::uint8_t> out(TABLE_MAGIC, TABLE_MAGIC + sizeof TABLE_MAGIC);
     put_number(out, static_cast<std::uint64_t>(cells), 4);
     const std::vector<std::uint8_t> board_shape = shape();
     out.insert(out.end(), board_shape.begin(), board_shape.end());
@@ -563,7 +563,7 @@ struct Solver::Engine {
     put_number(out, gaps.size(), 4);
     put_number(out, fnv1a(gaps.data(), gaps.size()), 4);
     out.insert(out.end(), gaps.begin(), gaps.end());
-    return out;
+    return std::string(out.begin(), out.end());
   }
 
   void drop_table() {
@@ -574,20 +574,21 @@ struct Solver::Engine {
     block_at.clear();
   }
 
-  std::string use_table(std::vector<std::uint8_t> t, Bits opening_pegs) {
+  std::string use_table(std::string t, Bits opening_pegs) {
     drop_table();
     if (!table_possible()) return "this board takes no table of winnable positions";
     if (t.size() < TABLE_HEADER || std::memcmp(t.data(), TABLE_MAGIC, sizeof TABLE_MAGIC) != 0)
       return "not a table of winnable positions";
-    const std::uint8_t *h = t.data() + sizeof TABLE_MAGIC;
+    const std::uint8_t *const bytes = reinterpret_cast<const std::uint8_t *>(t.data());
+    const std::uint8_t *h = bytes + sizeof TABLE_MAGIC;
     if (get_number(h, 4) != static_cast<std::uint64_t>(cells) || std::memcmp(h + 4, shape().data(), SHAPE_BYTES) != 0)
       return "made for another board";
     h += 4 + SHAPE_BYTES;
     if (get_number(h, 8) != static_cast<std::uint64_t>(opening_pegs)) return "made for another opening";
     const std::uint64_t count = get_number(h + 8, 8), length = get_number(h + 16, 4);
     if (length != t.size() - TABLE_HEADER) return "cut short, or with bytes after its end";
-    if (fnv1a(t.data() + TABLE_HEADER, length) != get_number(h + 20, 4)) return "damaged (its checksum does not match)";
-    const std::uint8_t *at = t.data() + TABLE_HEADER, *end = t.data() + t.size();
+    if (fnv1a(bytes + TABLE_HEADER, length) != get_number(h + 20, 4)) return "damaged (its checksum does not match)";
+    const std::uint8_t *at = bytes + TABLE_HEADER, *end = bytes + t.size();
     const std::uint64_t too_big = cells == 64 ? 0 : std::uint64_t(1) << cells;
     std::uint64_t key = 0, gap = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -599,7 +600,7 @@ struct Solver::Engine {
       key += gap;
       if (i % KEYS_PER_BLOCK == 0) {
         block_key.push_back(key);
-        block_at.push_back(static_cast<std::uint32_t>(at - t.data()));
+        block_at.push_back(static_cast<std::uint32_t>(at - bytes));
       }
     }
     if (at != end) {
@@ -619,7 +620,8 @@ struct Solver::Engine {
     if (after_block == block_key.begin()) return false;
     const std::size_t block = static_cast<std::size_t>(after_block - block_key.begin()) - 1;
     std::uint64_t at_key = block_key[block], gap = 0;
-    const std::uint8_t *at = winnable.data() + block_at[block], *end = winnable.data() + winnable.size();
+    const std::uint8_t *const bytes = reinterpret_cast<const std::uint8_t *>(winnable.data());
+    const std::uint8_t *at = bytes + block_at[block], *end = bytes + winnable.size();
     for (std::size_t i = block * KEYS_PER_BLOCK + 1; at_key < key && i < winnable_count; ++i) {
       if (!get_gap(at, end, gap)) return false;
       at_key += gap;
@@ -1000,13 +1002,13 @@ std::size_t Solver::bytes() const {
          e.block_at.capacity() * sizeof(std::uint32_t);
 }
 
-std::vector<std::uint8_t> Solver::make_winnable_table(const Grid &opening) const {
+std::string Solver::make_winnable_table(const Grid &opening) const {
   Bits pegs = 0;
   if (!engine_->table_possible() || !engine_->read(opening, pegs)) return {};
   return engine_->make_table(pegs);
 }
 
-std::string Solver::use_winnable_table(std::vector<std::uint8_t> table, const Grid &opening) {
+std::string Solver::use_winnable_table(std::string table, const Grid &opening) {
   Bits pegs = 0;
   if (!engine_->usable || !engine_->read(opening, pegs)) {
     engine_->drop_table();

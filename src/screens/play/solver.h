@@ -129,14 +129,15 @@ class Solver {
   // Bytes the Solver holds (its table and tables of moves and symmetries).
   std::size_t bytes() const;
 
-  // The table of winnable positions of a puzzle from `opening`, as the game
-  // files keep it. Empty when there can be none: a strategy board, a board of
+  // The table of winnable positions of a puzzle from `opening`, the bytes of
+  // the file the game files keep it in. Empty when there can be none: a strategy board, a board of
   // more than 64 cells, or an opening that is not one of the board.
-  std::vector<std::uint8_t> make_winnable_table(const Grid &opening) const;
+  std::string make_winnable_table(const Grid &opening) const;
   // Takes a table made by make_winnable_table for this board and `opening`
-  // into use. An empty string when it is; else why not (not such a table,
-  // damaged, made for another board or opening), and the Solver searches.
-  std::string use_winnable_table(std::vector<std::uint8_t> table, const Grid &opening);
+  // into use (its bytes kept as they are, with a small index). An empty
+  // string when it is; else why not (not such a table, damaged, made for
+  // another board or opening), and the Solver searches.
+  std::string use_winnable_table(std::string table, const Grid &opening);
   // Whether a table of winnable positions is in use, and how many it holds.
   bool has_winnable_table() const;
   std::size_t winnable_positions() const;
