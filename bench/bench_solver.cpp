@@ -13,26 +13,32 @@
 //   solver/full_cross_slow_win the slowest winnable Full Cross position found
 //   solver/strategy_after_jumps/B/S  strategy board B after 12 jumps drawn
 //                              with seed S
-//   solver/step/BUDGET         one step of BUDGET positions, as a frame runs it
-//   solver/hint/P/MB           the play screen's hint on position P (hint_positions
-//                              below), a solver with a table of MB megabytes
-//                              made and asked as the screen does, thinking frame
-//                              by frame (think_one_frame): the frames to the
-//                              answer, the longest frame's thinking, the
-//                              positions and the solver's bytes
-//   solver/hint_midgame/B/J/S  the same on puzzle board B after J random jumps
-//                              (seed S), with the game's table
+//   solver/step/BUDGET         one step of BUDGET positions of the search
+//   solver/table_making/B      puzzle board B's table of winnable positions
+//                              made, as the build makes it
+//   solver/table_answers/B     answers from puzzle board B's table at every
+//                              position of 300 random games: the slowest
+//   solver/hint/P/T            the play screen's hint on position P
+//                              (hint_positions below) as the screen asks it,
+//                              on its thinker's thread, with the board's
+//                              table of winnable positions (T 1) or searched
+//                              (T 0): the time from the key to the answer
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_env.h"
 #include "assets/catalogue.h"
+#include "kits/files.h"
+#include "screens/play/hint_thinker.h"
 #include "screens/play/play_screen.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
@@ -187,38 +193,94 @@ void step(benchmark::State &state) {
 BENCHMARK(step)->Name("solver/step")->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)
     ->Apply(benchenv::fixed_iterations);
 
-// The positions the hint is measured on: every board's opening; Full Cross
-// after its first jump (the slowest opening move); the Full Cross positions
-// above; strategy boards after random jumps. Slow ones last.
+// The game's table of winnable positions of puzzle board `board`.
+std::string table_file(int board) {
+  std::string bytes;
+  read_bounded((testenv::game_dir() + "/" + hint_table_path(board)).c_str(), HINT_TABLE_FILE_MAX, bytes);
+  return bytes;
+}
+
+// Answers from the table of puzzle board B at every position of random games
+// (each jump the table's hint half the time, else one at random, so that
+// games run deep while still winnable), 300 games: the slowest answer and the
+// mean, in microseconds. An answer reads the table at most once for each
+// jump of each position of its line, whatever the position.
+void table_answers(benchmark::State &state) {
+  const int board = static_cast<int>(state.range(0));
+  const Grid opening = read_layout(board);
+  Solver solver(opening, Level::Puzzle, HINT_TABLE_BYTES);
+  const std::string refused = solver.use_winnable_table(table_file(board), opening);
+  if (!refused.empty()) {
+    state.SkipWithError(refused.c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double slowest_us = 0, total_us = 0;
+  long answers = 0, wins = 0;
+  for (auto _ : state) {
+    std::mt19937 random(77);
+    for (int game = 0; game < 300; ++game) {
+      Grid g = opening;
+      for (;;) {
+        const auto start = Clock::now();
+        solver.ask(g, nullptr, true);
+        const SolverAnswer a = solver.step(1);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        slowest_us = std::max(slowest_us, us);
+        total_us += us;
+        ++answers;
+        wins += a.verdict == Verdict::Jump;
+        const std::vector<Jump> all = every_jump(g, GRID_SIDE);
+        if (all.empty()) break;
+        make_jump(g, GRID_SIDE, a.verdict == Verdict::Jump && random() % 2 ? a.jump : all[random() % all.size()]);
+      }
+    }
+  }
+  state.counters["answers"] = static_cast<double>(answers);
+  state.counters["winnable"] = static_cast<double>(wins);
+  state.counters["slowest_us"] = slowest_us;
+  state.counters["mean_us"] = total_us / std::max(1L, answers);
+  state.counters["table_positions"] = static_cast<double>(solver.winnable_positions());
+  state.counters["solver_MB"] = solver.bytes() / 1048576.0;
+}
+BENCHMARK(table_answers)->Name("solver/table_answers")->DenseRange(0, LAST_PUZZLE_BOARD)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Making the table of puzzle board B, as the build does.
+void table_making(benchmark::State &state) {
+  const int board = static_cast<int>(state.range(0));
+  const Grid opening = read_layout(board);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening).size();
+  state.counters["file_MB"] = bytes / 1048576.0;
+  state.counters["peak_rss_MB"] = peak_rss_mb();
+}
+BENCHMARK(table_making)->Name("solver/table_making")->DenseRange(0, LAST_PUZZLE_BOARD)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The positions the hint is measured on as the game asks it: every board's
+// opening; Full Cross after its first jump (the slowest opening move for the
+// search) and the positions no line wins above (as a game comes to them);
+// strategy boards after random jumps.
 struct HintPosition {
   std::string name;
-  Grid board, position;
-  Level level;
+  int board;
+  Grid position;
 };
 
 const std::vector<HintPosition> &hint_positions() {
   static const std::vector<HintPosition> positions = [] {
     std::vector<HintPosition> p;
-    for (int b = 0; b < BOARD_COUNT; ++b) {
-      const Grid g = read_layout(b);
-      p.push_back({"opening of " + std::string(boards[b].name), g, g, is_strategy(b) ? Level::Strategy : Level::Puzzle});
-    }
-    const Grid cross = read_layout(FULL_CROSS);
-    Grid first_jump = cross;
+    for (int b = 0; b < BOARD_COUNT; ++b) p.push_back({"opening of " + std::string(boards[b].name), b, read_layout(b)});
+    Grid first_jump = read_layout(FULL_CROSS);
     make_jump(first_jump, GRID_SIDE, Jump{5, 7, 7, 7});
-    p.push_back({"Full Cross after its first jump", cross, first_jump, Level::Puzzle});
-    for (int cell : {MIDDLE + 1, 4 * 7 + 3, 5 * 7 + 3, 4 * 7 + 6})
-      p.push_back({"Full Cross, two holes, " + std::to_string(cell), cross, full_cross_with_holes({MIDDLE, cell}),
-                   Level::Puzzle});
+    p.push_back({"Full Cross after its first jump", FULL_CROSS, first_jump});
     for (size_t d = 0; d < dead_positions().size(); ++d)
-      p.push_back({"Full Cross, dead " + std::to_string(d), cross, full_cross_with_holes(dead_positions()[d]),
-                   Level::Puzzle});
-    for (int b : {10, 12})
+      p.push_back({"Full Cross, dead " + std::to_string(d), FULL_CROSS, full_cross_with_holes(dead_positions()[d])});
+    for (int b : {9, 10, 11, 12})
       for (unsigned seed : {1u, 2u, 3u})
-        p.push_back({std::string(boards[b].name) + " after 12 jumps, seed " + std::to_string(seed), read_layout(b),
-                     after_random_jumps(b, 12, seed), Level::Strategy});
-    p.push_back({"Full Cross, the slowest win found", cross,
-                 full_cross_with_holes(cells({{0, 3}, {1, 2}, {3, 0}, {3, 2}, {4, 6}, {5, 2}})), Level::Puzzle});
+        p.push_back({std::string(boards[b].name) + " after 12 jumps, seed " + std::to_string(seed), b,
+                     after_random_jumps(b, 12, seed)});
     return p;
   }();
   return positions;
@@ -226,75 +288,61 @@ const std::vector<HintPosition> &hint_positions() {
 
 // Their number, known before the game files are there (benchmarks are
 // registered before the environment starts).
-constexpr int HINT_POSITION_COUNT = BOARD_COUNT + 1 + 4 + 4 + 6 + 1;
+constexpr int HINT_POSITION_COUNT = BOARD_COUNT + 1 + 4 + 12;
 
-void run_hint(benchmark::State &state, const HintPosition &h, std::size_t table) {
-  state.SetLabel(h.name);
-  long frames = 0, work = 0;
-  double longest_frame_ms = 0;
-  std::size_t bytes = 0;
-  SolverAnswer a;
-  for (auto _ : state) {
-    // Made when the first hint is asked: its making is the first frame's.
-    auto start = std::chrono::steady_clock::now();
-    Solver solver(h.board, h.level, table);
-    if (!solver.ask(h.position)) {
-      state.SkipWithError("the position is not one of the board");
-      return;
-    }
-    frames = 0;
-    longest_frame_ms = 0;
-    do {
-      if (frames > 0) start = std::chrono::steady_clock::now();
-      a = think_one_frame(solver);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      longest_frame_ms = std::max(longest_frame_ms, ms);
-      ++frames;
-    } while (a.verdict == Verdict::Thinking);
-    work = solver.work_done();
-    bytes = solver.bytes();
-  }
-  state.counters["frames"] = static_cast<double>(frames);
-  state.counters["longest_frame_ms"] = longest_frame_ms;
-  state.counters["positions"] = static_cast<double>(work);
-  state.counters["pegs_at_end"] = a.pegs_at_end;
-  state.counters["verdict"] = static_cast<int>(a.verdict);
-  state.counters["solver_MB"] = bytes / 1048576.0;
-  state.counters["peak_rss_MB"] = peak_rss_mb();
-}
-
+// The hint as the play screen asks it: its thinker made at the first hint
+// with the game's search table, a puzzle's table of winnable positions read
+// from the game files (`with_table`; else the hint searches), the question
+// set, then the answer looked for every millisecond. Counters: the time from
+// the key to the answer (the thinker's making and the table's reading
+// among it), and of that the table's reading; the pegs the answer's line
+// leaves; the process's peak resident memory.
 void hint(benchmark::State &state) {
   if (static_cast<int>(hint_positions().size()) != HINT_POSITION_COUNT) {
     state.SkipWithError("HINT_POSITION_COUNT is not the positions' number");
     return;
   }
-  run_hint(state, hint_positions()[state.range(0)], static_cast<std::size_t>(state.range(1)) << 20);
+  const HintPosition &h = hint_positions()[state.range(0)];
+  const bool with_table = state.range(1) != 0 && !is_strategy(h.board);
+  state.SetLabel(h.name + (with_table ? ", from the table" : is_strategy(h.board) ? "" : ", searched"));
+  const Grid opening = read_layout(h.board);
+  using Clock = std::chrono::steady_clock;
+  double answer_ms = 0, reading_ms = 0;
+  SolverAnswer a;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    HintThinker thinker(opening, is_strategy(h.board) ? Level::Strategy : Level::Puzzle, HINT_TABLE_BYTES);
+    if (with_table) {
+      const std::string refused = thinker.use_winnable_table(table_file(h.board), opening);
+      if (!refused.empty()) {
+        state.SkipWithError(refused.c_str());
+        return;
+      }
+    }
+    reading_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!thinker.ask(h.position, {})) {
+      state.SkipWithError("the position is not one of the board");
+      return;
+    }
+    std::optional<SolverAnswer> known;
+    while (!(known = thinker.answer())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    a = *known;
+    answer_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+  state.counters["answer_ms"] = answer_ms;
+  state.counters["reading_ms"] = reading_ms;
+  state.counters["pegs_at_end"] = a.pegs_at_end;
+  state.counters["verdict"] = static_cast<int>(a.verdict);
+  state.counters["peak_rss_MB"] = peak_rss_mb();
 }
-// Every position with the game's table; the Full Cross ones with the
-// default table too, for the comparison. The slowest win (the last) once.
+// Every position as the game asks it; the puzzles' also searched, for the
+// comparison.
 void hint_arguments(benchmark::internal::Benchmark *b) {
-  const int count = HINT_POSITION_COUNT;
-  const int game_mb = static_cast<int>(HINT_TABLE_BYTES >> 20), default_mb = static_cast<int>(Solver::DEFAULT_TABLE_BYTES >> 20);
-  for (int p = 0; p < count - 1; ++p) b->Args({p, game_mb});
-  for (int p = BOARD_COUNT; p < BOARD_COUNT + 9; ++p) b->Args({p, default_mb});
+  for (int p = 0; p < HINT_POSITION_COUNT; ++p) b->Args({p, 1});
+  for (int p = 0; p < BOARD_COUNT + 1 + 4; ++p)
+    if (p >= BOARD_COUNT || !is_strategy(p)) b->Args({p, 0});
 }
 BENCHMARK(hint)->Name("solver/hint")->Apply(hint_arguments)->Unit(benchmark::kMillisecond)
     ->Apply(benchenv::fixed_iterations);
-void hint_slowest(benchmark::State &state) { hint(state); }
-BENCHMARK(hint_slowest)->Name("solver/hint_slowest")->Args({HINT_POSITION_COUNT - 1, int(HINT_TABLE_BYTES >> 20)})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// A puzzle board in the middle of a game: after J jumps drawn at random with
-// seed S (the position may be one no line wins), with the game's table.
-void hint_midgame(benchmark::State &state) {
-  const int board = static_cast<int>(state.range(0)), jumps = static_cast<int>(state.range(1));
-  const unsigned seed = static_cast<unsigned>(state.range(2));
-  const HintPosition h{std::string(boards[board].name) + " after " + std::to_string(jumps) + " random jumps, seed " +
-                           std::to_string(seed),
-                       read_layout(board), after_random_jumps(board, jumps, seed), Level::Puzzle};
-  run_hint(state, h, HINT_TABLE_BYTES);
-}
-BENCHMARK(hint_midgame)->Name("solver/hint_midgame")
-    ->ArgsProduct({benchmark::CreateDenseRange(0, LAST_PUZZLE_BOARD, 1), {3, 6}, {1, 2, 3}})->Unit(benchmark::kMillisecond)->Apply(benchenv::fixed_iterations);
 
 }  // namespace

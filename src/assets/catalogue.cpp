@@ -21,3 +21,10 @@ std::string score_path(int board) {
   const std::string name = boards[board].scorefile;
   return score_folder + name.substr(name.rfind('/') + 1);
 }
+
+std::string hint_table_path(int board) {
+  if (is_strategy(board)) return "";
+  std::string name = boards[board].layout;
+  name = name.substr(name.rfind('/') + 1);
+  return "hints/" + name.substr(0, name.rfind('.')) + ".hints";
+}

@@ -18,6 +18,10 @@ extern const BoardInfo boards[BOARD_COUNT];
 constexpr int LAST_PUZZLE_BOARD = 7;
 inline bool is_strategy(int board) { return board > LAST_PUZZLE_BOARD; }
 
+// The board's table of winnable positions, which the hint reads (the
+// layout's name in hints/, as .hints); empty for a strategy board.
+std::string hint_table_path(int board);
+
 // Where the board's high-score list lives: its file name in score_folder;
 // empty when there is no score folder.
 std::string score_path(int board);

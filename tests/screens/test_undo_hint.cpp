@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "assets/catalogue.h"
 #include "assets/resources.h"
 #include "screenkit/focus.h"
+#include "screenkit/frame.h"
 #include "screenkit/next.h"
 #include "screens/play/board.h"
 #include "screens/play/clock.h"
@@ -106,6 +111,20 @@ int board_diff(BITMAP *a, BITMAP *b) {
   return testenv::diff_pixels(a, b, BOARD_AREA.left, BOARD_AREA.top, BOARD_AREA.right, BOARD_AREA.bottom);
 }
 int news_diff(BITMAP *a, BITMAP *b) { return testenv::diff_pixels(a, b, NEWS_X0, NEWS_Y0, NEWS_X1, NEWS_Y1); }
+
+// The hint's search runs on a thread of its own, in real time: frames at the
+// game's own pace (each ends a real frame's time later) until `answered`
+// holds, at most `most` of them; those after it run at once.
+ScriptedSeam &wait_for_hint(ScriptedSeam &seam, std::function<bool()> answered, int most = 600) {
+  auto done = std::make_shared<bool>(false);
+  for (int i = 0; i < most; ++i)
+    seam.then([answered, done](State &) {
+      if (*done) return;
+      if (answered()) *done = true;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(FRAME_MS));
+    });
+  return seam;
+}
 
 // ---------------------------------------------------------------- undo
 
@@ -254,7 +273,9 @@ TEST_F(UndoHint, DeadPositionIsToldInWords) {
   seam.idle().then([&](State &) { selected = snapshot(); });
   seam.click(middle_x(2), middle_y(0)).move(AWAY_X, AWAY_Y);
   seam.idle().then([&](State &) { plain = snapshot(); });
-  seam.type(KEY_H, 'h').idle(3).then([&](State &) { told = snapshot(); });
+  seam.type(KEY_H, 'h');
+  wait_for_hint(seam, [&] { return news_diff(plain, assets().back_buffer) > 300; }, HINT_QUIET_FRAMES - 1);
+  seam.then([&](State &) { told = snapshot(); });
   undo(seam, UndoBy::Backspace).idle().then([&](State &) { undone = snapshot(); });
   EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded);
   ASSERT_TRUE(selected && plain && told && undone);
@@ -266,40 +287,59 @@ TEST_F(UndoHint, DeadPositionIsToldInWords) {
   for (BITMAP *b : {selected, plain, told, undone}) destroy_bitmap(b);
 }
 
-// A position whose answer takes more than a frame (Full Cross after its
-// first jump) shows that the game is thinking, the screen going on frame
-// after frame, until the jump is marked; the words then go.
+// A position whose answer takes more than a few frames (Full Cross after its
+// first jump, searched for: a test's own layout has no table) shows that the
+// game is thinking, the screen going on frame after frame, until the jump is
+// marked; the words then go.
 TEST_F(UndoHint, SlowAnswerShowsThinkingUntilTheJumpIsMarked) {
   Grid grid = make_grid();
   ASSERT_TRUE(load_layout(boards[FULL_CROSS].layout, grid));
   make_jump(grid, GRID_SIDE, Jump{5, 7, 7, 7});
-  BITMAP *plain = nullptr, *thinking = nullptr;
-  int frames_thinking = 0;
-  bool answered = false;
+  BITMAP *plain = nullptr, *quiet = nullptr, *thinking = nullptr;
   std::vector<std::pair<int, int>> marked;
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).click(middle_x(7), middle_y(5)).click(middle_x(7), middle_y(7)).move(AWAY_X, AWAY_Y);
   seam.idle().then([&](State &) { plain = snapshot(); });
-  seam.type(KEY_H, 'h').idle().then([&](State &) { thinking = snapshot(); });
-  for (int i = 0; i < 600; ++i)
-    seam.then([&](State &) {
-      if (answered) return;
-      marked = marked_cells(grid);
-      if (marked.empty())
-        ++frames_thinking;
-      else
-        answered = true;
-    });
-  EXPECT_THROW(run_play(FULL_CROSS), ScriptEnded);
-  ASSERT_TRUE(plain && thinking);
+  seam.type(KEY_H, 'h').idle(HINT_QUIET_FRAMES - 2).then([&](State &) { quiet = snapshot(); });
+  seam.idle().then([&](State &) { thinking = snapshot(); });
+  wait_for_hint(seam, [&] { return !marked_cells(grid).empty(); }, 1000);
+  seam.then([&](State &) { marked = marked_cells(grid); });
+  EXPECT_THROW(run_play_layout(FULL_CROSS, boards[FULL_CROSS].layout), ScriptEnded);
+  ASSERT_TRUE(plain && quiet && thinking);
+  EXPECT_EQ(news_diff(plain, quiet), 0) << "no words for the first frames";
   EXPECT_GT(news_diff(plain, thinking), 200) << "Thinking... under the board";
   EXPECT_EQ(board_diff(plain, thinking), 0) << "nothing marked yet";
-  EXPECT_TRUE(answered) << "marked within 600 frames";
-  EXPECT_GT(frames_thinking, 0);
-  EXPECT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked.size(), 2u) << "marked within 1000 frames";
   EXPECT_EQ(news_diff(plain, assets().back_buffer), 0) << "on a puzzle the marks say it all";
-  destroy_bitmap(plain);
-  destroy_bitmap(thinking);
+  for (BITMAP *b : {plain, quiet, thinking}) destroy_bitmap(b);
+}
+
+// The game's own Full Cross reads its table of winnable positions: the
+// hint is marked in the frame that asked, with no thinking, and a position
+// no line wins from is told as soon.
+TEST_F(UndoHint, FullCrossAnswersInTheFrameThatAsks) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[FULL_CROSS].layout, grid));
+  make_jump(grid, GRID_SIDE, Jump{5, 7, 7, 7});
+  BITMAP *plain = nullptr, *dead = nullptr, *told = nullptr;
+  std::vector<std::pair<int, int>> marked;
+  ScriptedSeam seam;
+  seam.move(AWAY_X, AWAY_Y).click(middle_x(7), middle_y(5)).click(middle_x(7), middle_y(7)).move(AWAY_X, AWAY_Y);
+  seam.idle().then([&](State &) { plain = snapshot(); });
+  seam.type(KEY_H, 'h').then([&](State &) { marked = marked_cells(grid); });
+  // Three jumps more to a position no line wins from (the solver's search
+  // agrees: test_hint.cpp).
+  for (const Jump &j : {Jump{8, 7, 6, 7}, Jump{7, 5, 7, 7}, Jump{6, 7, 8, 7}})
+    seam.click(middle_x(j.from_col), middle_y(j.from_row)).click(middle_x(j.to_col), middle_y(j.to_row));
+  seam.move(AWAY_X, AWAY_Y);
+  seam.idle().then([&](State &) { dead = snapshot(); });
+  seam.type(KEY_H, 'h').then([&](State &) { told = snapshot(); });
+  EXPECT_THROW(run_play(FULL_CROSS), ScriptEnded);
+  ASSERT_TRUE(plain && dead && told);
+  EXPECT_EQ(marked.size(), 2u) << "the peg and its hole, in the frame of the key";
+  EXPECT_EQ(board_diff(dead, told), 0);
+  EXPECT_GT(news_diff(dead, told), 300) << "no jump can win, in the frame of the key";
+  for (BITMAP *b : {plain, dead, told}) destroy_bitmap(b);
 }
 
 // On a strategy board the hint marks a jump and tells the pegs its line
@@ -311,7 +351,9 @@ TEST_F(UndoHint, StrategyHintTellsThePegsItsLineLeaves) {
   std::vector<std::pair<int, int>> marked;
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).idle().then([&](State &) { plain = snapshot(); });
-  seam.type(KEY_H, 'h').idle(120).then([&](State &) {
+  seam.type(KEY_H, 'h');
+  wait_for_hint(seam, [&] { return !marked_cells(grid).empty(); });
+  seam.then([&](State &) {
     hinted = snapshot();
     marked = marked_cells(grid);
   });

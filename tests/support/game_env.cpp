@@ -40,6 +40,7 @@ std::string enter_fresh_folder() {
   std::string g = game_dir();
   if (symlink((g + "/images").c_str(), (dir + "/images").c_str()) != 0 ||
       symlink((g + "/sounds").c_str(), (dir + "/sounds").c_str()) != 0 ||
+      symlink((g + "/hints").c_str(), (dir + "/hints").c_str()) != 0 ||
       mkdir((dir + "/txtfiles").c_str(), 0755) != 0 || chdir(dir.c_str()) != 0)
     throw std::runtime_error("cannot make test folder " + dir);
   working = std::move(fresh);

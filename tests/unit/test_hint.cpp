@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <cstdint>
 #include <random>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "kits/files.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
@@ -89,8 +92,13 @@ constexpr int NONE = INT_MAX;
 // The fewest pegs of an ending reachable from `g` (NONE: no ending), every
 // line tried: a puzzle ends with one peg, a strategy board with pegs of
 // which no two are neighbours.
-int fewest_by_every_line(const Grid &g, Level level, std::map<Grid, int> &seen) {
-  const auto known = seen.find(g);
+// A grid as a key of the searches' memories: its cells as bytes.
+std::string key_of(const Grid &g) { return std::string(g.begin(), g.end()); }
+using Seen = std::unordered_map<std::string, int>;
+
+int fewest_by_every_line(const Grid &g, Level level, Seen &seen) {
+  const std::string key = key_of(g);
+  const auto known = seen.find(key);
   if (known != seen.end()) return known->second;
   int fewest = NONE;
   const std::vector<Jump> jumps = every_jump(g, GRID_SIDE);
@@ -103,7 +111,7 @@ int fewest_by_every_line(const Grid &g, Level level, std::map<Grid, int> &seen) 
     make_jump(next, GRID_SIDE, j);
     fewest = std::min(fewest, fewest_by_every_line(next, level, seen));
   }
-  return seen[g] = fewest;
+  return seen[key] = fewest;
 }
 
 // Plays `line` from `g` by the rules; the pegs left, or -1 if a jump of it is
@@ -123,7 +131,36 @@ class Hint : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testenv::start_allegro(); }
   static Grid layout_of(int board) { return read_layout(testenv::game_dir() + "/" + boards[board].layout); }
+  // The board's table of winnable positions as the build made it.
+  static std::string table_file_of(int board) {
+    std::string bytes;
+    const std::string path = testenv::game_dir() + "/" + hint_table_path(board);
+    EXPECT_EQ(read_bounded(path.c_str(), std::size_t(64) << 20, bytes), FileRead::Whole) << path;
+    return bytes;
+  }
 };
+
+// Every position a game of `opening` can come to, each once.
+std::vector<Grid> every_position_from(const Grid &opening) {
+  std::unordered_set<std::string> seen{key_of(opening)};
+  std::vector<Grid> all{opening};
+  for (std::size_t at = 0; at < all.size(); ++at)
+    for (const Jump &j : every_jump(all[at], GRID_SIDE)) {
+      Grid next = all[at];
+      make_jump(next, GRID_SIDE, j);
+      if (seen.insert(key_of(next)).second) all.push_back(next);
+    }
+  return all;
+}
+
+// The answer of a solver with a table, as a game asks: it must be known at
+// once, with no search.
+SolverAnswer answer_at_once(Solver &solver, const Grid &g) {
+  EXPECT_TRUE(solver.ask(g, nullptr, true));
+  const SolverAnswer a = solver.step(1);
+  EXPECT_EQ(solver.work_done(), 0) << "answered from the table";
+  return a;
+}
 
 // Every puzzle from its opening: a jump asked for at each position, then
 // clicked, wins the board; the one solver serves the whole game.
@@ -134,11 +171,11 @@ TEST_F(Hint, FollowingTheHintWinsEveryPuzzle) {
     const int pegs = count_pegs(g, GRID_SIDE);
     ASSERT_GT(pegs, 1);
     Solver solver(g, Level::Puzzle);
+    ASSERT_EQ(solver.use_winnable_table(table_file_of(board), g), "");
     Selection sel;
     for (int taken = 0; taken < pegs - 1; ++taken) {
       SCOPED_TRACE("after " + std::to_string(taken) + " jumps\n" + text_of(g));
-      ASSERT_TRUE(solver.ask(g));
-      const SolverAnswer a = solver.solve();
+      const SolverAnswer a = answer_at_once(solver, g);
       ASSERT_EQ(a.verdict, Verdict::Jump);
       EXPECT_TRUE(a.proven);
       ASSERT_EQ(a.line.size(), size_t(pegs - 1 - taken)) << "a line down to one peg";
@@ -149,6 +186,133 @@ TEST_F(Hint, FollowingTheHintWinsEveryPuzzle) {
     ASSERT_TRUE(solver.ask(g));
     EXPECT_EQ(solver.solve().verdict, Verdict::Over);
   }
+}
+
+// The smallest puzzles, every position a game can come to (up to 31,000):
+// the table the build made is the one the solver makes, it answers every
+// position at once,
+// and says a jump exactly when some line leaves one peg (every line tried,
+// by the plain search above), a jump whose own position it holds.
+TEST_F(Hint, TablesAnswerEveryPositionOfTheSmallerPuzzles) {
+  const int small_puzzles[] = {0, 1, 3, 7};  // Small Cross, Plus, Arrow, E Symbol
+  for (int board : small_puzzles) {
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    Solver solver(opening, Level::Puzzle, size_t(1) << 16);
+    const std::string table = table_file_of(board);
+    EXPECT_EQ(table, solver.make_winnable_table(opening));
+    ASSERT_EQ(solver.use_winnable_table(table, opening), "");
+    Seen seen;
+    std::size_t winnable = 0;
+    for (const Grid &g : every_position_from(opening)) {
+      const SolverAnswer a = answer_at_once(solver, g);
+      const bool wins = fewest_by_every_line(g, Level::Puzzle, seen) == 1;
+      winnable += wins;
+      if (every_jump(g, GRID_SIDE).empty()) {
+        EXPECT_NE(a.verdict, Verdict::Jump);
+      } else if (wins) {
+        ASSERT_EQ(a.verdict, Verdict::Jump) << text_of(g);
+        EXPECT_EQ(pegs_after(g, a.line, Level::Puzzle), 1) << text_of(g);
+        EXPECT_TRUE(a.proven);
+      } else {
+        ASSERT_EQ(a.verdict, Verdict::NoWay) << text_of(g);
+      }
+    }
+    // Up to the board's symmetries the table holds fewer, never more.
+    EXPECT_LE(solver.winnable_positions(), winnable);
+    EXPECT_GT(solver.winnable_positions(), 0u);
+  }
+}
+
+// The larger puzzles, positions of random games: the table's verdict is the
+// search's, and its line leaves one peg.
+TEST_F(Hint, TablesOfTheLargerPuzzlesAgreeWithTheSearch) {
+  std::mt19937 random(4111);
+  for (int board : {2, 4, 5, 6}) {  // Fire Place, Pyramid, Diamond, Full Cross
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    Solver with_table(opening, Level::Puzzle, size_t(1) << 16);
+    const std::string table = table_file_of(board);
+    if (board != 6) {
+      EXPECT_EQ(table, with_table.make_winnable_table(opening)) << "as the solver makes it";
+    }
+    ASSERT_EQ(with_table.use_winnable_table(table, opening), "");
+    Solver searching(opening, Level::Puzzle);
+    searching.set_work_limit(300000);  // the few slow positions are left out
+    int wins = 0, dead = 0;
+    for (int game = 0; game < 24; ++game) {
+      // Jumps at random, or (half the time) the table's hint, so that the
+      // sample holds positions that still win deep into the game.
+      Grid g = opening;
+      const int jumps = 2 + static_cast<int>(random() % 14);
+      for (int n = 0; n < jumps; ++n) {
+        const std::vector<Jump> all = every_jump(g, GRID_SIDE);
+        if (all.empty()) break;
+        ASSERT_TRUE(with_table.ask(g, nullptr, true));
+        const SolverAnswer hint = with_table.step(1);
+        make_jump(g, GRID_SIDE, hint.verdict == Verdict::Jump && random() % 2 ? hint.jump : all[random() % all.size()]);
+      }
+      SCOPED_TRACE(text_of(g));
+      const SolverAnswer from_table = answer_at_once(with_table, g);
+      ASSERT_TRUE(searching.ask(g));
+      const SolverAnswer searched = searching.solve();
+      if (searched.verdict == Verdict::GaveUp) continue;
+      EXPECT_EQ(from_table.verdict, searched.verdict);
+      if (from_table.verdict != Verdict::Jump) {
+        ++dead;
+        continue;
+      }
+      ++wins;
+      EXPECT_EQ(pegs_after(g, from_table.line, Level::Puzzle), 1);
+    }
+    EXPECT_GT(wins, 2);
+    EXPECT_GT(dead, 2);
+  }
+}
+
+// A table that is not the board's own, or damaged, is refused with the
+// reason, and the solver answers by its search as before.
+TEST_F(Hint, DamagedOrForeignTablesAreRefused) {
+  const Grid small_cross = layout_of(0);
+  Solver maker(small_cross, Level::Puzzle, size_t(1) << 16);
+  const std::string good = maker.make_winnable_table(small_cross);
+  ASSERT_GT(good.size(), 68u);
+  const auto changed = [&](std::size_t at, char by) {
+    std::string t = good;
+    t[at] ^= by;
+    return t;
+  };
+  std::string longer = good, shorter = good;
+  longer.push_back(char(0));
+  shorter.pop_back();
+  Grid another_opening = small_cross;
+  make_jump(another_opening, GRID_SIDE, every_jump(small_cross, GRID_SIDE).front());
+  struct Case {
+    const char *what;
+    std::string table;
+    Grid opening;
+  };
+  const Case cases[] = {
+      {"empty", "", small_cross},
+      {"another kind of file", changed(0, 1), small_cross},
+      {"another board's", table_file_of(6), small_cross},
+      {"another opening", good, another_opening},
+      {"a byte more", longer, small_cross},
+      {"a byte less", shorter, small_cross},
+      {"a position changed", changed(good.size() - 1, 4), small_cross},
+      {"the count changed", changed(8 + 4 + 32 + 8, 1), small_cross},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Solver solver(small_cross, Level::Puzzle, size_t(1) << 16);
+    EXPECT_NE(solver.use_winnable_table(c.table, c.opening), "");
+    EXPECT_FALSE(solver.has_winnable_table());
+    ASSERT_TRUE(solver.ask(small_cross, nullptr, true));
+    EXPECT_EQ(solver.solve().verdict, Verdict::Jump) << "found by the search";
+  }
+  // A strategy board takes none.
+  const Grid square = layout_of(8);
+  EXPECT_TRUE(Solver(square, Level::Strategy, size_t(1) << 16).make_winnable_table(square).empty());
 }
 
 // Puzzle positions of a few pegs on the cross, at random: the solver says a
@@ -162,7 +326,7 @@ TEST_F(Hint, PuzzleVerdictsAgreeWithEveryLineTried) {
   for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
     if (cross[i] != OFF_BOARD) cells.push_back(i);
   Solver solver(cross, Level::Puzzle, size_t(1) << 20);
-  std::map<Grid, int> seen;
+  Seen seen;
   int wins = 0, dead_by_class = 0, dead_by_search = 0;
   for (int n = 0; n < 300; ++n) {
     Grid g = cross;
@@ -230,7 +394,7 @@ TEST_F(Hint, StrategyAnswersAreTheFewestPegsOnSmallBoards) {
     SCOPED_TRACE(b.what);
     const Grid board = text_grid(b.rows, 3, 5);
     Solver solver(board, Level::Strategy, size_t(1) << 20);
-    std::map<Grid, int> seen;
+    Seen seen;
     for (int n = 0; n < 60; ++n) {
       Grid g = board;
       for (int &v : g)

@@ -346,7 +346,7 @@ TEST_F(ScoreFiles, MissingFolderGivesEmptyTableAndNoCrash) {
   show1[0] = {"A", 1, 10};
   filewrite(0);
   EXPECT_FALSE(file_exists("txtfiles"));
-  EXPECT_EQ(folder("."), (std::vector<std::string>{"images", "sounds"})) << "nothing written outside";
+  EXPECT_EQ(folder("."), (std::vector<std::string>{"hints", "images", "sounds"})) << "nothing written outside";
 }
 
 // A file that exists but cannot be read is never emptied by the reader.

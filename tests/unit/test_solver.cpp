@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "kits/files.h"
 #include "screens/play/board.h"
+#include "screens/play/solver.h"
 #include "tests/support/game_env.h"
 #include "tests/support/solver_run.h"
 #include "tests/unit/grid_text.h"
@@ -214,6 +217,33 @@ TEST_F(Solver, WrongCommandLinesAndUnreadableLayouts) {
     const testenv::SolverRun run = testenv::run_solver(HOPLAR_SOLVER, args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// --winnable-table writes the puzzle's table, as the solver makes it, and
+// nothing when it cannot: a layout of more than 64 cells, one that cannot be read,
+// a folder that is not there (no half-written file is left either way).
+TEST_F(Solver, WritesTheTableOfWinnablePositions) {
+  const std::string small_cross = testenv::game_dir() + "/" + boards[0].layout;
+  const std::string table = dir_ + "/small.hints";
+  ASSERT_EQ(testenv::run_solver(HOPLAR_SOLVER, {"--winnable-table", small_cross, table}).status, 0);
+  std::string written;
+  ASSERT_EQ(read_bounded(table.c_str(), 1 << 20, written), FileRead::Whole);
+  Grid opening = make_grid();
+  ASSERT_TRUE(load_layout(small_cross.c_str(), opening));
+  EXPECT_EQ(written, ::Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening));
+
+  const std::string large_square = testenv::game_dir() + "/" + boards[A_STRATEGY + 2].layout;  // 81 cells
+  const std::vector<std::vector<std::string>> refused = {
+      {"--winnable-table", large_square, dir_ + "/square.hints"},
+      {"--winnable-table", dir_ + "/missing.bmp", dir_ + "/missing.hints"},
+      {"--winnable-table", small_cross, dir_ + "/no-such-folder/small.hints"},
+  };
+  for (const std::vector<std::string> &args : refused) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    EXPECT_EQ(testenv::run_solver(HOPLAR_SOLVER, args).status, 2);
+    EXPECT_NE(access(args[2].c_str(), F_OK), 0);
+    EXPECT_NE(access((args[2] + ".part").c_str(), F_OK), 0);
   }
 }
 

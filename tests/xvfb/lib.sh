@@ -106,10 +106,10 @@ start_xvfb() {
   export DISPLAY=:$(head -n1 "$fd")
 }
 
-# A fresh game folder: the generated images and sounds, an empty txtfiles/.
+# A fresh game folder: the generated images, sounds and hint tables, an empty txtfiles/.
 make_folder() {
   mkdir -p "$PLAY/txtfiles" "$WORK/home" "$REF" "$PIXELS_CACHE"
-  cp -r "$GAME/images" "$GAME/sounds" "$PLAY/"
+  cp -r "$GAME/images" "$GAME/sounds" "$GAME/hints" "$PLAY/"
   "$DUMP_ITEMS" "$GAME/images/test1.dat" "$REF" >/dev/null || fail "cannot dump the datafile items"
 }
 

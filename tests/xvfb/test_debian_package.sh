@@ -113,7 +113,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$GAME_DEB" "$DATA_DEB" >"
   fail "apt-get install: $(tail -20 "$OUT/apt.log")"
 [ "$(/usr/games/hoplar --version)" = "Hoplar $VERSION" ] || fail "--version: $(/usr/games/hoplar --version)"
 DATA=/usr/share/games/hoplar
-for f in images/test1.dat images/asmallcross.bmp images/cy.gif sounds/fanfare.wav about.html; do
+for f in images/test1.dat images/asmallcross.bmp images/cy.gif sounds/fanfare.wav hints/afullcross.hints about.html; do
   [ -f "$DATA/$f" ] || fail "not installed: $DATA/$f"
 done
 for font in "Garrison Sans BOLD.ttf=/usr/share/fonts/truetype/lato/Lato-Bold.ttf" \

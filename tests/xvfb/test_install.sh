@@ -103,6 +103,7 @@ install_system() {
 }
 install_system
 for f in bin/hoplar share/hoplar/images/test1.dat share/hoplar/sounds/fanfare.wav share/hoplar/about.html \
+  share/hoplar/hints/afullcross.hints \
   share/applications/net.hoplar.Hoplar.desktop \
   share/icons/hicolor/scalable/apps/hoplar.svg share/metainfo/net.hoplar.Hoplar.metainfo.xml \
   share/man/man6/hoplar.6 share/doc/hoplar/LICENSE share/doc/hoplar/NEWS; do
@@ -272,7 +273,7 @@ fi
 # The player's own install (the build folder's latest): its files and the
 # game's folders go, the scores and the folder holding them stay.
 uninstall player || fail "the player's uninstall: $(tail -5 "$OUT/uninstall.log")"
-for gone in bin/hoplar share/hoplar/images share/hoplar/sounds share/hoplar/about.html \
+for gone in bin/hoplar share/hoplar/images share/hoplar/sounds share/hoplar/hints share/hoplar/about.html \
   share/hoplar/install_manifest.txt share/doc/hoplar share/applications/net.hoplar.Hoplar.desktop \
   share/man/man6/hoplar.6; do
   [ -e "$PHOME/.local/$gone" ] || [ -L "$PHOME/.local/$gone" ] && fail "still installed: ~/.local/$gone"

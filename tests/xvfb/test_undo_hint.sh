@@ -2,7 +2,8 @@
 # A player takes jumps back (Backspace, the UNDO button, Ctrl+Z), asks for
 # hints (H, the HINT button), and plays Small Cross to its end: a game
 # played with hints shows its results without asking a name and writes no
-# score. Then a game with an undo only is ranked as usual.
+# score. Then a game with an undo only is ranked as usual, and Full Cross's
+# hint comes from its table.
 source "$(dirname "$0")/lib.sh" "$@"
 
 moves=$WORK/small-cross.txt
@@ -90,8 +91,22 @@ key u n d o Return
 wait_results
 grep -qP '^UNDO\t1\t[0-9]+$' "$file" && [ "$(wc -l <"$file")" -eq 1 ] || fail "score file: $(cat -A "$file")"
 
+# Full Cross reads its table of winnable positions: H marks a jump at once
+# (within a few frames), and the game says nothing of a missing table.
 click "${RESULTS_MENU[@]}"
 wait_menu
+open_board 6
+away
+shot
+OPENED=$WORK/full-cross.${SHOT##*.}
+cp "$SHOT" "$OPENED"
+key h
+wait_board_changes "$OPENED" "H marked nothing on Full Cross"
+shot hint-full-cross
+grep -q "searches instead" "$OUT/game.log" && fail "the table was not read: $(cat "$OUT/game.log")"
+key Escape
+wait_menu
+
 hold_esc
 expect_exit 0
 pass

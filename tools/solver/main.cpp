@@ -8,12 +8,17 @@
 // then the landing hole's), 0-based in the 15 x 15 grid.
 // Exit status: 0 an ending found, 1 none, 2 the file cannot be read (or the
 // command line is wrong).
+//
+// hoplar_solver --winnable-table <layout.bmp> <table>: writes the table of
+// every winnable position a game of the puzzle layout can come to (see
+// solver.h), which the game's hint reads. Exit status 0 written, 2 not.
 #include <allegro.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "screens/play/rules.h"
@@ -39,20 +44,55 @@ bool read_layout(const char *file, Grid &grid) {
   return true;
 }
 
+// Writes `bytes` to `path` by way of a temporary beside it, so that a build
+// stopped halfway leaves no table that looks whole.
+bool write_file(const std::string &path, const std::string &bytes) {
+  const std::string temporary = path + ".part";
+  FILE *f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+int write_winnable_table(const char *layout, const char *table) {
+  Grid opening;
+  if (!read_layout(layout, opening)) {
+    std::fprintf(stderr, "cannot read %s\n", layout);
+    return 2;
+  }
+  const std::string bytes = Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening);
+  if (bytes.empty()) {
+    std::fprintf(stderr, "%s takes no table of winnable positions\n", layout);
+    return 2;
+  }
+  if (!write_file(table, bytes)) {
+    std::fprintf(stderr, "cannot write %s: %s\n", table, std::strerror(errno));
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  const bool table = argc == 4 && std::strcmp(argv[1], "--winnable-table") == 0;
   const bool strategy = argc == 3 && std::strcmp(argv[1], "--strategy") == 0;
-  if (argc != 2 + strategy) {
-    std::fprintf(stderr, "usage: %s [--strategy] <layout.bmp>\n", argv[0]);
+  if (!table && argc != 2 + strategy) {
+    std::fprintf(stderr, "usage: %s [--strategy] <layout.bmp>\n       %s --winnable-table <layout.bmp> <table>\n",
+                 argv[0], argv[0]);
     return 2;
   }
-  const char *file = argv[argc - 1];
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
     std::fprintf(stderr, "cannot start Allegro\n");
     return 2;
   }
   set_color_depth(32);
+  if (table) return write_winnable_table(argv[2], argv[3]);
+  const char *file = argv[argc - 1];
   Grid start;
   if (!read_layout(file, start)) {
     std::fprintf(stderr, "cannot read %s\n", file);

@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,13 +12,14 @@
 
 #include "assets/catalogue.h"
 #include "assets/resources.h"
+#include "kits/files.h"
 #include "kits/weblink.h"
 #include "screenkit/focus.h"
 #include "screenkit/frame.h"
 #include "screens/play/board.h"
 #include "screens/play/clock.h"
 #include "screens/play/draw.h"
-#include "screens/play/solver.h"
+#include "screens/play/hint_thinker.h"
 
 namespace {
 
@@ -101,10 +102,10 @@ enum class HintState { None, Thinking, Jump, NoWay, GaveUp };
 
 class PlayScreen : public FrameScreen {
  public:
-  PlayScreen(int board, const Grid &grid) : board_(board), grid_(grid) {}
-
-  // While the solver thinks, the frame's wait is shortened by its thinking.
-  int frame_ms() const override { return hint_ == HintState::Thinking ? FRAME_MS - HINT_THINK_MS : FRAME_MS; }
+  // `hint_table`: the file of the board's table of winnable positions
+  // (empty: none, the hint searches).
+  PlayScreen(int board, const Grid &grid, std::string hint_table)
+      : board_(board), grid_(grid), opening_(grid), hint_table_(std::move(hint_table)) {}
 
   std::optional<Next> act(const FrameInput &in) override {
     if (in.escape) return Next::main_menu();
@@ -212,11 +213,13 @@ class PlayScreen : public FrameScreen {
       hint_line_.clear();
     }
     if (hint_ != HintState::None) mark_changed();
+    if (hint_ == HintState::Thinking) thinker_->forget();
     hint_ = HintState::None;
   }
 
   void forget_hint() {
     hint_line_.clear();
+    if (hint_ == HintState::Thinking) thinker_->forget();
     hint_ = HintState::None;
   }
 
@@ -225,25 +228,39 @@ class PlayScreen : public FrameScreen {
   void ask_hint() {
     hinted_ = true;
     if (hint_ == HintState::Thinking) return;  // asked already: the answer is on its way
-    if (!solver_)
-      solver_ = std::make_unique<Solver>(grid_, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
-                                         HINT_TABLE_BYTES);
-    const std::vector<Jump> *known = hint_line_.empty() ? nullptr : &hint_line_;
-    if (!solver_->ask(grid_, known)) {
-      hint_ = HintState::GaveUp;
-    } else {
-      hint_ = HintState::Thinking;
-    }
+    if (!thinker_) make_thinker();
+    frames_thinking_ = 0;
+    hint_ = thinker_->ask(grid_, hint_line_) ? HintState::Thinking : HintState::GaveUp;
     mark_changed();
   }
 
-  // While the solver thinks: one step a frame, within the frame's budget.
+  void make_thinker() {
+    thinker_ = std::make_unique<HintThinker>(opening_, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
+                                             HINT_TABLE_BYTES);
+    if (hint_table_.empty()) return;
+    std::string bytes;
+    const FileRead read = read_bounded(hint_table_.c_str(), HINT_TABLE_FILE_MAX, bytes);
+    std::string why = read == FileRead::Whole     ? ""
+                      : read == FileRead::Missing ? "there is no such file"
+                      : read == FileRead::TooLong ? "it is too long"
+                                                  : "it cannot be read";
+    if (why.empty()) why = thinker_->use_winnable_table(std::move(bytes), opening_);
+    // The hint still answers, by searching: slower on the largest board.
+    if (!why.empty()) std::fprintf(stderr, "hoplar: %s: %s; the hint searches instead\n", hint_table_.c_str(), why.c_str());
+  }
+
+  // While the solver thinks: whether its answer has come. A wait of more
+  // than a few frames is shown.
   void think() {
     if (hint_ != HintState::Thinking) return;
-    const SolverAnswer answer = think_one_frame(*solver_);
+    const std::optional<SolverAnswer> known = thinker_->answer();
+    if (!known) {
+      if (++frames_thinking_ == HINT_QUIET_FRAMES) mark_changed();
+      return;
+    }
+    const SolverAnswer &answer = *known;
     switch (answer.verdict) {
       case Verdict::Thinking:
-        if (!thinking_shown_) mark_changed();
         return;
       case Verdict::Jump:
         hint_ = HintState::Jump;
@@ -269,9 +286,8 @@ class PlayScreen : public FrameScreen {
 
   // The line under the board: what the hint has to say.
   std::string hint_message() {
-    thinking_shown_ = hint_ == HintState::Thinking;
     switch (hint_) {
-      case HintState::Thinking: return "Thinking...";
+      case HintState::Thinking: return frames_thinking_ >= HINT_QUIET_FRAMES ? "Thinking..." : "";
       case HintState::Jump:
         if (!is_strategy(board_)) return "";
         return hint_pegs_ == 1 ? "The best line from here leaves 1 peg."
@@ -293,31 +309,23 @@ class PlayScreen : public FrameScreen {
 
   int board_;
   Grid grid_;
+  Grid opening_;
+  std::string hint_table_;
   Selection selection_;
   PlayFocus focus_;
   int seconds_ = 0;
   int shown_seconds_ = -1;
   std::vector<Before> history_;
   bool hinted_ = false;
-  std::unique_ptr<Solver> solver_;  // made at the first hint, freed with the screen
+  std::unique_ptr<HintThinker> thinker_;  // made at the first hint, ended with the screen
   HintState hint_ = HintState::None;
   Jump hint_jump_{};
   std::vector<Jump> hint_line_;
   int hint_pegs_ = 0;
-  bool thinking_shown_ = false;
+  int frames_thinking_ = 0;  // frames since the question, while thinking
 };
 
 }  // namespace
-
-SolverAnswer think_one_frame(Solver &solver) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(HINT_THINK_MS);
-  SolverAnswer answer;
-  do {
-    answer = solver.step(HINT_STEP_BUDGET);
-  } while (answer.verdict == Verdict::Thinking && Clock::now() < until);
-  return answer;
-}
 
 PlayHit play_hit(int px, int py) {
   for (const PlayPlace &place : PLAY_PLACES) {
@@ -329,9 +337,9 @@ PlayHit play_hit(int px, int py) {
   return PlayHit{};
 }
 
-Next run_play(int board) { return run_play_layout(board, boards[board].layout); }
+namespace {
 
-Next run_play_layout(int board, const char *layout) {
+Next play_layout(int board, const char *layout, const std::string &hint_table) {
   Grid grid = make_grid();
   if (!load_layout(layout, grid)) {
     // Without its layout the board cannot be played. The message is the
@@ -340,6 +348,12 @@ Next run_play_layout(int board, const char *layout) {
     return Next::main_menu();
   }
   reset_clock();
-  PlayScreen play(board, grid);
+  PlayScreen play(board, grid, hint_table);
   return run_frames(play);
 }
+
+}  // namespace
+
+Next run_play(int board) { return play_layout(board, boards[board].layout, hint_table_path(board)); }
+
+Next run_play_layout(int board, const char *layout) { return play_layout(board, layout, ""); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -56,6 +58,87 @@ int peg_class(int row, int col) {
   return of_three[down_right] | of_three[down_left] << 2;
 }
 
+// ---- the table of winnable positions, as the game files keep it:
+//   8 bytes   "HOPLWIN1"
+//   4 bytes   the board's cells (little-endian, as every number here)
+//   32 bytes  the board's shape: bit r * GRID_SIDE + c set for a cell of the board
+//   8 bytes   the opening's pegs, bit i for cell i
+//   8 bytes   how many positions the table holds
+//   4 bytes   the bytes of the gaps that follow
+//   4 bytes   a checksum of those bytes (32-bit FNV-1a)
+//   the positions (canonical forms), in rising order, each as its gap from
+//   the one before (the first from 0) in 7-bit groups, the low group first,
+//   the high bit of a byte set when another follows.
+constexpr char TABLE_MAGIC[8] = {'H', 'O', 'P', 'L', 'W', 'I', 'N', '1'};
+constexpr std::size_t SHAPE_BYTES = 32;
+constexpr std::size_t TABLE_HEADER = 8 + 4 + SHAPE_BYTES + 8 + 8 + 4 + 4;
+constexpr int KEYS_PER_BLOCK = 64;  // positions decoded, at most, to find one
+
+void put_number(std::vector<std::uint8_t> &out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+std::uint64_t get_number(const std::uint8_t *in, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= std::uint64_t(in[i]) << (8 * i);
+  return v;
+}
+void put_gap(std::vector<std::uint8_t> &out, std::uint64_t gap) {
+  for (; gap >= 0x80; gap >>= 7) out.push_back(static_cast<std::uint8_t>(gap | 0x80));
+  out.push_back(static_cast<std::uint8_t>(gap));
+}
+// Reads a gap at `at` (moved past it); false when it runs past `end` or
+// past 64 bits.
+bool get_gap(const std::uint8_t *&at, const std::uint8_t *end, std::uint64_t &gap) {
+  gap = 0;
+  for (int shift = 0; at < end && shift < 64; shift += 7) {
+    const std::uint8_t b = *at++;
+    gap |= std::uint64_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) return shift < 63 || (b >> 1) == 0;
+  }
+  return false;
+}
+std::uint32_t fnv1a(const std::uint8_t *data, std::size_t n) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 16777619u;
+  return h;
+}
+
+// Sorts 64-bit keys by their bytes, the lowest first (a few passes over
+// them, where comparing sorts take many more on the millions of a level).
+void sort_keys(std::vector<std::uint64_t> &keys) {
+  std::uint64_t all = 0;
+  for (std::uint64_t k : keys) all |= k;
+  std::vector<std::uint64_t> other(keys.size());
+  for (int shift = 0; shift < 64 && (all >> shift) != 0; shift += 11) {
+    std::size_t count[2048] = {};
+    for (std::uint64_t k : keys) ++count[(k >> shift) & 2047];
+    std::size_t at = 0;
+    for (std::size_t &c : count) at += c, c = at - c;
+    for (std::uint64_t k : keys) other[count[(k >> shift) & 2047]++] = k;
+    keys.swap(other);
+  }
+}
+
+// Keys in rising order kept as their gaps, read back in order: a level of the
+// walk in a fraction of the bytes.
+struct PackedKeys {
+  std::vector<std::uint8_t> gaps;
+  std::size_t count = 0;
+  explicit PackedKeys(const std::vector<std::uint64_t> &keys) : count(keys.size()) {
+    std::uint64_t last = 0;
+    for (std::uint64_t k : keys) put_gap(gaps, k - last), last = k;
+    gaps.shrink_to_fit();
+  }
+  std::vector<std::uint64_t> keys() const {
+    std::vector<std::uint64_t> out;
+    out.reserve(count);
+    const std::uint8_t *at = gaps.data(), *end = at + gaps.size();
+    std::uint64_t key = 0, gap = 0;
+    for (std::size_t i = 0; i < count && get_gap(at, end, gap); ++i) out.push_back(key += gap);
+    return out;
+  }
+};
+
 }  // namespace
 
 struct Solver::Engine {
@@ -74,7 +157,9 @@ struct Solver::Engine {
   std::vector<int> cell_class;
   unsigned one_peg_classes = 0;  // bit c set: a single peg somewhere has class c
 
-  // The table of decided positions.
+  // The table of decided positions (and a puzzle's endgames), in
+  // `search_bytes`.
+  std::size_t search_bytes = 0;
   std::vector<Entry> table;
   std::size_t bucket_mask = 0;
 
@@ -94,6 +179,15 @@ struct Solver::Engine {
   std::vector<Bits> frontier, next_frontier;  // the last level, the one being made
   std::size_t frontier_at = 0;
   std::size_t jump_at = 0;
+
+  // The table of winnable positions in use (see solver.h): the gaps as the
+  // file has them, and for every KEYS_PER_BLOCK-th position its key and
+  // where the gap after it starts.
+  std::string winnable;
+  std::size_t winnable_gaps_at = 0;
+  std::size_t winnable_count = 0;
+  std::vector<std::uint64_t> block_key;
+  std::vector<std::uint32_t> block_at;
 
   // The question.
   long work_limit = 0;
@@ -229,10 +323,18 @@ struct Solver::Engine {
           chunk_images[(static_cast<std::size_t>(s) * chunks + k) * 256 + byte] = image;
         }
 
-    // A puzzle's endgames take up to a tenth of the bytes, the table the
-    // rest. (On Full Cross the default makes every winnable position of up to
-    // 8 pegs, 53731 of them, in about 160000 positions' work: more levels
-    // cost more than they save.)
+    search_bytes = table_bytes;
+  }
+
+  // The search's tables, made when a question first needs the search (a
+  // solver whose every question its table of winnable positions answers
+  // never makes them). A puzzle's endgames take up to a tenth of the bytes,
+  // the table the rest. (On Full Cross the default makes every winnable
+  // position of up to 8 pegs, 53731 of them, in about 160000 positions'
+  // work: more levels cost more than they save.)
+  void make_search_tables() {
+    if (!table.empty()) return;
+    std::size_t table_bytes = search_bytes;
     if (level == Level::Puzzle) {
       std::size_t slots = 2;
       while (slots * 2 * sizeof(Bits) * 10 <= table_bytes) slots *= 2;
@@ -326,6 +428,236 @@ struct Solver::Engine {
         }
       }
     }
+  }
+
+
+  // ---- the table of winnable positions
+
+  // Bit r * GRID_SIDE + c set for each cell of the board.
+  std::vector<std::uint8_t> shape() const {
+    std::vector<std::uint8_t> bits(SHAPE_BYTES, 0);
+    for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+      if (cell_at[i] >= 0) bits[i / 8] |= static_cast<std::uint8_t>(1 << (i % 8));
+    return bits;
+  }
+
+  bool table_possible() const { return usable && level == Level::Puzzle && cells <= 64; }
+
+  // The walk through the positions from the opening that can still be won,
+  // made to meet in the middle: levels of positions forwards from the
+  // opening (each from the one before by every jump) and backwards from the
+  // single pegs (by every jump taken back), always the smaller side growing,
+  // until both have come to the same number of pegs. The positions on both
+  // sides there are those that can be won; from them the walk goes back
+  // towards the opening and on towards the single pegs, keeping the
+  // positions of each side's levels that are one jump from those won. On
+  // Full Cross each side has about 6 million positions of its 23 million.
+  // Positions are 64-bit numbers here, with the images under the symmetries
+  // made by tables of their own, for speed.
+  std::string make_table(Bits opening_pegs) const {
+    if (!table_possible()) return {};
+    // images[symmetry][chunk][byte], room for eight chunks.
+    std::vector<std::uint64_t> images(std::size_t(8) * 8 * 256, 0);
+    for (int sym = 0; sym < symmetry_count; ++sym)
+      for (int k = 0; k < chunks; ++k)
+        for (int byte = 0; byte < 256; ++byte)
+          images[(sym * 8 + k) * 256 + byte] =
+              static_cast<std::uint64_t>(chunk_images[(static_cast<std::size_t>(sym) * chunks + k) * 256 + byte]);
+    const int symmetries = symmetry_count, bytes = chunks;
+    const auto canonical64 = [&images, symmetries, bytes](std::uint64_t pegs) {
+      std::uint64_t least = pegs;
+      for (int sym = 1; sym < symmetries; ++sym) {
+        const std::uint64_t *t = &images[static_cast<std::size_t>(sym) * 8 * 256];
+        std::uint64_t out = 0;
+        for (int k = 0; k < bytes; ++k) out |= t[k * 256 + ((pegs >> (8 * k)) & 0xFF)];
+        least = std::min(least, out);
+      }
+      return least;
+    };
+    struct Jump64 {
+      std::uint64_t from, over, to;
+    };
+    std::vector<Jump64> moves64;
+    for (const CellJump &j : jumps)
+      moves64.push_back({static_cast<std::uint64_t>(j.from), static_cast<std::uint64_t>(j.over),
+                         static_cast<std::uint64_t>(j.to)});
+    // The level one jump on (forwards) or one taken back, sorted. The
+    // positions are taken in slices, each slice's next ones sorted and made
+    // unique before the next, so that the memory stays near the level's own.
+    const auto next_level = [&](const std::vector<std::uint64_t> &positions, bool forwards) {
+      constexpr std::size_t SLICE = 1 << 18;
+      std::vector<std::uint64_t> out, slice;
+      for (std::size_t begin = 0; begin < positions.size(); begin += SLICE) {
+        slice.clear();
+        for (std::size_t i = begin; i < std::min(positions.size(), begin + SLICE); ++i) {
+          const std::uint64_t pegs = positions[i];
+          for (const Jump64 &j : moves64)
+            if (forwards ? (pegs & j.from) && (pegs & j.over) && !(pegs & j.to)
+                         : !(pegs & j.from) && !(pegs & j.over) && (pegs & j.to))
+              slice.push_back(canonical64(pegs ^ (j.from | j.over | j.to)));
+        }
+        sort_keys(slice);
+        slice.erase(std::unique(slice.begin(), slice.end()), slice.end());
+        out.insert(out.end(), slice.begin(), slice.end());
+      }
+      sort_keys(out);
+      out.erase(std::unique(out.begin(), out.end()), out.end());
+      out.shrink_to_fit();
+      return out;
+    };
+    const auto common = [](const std::vector<std::uint64_t> &a, const std::vector<std::uint64_t> &b) {
+      std::vector<std::uint64_t> both;
+      std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+      return both;
+    };
+
+    // from_opening[i]: positions of (opening's pegs - i) pegs; to_one[i]: of
+    // 1 + i pegs that can come down to one (of the opening's position class:
+    // no other can be reached).
+    const std::uint64_t opening = static_cast<std::uint64_t>(opening_pegs);
+    std::vector<PackedKeys> from_opening, to_one;
+    std::vector<std::uint64_t> forwards{canonical64(opening)}, backwards;
+    const int opening_class = position_class(opening_pegs);
+    for (int i = 0; i < cells; ++i)
+      if (cell_class[i] == opening_class) backwards.push_back(canonical64(std::uint64_t(1) << i));
+    sort_keys(backwards);
+    backwards.erase(std::unique(backwards.begin(), backwards.end()), backwards.end());
+    int forwards_pegs = __builtin_popcountll(opening), backwards_pegs = 1;
+    while (forwards_pegs > backwards_pegs && !forwards.empty() && !backwards.empty()) {
+      if (forwards.size() <= backwards.size()) {
+        from_opening.emplace_back(forwards);
+        forwards = next_level(forwards, true);
+        --forwards_pegs;
+      } else {
+        to_one.emplace_back(backwards);
+        backwards = next_level(backwards, false);
+        ++backwards_pegs;
+      }
+    }
+    std::vector<std::uint64_t> winnable_keys;
+    if (forwards_pegs == backwards_pegs) {
+      const std::vector<std::uint64_t> middle = common(forwards, backwards);
+      winnable_keys = middle;
+      std::vector<std::uint64_t> won = middle;
+      for (std::size_t i = from_opening.size(); i-- > 0;) {
+        won = common(next_level(won, false), from_opening[i].keys());
+        winnable_keys.insert(winnable_keys.end(), won.begin(), won.end());
+      }
+      won = middle;
+      for (std::size_t i = to_one.size(); i-- > 0;) {
+        won = common(next_level(won, true), to_one[i].keys());
+        winnable_keys.insert(winnable_keys.end(), won.begin(), won.end());
+      }
+    }
+    std::sort(winnable_keys.begin(), winnable_keys.end());
+
+    std::vector<std::uint8_t> gaps;
+    std::uint64_t last = 0;
+    for (std::uint64_t k : winnable_keys) put_gap(gaps, k - last), last = k;
+    std::vector<std::uint8_t> out(TABLE_MAGIC, TABLE_MAGIC + sizeof TABLE_MAGIC);
+    put_number(out, static_cast<std::uint64_t>(cells), 4);
+    const std::vector<std::uint8_t> board_shape = shape();
+    out.insert(out.end(), board_shape.begin(), board_shape.end());
+    put_number(out, static_cast<std::uint64_t>(opening_pegs), 8);
+    put_number(out, winnable_keys.size(), 8);
+    put_number(out, gaps.size(), 4);
+    put_number(out, fnv1a(gaps.data(), gaps.size()), 4);
+    out.insert(out.end(), gaps.begin(), gaps.end());
+    return std::string(out.begin(), out.end());
+  }
+
+  void drop_table() {
+    winnable.clear();
+    winnable.shrink_to_fit();
+    winnable_count = 0;
+    block_key.clear();
+    block_at.clear();
+  }
+
+  std::string use_table(std::string t, Bits opening_pegs) {
+    drop_table();
+    if (!table_possible()) return "this board takes no table of winnable positions";
+    if (t.size() < TABLE_HEADER || std::memcmp(t.data(), TABLE_MAGIC, sizeof TABLE_MAGIC) != 0)
+      return "not a table of winnable positions";
+    const std::uint8_t *const bytes = reinterpret_cast<const std::uint8_t *>(t.data());
+    const std::uint8_t *h = bytes + sizeof TABLE_MAGIC;
+    if (get_number(h, 4) != static_cast<std::uint64_t>(cells) || std::memcmp(h + 4, shape().data(), SHAPE_BYTES) != 0)
+      return "made for another board";
+    h += 4 + SHAPE_BYTES;
+    if (get_number(h, 8) != static_cast<std::uint64_t>(opening_pegs)) return "made for another opening";
+    const std::uint64_t count = get_number(h + 8, 8), length = get_number(h + 16, 4);
+    if (length != t.size() - TABLE_HEADER) return "cut short, or with bytes after its end";
+    if (fnv1a(bytes + TABLE_HEADER, length) != get_number(h + 20, 4)) return "damaged (its checksum does not match)";
+    const std::uint8_t *at = bytes + TABLE_HEADER, *end = bytes + t.size();
+    const std::uint64_t too_big = cells == 64 ? 0 : std::uint64_t(1) << cells;
+    std::uint64_t key = 0, gap = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      if (!get_gap(at, end, gap) || gap == 0 || key + gap < key || (too_big && key + gap >= too_big)) {
+        block_key.clear();
+        block_at.clear();
+        return "damaged (its positions are out of order or off the board)";
+      }
+      key += gap;
+      if (i % KEYS_PER_BLOCK == 0) {
+        block_key.push_back(key);
+        block_at.push_back(static_cast<std::uint32_t>(at - bytes));
+      }
+    }
+    if (at != end) {
+      block_key.clear();
+      block_at.clear();
+      return "damaged (bytes after its last position)";
+    }
+    winnable = std::move(t);
+    winnable.shrink_to_fit();
+    winnable_count = count;
+    return "";
+  }
+
+  bool in_table(Bits canonical_pegs) const {
+    const std::uint64_t key = static_cast<std::uint64_t>(canonical_pegs);
+    const auto after_block = std::upper_bound(block_key.begin(), block_key.end(), key);
+    if (after_block == block_key.begin()) return false;
+    const std::size_t block = static_cast<std::size_t>(after_block - block_key.begin()) - 1;
+    std::uint64_t at_key = block_key[block], gap = 0;
+    const std::uint8_t *const bytes = reinterpret_cast<const std::uint8_t *>(winnable.data());
+    const std::uint8_t *at = bytes + block_at[block], *end = bytes + winnable.size();
+    for (std::size_t i = block * KEYS_PER_BLOCK + 1; at_key < key && i < winnable_count; ++i) {
+      if (!get_gap(at, end, gap)) return false;
+      at_key += gap;
+    }
+    return at_key == key;
+  }
+
+  // With a table in use: answers a position it holds by a line read off it,
+  // and one it does not hold, reached from its opening, as lost. False when
+  // the table cannot tell (the search then answers).
+  bool answer_from_table(Bits pegs, bool from_opening) {
+    if (winnable_count == 0) return false;
+    if (!in_table(canonical(pegs))) {
+      if (!from_opening) return false;
+      finish(Verdict::NoWay, true);
+      return true;
+    }
+    std::vector<int> line;
+    for (Bits at = pegs; count_bits(at) > 1;) {
+      int next = -1;
+      for (int j : orders[0]) {
+        if (!can_jump(at, jumps[j])) continue;
+        const Bits b = after(at, jumps[j]);
+        if (count_bits(b) == 1 || in_table(canonical(b))) {
+          next = j;
+          break;
+        }
+      }
+      if (next < 0) return false;  // the table is not what it says: search instead
+      line.push_back(next);
+      at = after(at, jumps[next]);
+    }
+    best_line = line;
+    best = 1;
+    finish(Verdict::Jump, true);
+    return true;
   }
 
   // ---- positions
@@ -460,7 +792,7 @@ struct Solver::Engine {
     return pegs;
   }
 
-  void start(Bits pegs, const std::vector<int> *known) {
+  void start(Bits pegs, const std::vector<int> *known, bool from_opening) {
     work = 0;
     asked = true;
     root_visited = false;
@@ -489,8 +821,12 @@ struct Solver::Engine {
       finish(ending_pegs(pegs) == NO_ENDING ? Verdict::NoWay : Verdict::Over, true);
     } else if (level == Level::Puzzle && !one_peg_possible) {
       finish(Verdict::NoWay, true);
+    } else if (level == Level::Puzzle && answer_from_table(pegs, from_opening)) {
+      // known at once
     } else if (best <= floor) {
       finish(Verdict::Jump, true);
+    } else {
+      make_search_tables();
     }
   }
 
@@ -597,7 +933,7 @@ Solver::~Solver() = default;
 
 bool Solver::usable() const { return engine_->usable; }
 
-bool Solver::ask(const Grid &grid, const std::vector<Jump> *known_line) {
+bool Solver::ask(const Grid &grid, const std::vector<Jump> *known_line, bool from_opening) {
   Engine &e = *engine_;
   e.asked = false;
   Bits pegs = 0;
@@ -625,7 +961,7 @@ bool Solver::ask(const Grid &grid, const std::vector<Jump> *known_line) {
     for (const CellJump &j : e.jumps) known_ok = known_ok && !Engine::can_jump(at, j);
     known_ok = known_ok && e.ending_pegs(at) != NO_ENDING;
   }
-  e.start(pegs, known_ok ? &known : nullptr);
+  e.start(pegs, known_ok ? &known : nullptr, from_opening);
   return true;
 }
 
@@ -661,5 +997,26 @@ std::size_t Solver::bytes() const {
          e.jumps.capacity() * sizeof(CellJump) + e.neighbour_pairs.capacity() * sizeof(Bits) +
          e.cell_at.capacity() * sizeof(int) + e.cell_class.capacity() * sizeof(int) +
          e.stack.capacity() * sizeof(Engine::Frame) + (e.moves.capacity() + e.path.capacity()) * sizeof(int) +
-         (e.endgames.capacity() + e.frontier.capacity() + e.next_frontier.capacity()) * sizeof(Bits);
+         (e.endgames.capacity() + e.frontier.capacity() + e.next_frontier.capacity()) * sizeof(Bits) +
+         e.winnable.capacity() + e.block_key.capacity() * sizeof(std::uint64_t) +
+         e.block_at.capacity() * sizeof(std::uint32_t);
 }
+
+std::string Solver::make_winnable_table(const Grid &opening) const {
+  Bits pegs = 0;
+  if (!engine_->table_possible() || !engine_->read(opening, pegs)) return {};
+  return engine_->make_table(pegs);
+}
+
+std::string Solver::use_winnable_table(std::string table, const Grid &opening) {
+  Bits pegs = 0;
+  if (!engine_->usable || !engine_->read(opening, pegs)) {
+    engine_->drop_table();
+    return "the opening is not one of this board";
+  }
+  return engine_->use_table(std::move(table), pegs);
+}
+
+bool Solver::has_winnable_table() const { return engine_->winnable_count > 0; }
+
+std::size_t Solver::winnable_positions() const { return engine_->winnable_count; }

@@ -36,11 +36,23 @@
 // tried in an order of promise (towards the middle of the board first), and
 // a search that has spent its share starts again in another order, keeping
 // what it has decided.
+//
+// The table of winnable positions: a puzzle's hint need not search at all.
+// Every position a game of a puzzle can come to is reached from its opening,
+// and there are few enough of them (on Full Cross 23,475,687 up to the
+// board's symmetries, of which 1,679,073 can still be won) to be walked
+// through once, when the game files are made: forwards from the opening,
+// then backwards from the single pegs. The positions that can still be won
+// are kept, in order, as the gaps between them (2.4 MB on Full Cross). With
+// the table, a question about a position the game has come to is answered at
+// once: a jump whose position is in the table wins, and if there is none,
+// nothing wins.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "screens/play/rules.h"
@@ -90,8 +102,12 @@ class Solver {
   // `grid` to an ending (such as the rest of the last answer's line after the
   // player took its first jump); if it does, the answer is no worse. Drops any
   // question before. False (and no question) when the grid holds a peg or a
-  // hole off the board, or the Solver is not usable.
-  bool ask(const Grid &grid, const std::vector<Jump> *known_line = nullptr);
+  // hole off the board, or the Solver is not usable. `from_opening` says that
+  // the position was reached by jumps from the opening the Solver's table of
+  // winnable positions was made from (as every position of a game is): with
+  // a table in use, such a position is answered at once, and one the table
+  // does not hold is known to be lost.
+  bool ask(const Grid &grid, const std::vector<Jump> *known_line = nullptr, bool from_opening = false);
   // Does at most `budget` units of work (at least 1): a position the search
   // visits, or one it makes for a puzzle's endgames.
   SolverAnswer step(long budget);
@@ -112,6 +128,19 @@ class Solver {
   bool class_allows_one_peg(const Grid &grid) const;
   // Bytes the Solver holds (its table and tables of moves and symmetries).
   std::size_t bytes() const;
+
+  // The table of winnable positions of a puzzle from `opening`, the bytes of
+  // the file the game files keep it in. Empty when there can be none: a strategy board, a board of
+  // more than 64 cells, or an opening that is not one of the board.
+  std::string make_winnable_table(const Grid &opening) const;
+  // Takes a table made by make_winnable_table for this board and `opening`
+  // into use (its bytes kept as they are, with a small index). An empty
+  // string when it is; else why not (not such a table, damaged, made for
+  // another board or opening), and the Solver searches.
+  std::string use_winnable_table(std::string table, const Grid &opening);
+  // Whether a table of winnable positions is in use, and how many it holds.
+  bool has_winnable_table() const;
+  std::size_t winnable_positions() const;
 
  private:
   struct Engine;
