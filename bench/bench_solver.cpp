@@ -38,6 +38,7 @@
 #include "bench/bench_env.h"
 #include "assets/catalogue.h"
 #include "kits/files.h"
+#include "screens/play/board.h"
 #include "screens/play/hint_thinker.h"
 #include "screens/play/play_screen.h"
 #include "screens/play/rules.h"
@@ -46,17 +47,11 @@
 
 namespace {
 
+// Board `board`'s layout as the game reads it (all off the board if it
+// cannot be read).
 Grid read_layout(int board) {
-  Grid g(GRID_SIDE * GRID_SIDE, OFF_BOARD);
-  BITMAP *pic = load_bitmap((testenv::game_dir() + "/" + boards[board].layout).c_str(), nullptr);
-  if (!pic) return g;
-  const int depth = bitmap_color_depth(pic);
-  for (int r = 0; r < GRID_SIDE && r < pic->h; ++r)
-    for (int c = 0; c < GRID_SIDE && c < pic->w; ++c) {
-      const int p = getpixel(pic, c, r);
-      g[r * GRID_SIDE + c] = layout_cell(getr_depth(depth, p), getg_depth(depth, p), getb_depth(depth, p));
-    }
-  destroy_bitmap(pic);
+  Grid g = make_grid();
+  load_layout((testenv::game_dir() + "/" + boards[board].layout).c_str(), g);
   return g;
 }
 

@@ -287,19 +287,26 @@ TEST_F(UndoHint, DeadPositionIsToldInWords) {
   for (BITMAP *b : {selected, plain, told, undone}) destroy_bitmap(b);
 }
 
+// Full Cross after its first jump, made by two clicks; the grid as it then
+// stands, and `plain` its picture before anything is asked.
+Grid full_cross_after_first_jump(ScriptedSeam &seam, BITMAP *&plain) {
+  Grid grid = make_grid();
+  EXPECT_TRUE(load_layout(boards[FULL_CROSS].layout, grid));
+  make_jump(grid, GRID_SIDE, Jump{5, 7, 7, 7});
+  seam.move(AWAY_X, AWAY_Y).click(middle_x(7), middle_y(5)).click(middle_x(7), middle_y(7)).move(AWAY_X, AWAY_Y);
+  seam.idle().then([&plain](State &) { plain = snapshot(); });
+  return grid;
+}
+
 // A position whose answer takes more than a few frames (Full Cross after its
 // first jump, searched for: a test's own layout has no table) shows that the
 // game is thinking, the screen going on frame after frame, until the jump is
 // marked; the words then go.
 TEST_F(UndoHint, SlowAnswerShowsThinkingUntilTheJumpIsMarked) {
-  Grid grid = make_grid();
-  ASSERT_TRUE(load_layout(boards[FULL_CROSS].layout, grid));
-  make_jump(grid, GRID_SIDE, Jump{5, 7, 7, 7});
   BITMAP *plain = nullptr, *quiet = nullptr, *thinking = nullptr;
   std::vector<std::pair<int, int>> marked;
   ScriptedSeam seam;
-  seam.move(AWAY_X, AWAY_Y).click(middle_x(7), middle_y(5)).click(middle_x(7), middle_y(7)).move(AWAY_X, AWAY_Y);
-  seam.idle().then([&](State &) { plain = snapshot(); });
+  const Grid grid = full_cross_after_first_jump(seam, plain);
   seam.type(KEY_H, 'h').idle(HINT_QUIET_FRAMES - 2).then([&](State &) { quiet = snapshot(); });
   seam.idle().then([&](State &) { thinking = snapshot(); });
   wait_for_hint(seam, [&] { return !marked_cells(grid).empty(); }, 1000);
@@ -318,14 +325,10 @@ TEST_F(UndoHint, SlowAnswerShowsThinkingUntilTheJumpIsMarked) {
 // hint is marked in the frame that asked, with no thinking, and a position
 // no line wins from is told as soon.
 TEST_F(UndoHint, FullCrossAnswersInTheFrameThatAsks) {
-  Grid grid = make_grid();
-  ASSERT_TRUE(load_layout(boards[FULL_CROSS].layout, grid));
-  make_jump(grid, GRID_SIDE, Jump{5, 7, 7, 7});
   BITMAP *plain = nullptr, *dead = nullptr, *told = nullptr;
   std::vector<std::pair<int, int>> marked;
   ScriptedSeam seam;
-  seam.move(AWAY_X, AWAY_Y).click(middle_x(7), middle_y(5)).click(middle_x(7), middle_y(7)).move(AWAY_X, AWAY_Y);
-  seam.idle().then([&](State &) { plain = snapshot(); });
+  const Grid grid = full_cross_after_first_jump(seam, plain);
   seam.type(KEY_H, 'h').then([&](State &) { marked = marked_cells(grid); });
   // Three jumps more to a position no line wins from (the solver's search
   // agrees: test_hint.cpp).

@@ -1,6 +1,11 @@
-// Whole files as strings, for tests that check exactly what was written.
+// Whole files as strings, and a folder's names, for tests that check exactly
+// what was written.
 #pragma once
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -38,6 +43,18 @@ inline std::string slurp(const std::string &path) {
 // Replaces the file with exactly these bytes.
 inline void spit(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The names in a folder, hidden ones too (but . and ..), sorted.
+inline std::vector<std::string> all_in(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace testenv

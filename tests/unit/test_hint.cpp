@@ -14,6 +14,7 @@
 
 #include "assets/catalogue.h"
 #include "kits/files.h"
+#include "screens/play/board.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
@@ -60,21 +61,10 @@ Grid full_cross_with_holes(const std::vector<std::pair<int, int>> &holes) {
   return g;
 }
 
-// A board's layout picture read by the game's colour rule.
+// A board's layout picture as the game reads it.
 Grid read_layout(const std::string &file) {
-  Grid g(GRID_SIDE * GRID_SIDE, OFF_BOARD);
-  BITMAP *pic = load_bitmap(file.c_str(), nullptr);
-  if (!pic) {
-    ADD_FAILURE() << "cannot read " << file;
-    return g;
-  }
-  const int depth = bitmap_color_depth(pic);
-  for (int r = 0; r < GRID_SIDE && r < pic->h; ++r)
-    for (int c = 0; c < GRID_SIDE && c < pic->w; ++c) {
-      const int p = getpixel(pic, c, r);
-      g[r * GRID_SIDE + c] = layout_cell(getr_depth(depth, p), getg_depth(depth, p), getb_depth(depth, p));
-    }
-  destroy_bitmap(pic);
+  Grid g = make_grid();
+  EXPECT_TRUE(load_layout(file.c_str(), g)) << "cannot read " << file;
   return g;
 }
 

@@ -30,23 +30,13 @@
 
 namespace {
 
+using testenv::all_in;
 using testenv::slurp;
 using testenv::spit;
 
 const char *const kFile0 = "txtfiles/hoplar0.txt";
 const char *const kFile1 = "txtfiles/hoplar1.txt";
 
-// The names in a folder, hidden ones too (but . and ..), sorted.
-std::vector<std::string> all_in(const std::string &dir) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 int names_starting(const std::string &prefix) {
   int n = 0;

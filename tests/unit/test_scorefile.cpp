@@ -765,17 +765,7 @@ TEST_F(ScoreFiles, TwoWritersKeepEveryResult) {
 
 namespace {
 
-// The names in a folder, hidden ones too (but . and ..).
-std::vector<std::string> all_in(const std::string &dir) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testenv::all_in;
 
 // Results kept aside for board 0's list.
 int kept_results() {
