@@ -12,7 +12,7 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
   libpng-dev libasound2-dev libx11-dev libxrandr-dev
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
-test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
+test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
   appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime)
 # To build the Debian packages and check them, here and in clean chroots.
@@ -55,7 +55,11 @@ fi
 jobs=$(nproc)
 if [ "$mode" = test ]; then
   # What the tests run, no more: the benchmarks are built by bench/run.sh.
+  # Built with clang, whose sanitized build of the game serves the sanitized
+  # tests and the fuzzers alike (the Debian packages and the game alone are
+  # built with Debian's default compiler).
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
   cmake --build "$build" -j"$jobs"
 else
