@@ -57,7 +57,11 @@ if [ "$mode" = test ]; then
   # What the tests run, no more: the benchmarks are built by bench/run.sh.
   # Built with clang, whose sanitized build of the game serves the sanitized
   # tests and the fuzzers alike (the Debian packages and the game alone are
-  # built with Debian's default compiler).
+  # built with Debian's default compiler). A build folder set up with another
+  # compiler is set up anew: CMake would forget the options given here.
+  if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CMAKE_CXX_COMPILER:[A-Z]*=\(/usr/bin/\)\?clang++-14' "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
