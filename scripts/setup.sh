@@ -12,9 +12,9 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
   libpng-dev libasound2-dev libx11-dev libxrandr-dev
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
-test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libfuzzer-14-dev
+test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
   xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
-  appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime)
+  appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime bash-builtins)
 # To build the Debian packages and check them, here and in clean chroots.
 test_packages+=(debhelper dpkg-dev lintian mmdebstrap ccache)
 
@@ -55,7 +55,15 @@ fi
 jobs=$(nproc)
 if [ "$mode" = test ]; then
   # What the tests run, no more: the benchmarks are built by bench/run.sh.
+  # Built with clang, whose sanitized build of the game serves the sanitized
+  # tests and the fuzzers alike (the Debian packages and the game alone are
+  # built with Debian's default compiler). A build folder set up with another
+  # compiler is set up anew: CMake would forget the options given here.
+  if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CMAKE_CXX_COMPILER:[A-Z]*=\(/usr/bin/\)\?clang++-14' "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=ON -DHOPLAR_WERROR=ON >/dev/null
   cmake --build "$build" -j"$jobs"
 else

@@ -13,4 +13,6 @@ cd "$build"
 if [ $# -eq 0 ]; then
   set -- -LE 'fuzz-long|debian-chroot'
 fi
-ctest --output-on-failure -j"$(nproc)" "$@"
+# One test more than there are processors: the Xvfb tests spend a third of
+# their time waiting for the game's frames, which another test fills.
+ctest --output-on-failure -j"$(($(nproc) + 1))" "$@"

@@ -54,19 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     started = true;
   }
   if (!write_font(data, size)) return 0;
-  ALFONT_FONT *font = alfont_load_font(font_path.c_str());
-  if (!font) return 0;
+  ALFONT_FONT *loaded = alfont_load_font(font_path.c_str());
+  if (!loaded) return 0;
   for (int h : sizes) {
-    alfont_set_font_size(font, h);
-    alfont_text_height(font);
+    alfont_set_font_size(loaded, h);
+    alfont_text_height(loaded);
     for (const char *text : texts) {
-      alfont_text_length(font, text);
+      alfont_text_length(loaded, text);
       for (BITMAP *target : targets) {
-        alfont_textout_aa_ex(target, font, text, -3, 4, makecol_depth(bitmap_color_depth(target), 250, 240, 10), -1);
-        alfont_textprintf_aa_ex(target, font, 10, -5, 0, 7, "%s%d", text, h);
+        alfont_textout_aa_ex(target, loaded, text, -3, 4, makecol_depth(bitmap_color_depth(target), 250, 240, 10), -1);
+        alfont_textprintf_aa_ex(target, loaded, 10, -5, 0, 7, "%s%d", text, h);
       }
     }
   }
-  alfont_destroy_font(font);
+  alfont_destroy_font(loaded);
   return 0;
 }

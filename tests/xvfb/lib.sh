@@ -6,6 +6,13 @@
 
 set -u
 
+# Pauses without a process of their own: the checks below look at the game
+# every few milliseconds, thousands of times a test, and a `sleep` process
+# for each look took up to a seventh of a test's processor time. Bash's own
+# loadable sleep (package bash-builtins) pauses in the shell; without it,
+# the sleep command does.
+enable -f /usr/lib/bash/sleep sleep 2>/dev/null
+
 BIN=$(readlink -f "$1")
 GAME=$(readlink -f "$2")
 OUT=$3/$(basename "$0" .sh)
