@@ -52,8 +52,15 @@ float cloud_density(float x, float y, float heavy) {
   return smooth(cover, cover + 0.22f, n);
 }
 
+// A bolt's path, and the box around each run of its segments, so that a
+// point far from a run need not measure its segments.
+constexpr size_t BOLT_RUN = 8;
 struct Bolt {
+  struct Box {
+    float x0, y0, x1, y1;
+  };
   std::vector<std::pair<float, float>> pts;
+  std::vector<Box> runs;  // runs[r] holds segments r * BOLT_RUN ... (r + 1) * BOLT_RUN - 1
 };
 
 // A jagged lightning path from (x, top) to (x_end, bottom), by midpoint displacement.
@@ -72,19 +79,56 @@ Bolt make_bolt(float x0, float y0, float x1, float y1, uint32_t seed, float roug
     p.swap(q);
     amp *= 0.55f;
   }
-  return {p};
+  Bolt bolt{p, {}};
+  for (size_t k = 0; k + 1 < p.size(); k += BOLT_RUN) {
+    Bolt::Box box{p[k].first, p[k].second, p[k].first, p[k].second};
+    for (size_t e = k + 1; e <= std::min(k + BOLT_RUN, p.size() - 1); ++e) {
+      box.x0 = std::min(box.x0, p[e].first), box.x1 = std::max(box.x1, p[e].first);
+      box.y0 = std::min(box.y0, p[e].second), box.y1 = std::max(box.y1, p[e].second);
+    }
+    bolt.runs.push_back(box);
+  }
+  return bolt;
 }
 
-float bolt_distance(const std::vector<Bolt> &bolts, float x, float y) {
+// The run of segments nearest the last point measured: the next point, its
+// neighbour, is most likely nearest it too.
+struct NearestRun {
+  size_t bolt = 0, run = 0;
+};
+
+// The distance from (x, y) to the nearest bolt. The run nearest the last
+// point is measured first; then a run whose box is farther than the nearest
+// segment found so far (by more than any rounding could make up) is passed
+// over: the answer is the one every segment would give.
+float bolt_distance(const std::vector<Bolt> &bolts, float x, float y, NearestRun &last) {
   float d = 1e9f;
-  for (const Bolt &b : bolts)
-    for (size_t k = 0; k + 1 < b.pts.size(); ++k)
-      d = std::min(d, sd_seg(x, y, b.pts[k].first, b.pts[k].second, b.pts[k + 1].first, b.pts[k + 1].second));
+  auto measure = [&](size_t bolt, size_t r) {
+    const Bolt &b = bolts[bolt];
+    size_t end = std::min((r + 1) * BOLT_RUN, b.pts.size() - 1);
+    bool nearer = false;
+    for (size_t k = r * BOLT_RUN; k < end; ++k) {
+      float e = sd_seg(x, y, b.pts[k].first, b.pts[k].second, b.pts[k + 1].first, b.pts[k + 1].second);
+      if (e < d) d = e, nearer = true;
+    }
+    if (nearer) last = {bolt, r};
+  };
+  if (last.bolt < bolts.size() && last.run < bolts[last.bolt].runs.size()) measure(last.bolt, last.run);
+  const NearestRun first = last;
+  for (size_t bolt = 0; bolt < bolts.size(); ++bolt)
+    for (size_t r = 0; r < bolts[bolt].runs.size(); ++r) {
+      if (bolt == first.bolt && r == first.run) continue;
+      const Bolt::Box &box = bolts[bolt].runs[r];
+      float out_x = std::max({box.x0 - x, x - box.x1, 0.0f}), out_y = std::max({box.y0 - y, y - box.y1, 0.0f});
+      if (out_x * out_x + out_y * out_y > (d + 0.5f) * (d + 0.5f)) continue;
+      measure(bolt, r);
+    }
   return d;
 }
 
 // flash: 0 calm dusk; otherwise a storm frame lit by `flash` with the bolts shown.
 Img sky(float storm, float flash, float bolt_glow, const std::vector<Bolt> &bolts, float fx, float fy) {
+  NearestRun nearest_run;
   return render(W, H, 2, [&](float x, float y) {
     // sky gradient
     float t = clamp01(y / HORIZON);
@@ -122,7 +166,7 @@ Img sky(float storm, float flash, float bolt_glow, const std::vector<Bolt> &bolt
     }
     // the bolts
     if (!bolts.empty()) {
-      float bd = bolt_distance(bolts, x, y);
+      float bd = bolt_distance(bolts, x, y, nearest_run);
       c = add(c, rgb(170, 180, 255), bolt_glow * 0.8f * std::exp(-bd / 14.0f));
       c = mix(c, rgb(250, 250, 255), bolt_glow * smooth(2.2f, 0.6f, bd));
     }
