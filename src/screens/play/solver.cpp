@@ -464,37 +464,53 @@ struct Solver::Engine {
           images[(sym * 8 + k) * 256 + byte] =
               static_cast<std::uint64_t>(chunk_images[(static_cast<std::size_t>(sym) * chunks + k) * 256 + byte]);
     const int symmetries = symmetry_count, bytes = chunks;
-    const auto canonical64 = [&images, symmetries, bytes](std::uint64_t pegs) {
+    const auto image64 = [&images, bytes](int sym, std::uint64_t pegs) {
+      const std::uint64_t *t = &images[static_cast<std::size_t>(sym) * 8 * 256];
+      std::uint64_t out = 0;
+      for (int k = 0; k < bytes; ++k) out |= t[k * 256 + ((pegs >> (8 * k)) & 0xFF)];
+      return out;
+    };
+    const auto canonical64 = [&image64, symmetries](std::uint64_t pegs) {
       std::uint64_t least = pegs;
-      for (int sym = 1; sym < symmetries; ++sym) {
-        const std::uint64_t *t = &images[static_cast<std::size_t>(sym) * 8 * 256];
-        std::uint64_t out = 0;
-        for (int k = 0; k < bytes; ++k) out |= t[k * 256 + ((pegs >> (8 * k)) & 0xFF)];
-        least = std::min(least, out);
-      }
+      for (int sym = 1; sym < symmetries; ++sym) least = std::min(least, image64(sym, pegs));
       return least;
     };
+    // A symmetry moves each cell to a cell, so the image of a position
+    // changed by a jump is the position's image changed by the jump's image:
+    // a position's images are made once, and each jump's once for all.
     struct Jump64 {
       std::uint64_t from, over, to;
+      std::uint64_t images[8];  // of its three cells, under each symmetry
     };
     std::vector<Jump64> moves64;
-    for (const CellJump &j : jumps)
-      moves64.push_back({static_cast<std::uint64_t>(j.from), static_cast<std::uint64_t>(j.over),
-                         static_cast<std::uint64_t>(j.to)});
+    for (const CellJump &j : jumps) {
+      Jump64 m{static_cast<std::uint64_t>(j.from), static_cast<std::uint64_t>(j.over),
+               static_cast<std::uint64_t>(j.to), {}};
+      m.images[0] = m.from | m.over | m.to;
+      for (int sym = 1; sym < symmetries; ++sym) m.images[sym] = image64(sym, m.images[0]);
+      moves64.push_back(m);
+    }
     // The level one jump on (forwards) or one taken back, sorted. The
     // positions are taken in slices, each slice's next ones sorted and made
     // unique before the next, so that the memory stays near the level's own.
     const auto next_level = [&](const std::vector<std::uint64_t> &positions, bool forwards) {
       constexpr std::size_t SLICE = 1 << 18;
       std::vector<std::uint64_t> out, slice;
+      std::uint64_t position_images[8];
       for (std::size_t begin = 0; begin < positions.size(); begin += SLICE) {
         slice.clear();
         for (std::size_t i = begin; i < std::min(positions.size(), begin + SLICE); ++i) {
           const std::uint64_t pegs = positions[i];
+          position_images[0] = pegs;
+          for (int sym = 1; sym < symmetries; ++sym) position_images[sym] = image64(sym, pegs);
           for (const Jump64 &j : moves64)
             if (forwards ? (pegs & j.from) && (pegs & j.over) && !(pegs & j.to)
-                         : !(pegs & j.from) && !(pegs & j.over) && (pegs & j.to))
-              slice.push_back(canonical64(pegs ^ (j.from | j.over | j.to)));
+                         : !(pegs & j.from) && !(pegs & j.over) && (pegs & j.to)) {
+              std::uint64_t least = pegs ^ j.images[0];
+              for (int sym = 1; sym < symmetries; ++sym)
+                least = std::min(least, position_images[sym] ^ j.images[sym]);
+              slice.push_back(least);
+            }
         }
         sort_keys(slice);
         slice.erase(std::unique(slice.begin(), slice.end()), slice.end());
