@@ -102,6 +102,7 @@ wait_clock_start() {
   while ((SECONDS - start < 10)); do
     screen_is n0.gif "${CLOCK_DIGITS_X[0]}" "$CLOCK_DIGITS_Y" n0.gif "${CLOCK_DIGITS_X[1]}" "$CLOCK_DIGITS_Y" \
       n0.gif "${CLOCK_DIGITS_X[2]}" "$CLOCK_DIGITS_Y" n0.gif "${CLOCK_DIGITS_X[3]}" "$CLOCK_DIGITS_Y" && return 0
+    sleep 0.02
   done
   return 1
 }

@@ -20,6 +20,10 @@ BUILD=$(dirname "$BIN")
 SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
 SCREEN_POINTS=$BUILD/tests/hoplar_screen_points
+# Looks at the live screen for pictures (tests/tools/screen_check.cpp): the
+# checks below look thousands of times a test, and a screenshot of the whole
+# screen read by Python cost a tenth of a second each time.
+SCREEN_CHECK=$BUILD/tests/hoplar_screen_check
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Python, found once: a version manager's shim in front of it costs a tenth
 # of a second a call, and the checks call it all the time. They use the
@@ -176,9 +180,11 @@ picture() {
   esac
 }
 
-# shows PICTURE X Y: the current screen shows PICTURE at (X, Y).
+# shows PICTURE X Y [MIN]: the screen shows PICTURE at (X, Y) now (MIN: the
+# share of its pixels that must match, 0.97 unless given). It reads the screen
+# itself: $SHOT is left as it was.
 shows() {
-  shot && $PIXELS match "$SHOT" "$(picture "$1")" "$2" "$3" "${4:-0.97}" >/dev/null
+  "$SCREEN_CHECK" match "$(picture "$1")" "$2" "$3" "${4:-0.97}" >/dev/null
 }
 
 # wait_shows PICTURE X Y [SECONDS] [MIN]: waits until the screen shows it
@@ -369,7 +375,8 @@ pointer_at() {
   until shows cy.gif "$1" "$2"; do
     game_running || return 0
     ((SECONDS - start < 5)) || fail "the game's pointer did not come to $1,$2"
-    ((++n % 4 == 0)) && { log "the game's pointer is not at $1,$2: moved there again"; point "$1" "$2"; }
+    ((++n % 20 == 0)) && { log "the game's pointer is not at $1,$2: moved there again"; point "$1" "$2"; }
+    sleep 0.02
   done
   POINTED+="$GAME_PID "
 }
@@ -425,7 +432,7 @@ screen_is() {
     a+=("$neg$p" "$2" "$3")
     shift 3
   done
-  shot && $PIXELS screen "$SHOT" "${a[@]}"
+  "$SCREEN_CHECK" screen "${a[@]}"
 }
 # wait_screen NAME SECONDS PIC X Y ...: waits until screen_is holds.
 wait_screen() {

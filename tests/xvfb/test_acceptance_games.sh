@@ -28,7 +28,7 @@ shot plus-moved
 tap "${PLAY_RESTART[@]}"
 wait_play
 wait_clock_start || fail "the clock did not start again from zero"
-convert "xwd:$SHOT" "$OUT/plus-restarted.png"
+shot plus-restarted
 board_fresh aplus || fail "the restarted board is not Plus's initial layout"
 tap "${PLAY_MENU[@]}"
 wait_menu
