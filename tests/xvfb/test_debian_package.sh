@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian packages, as a packager and a player meet them:
 # - built with `dpkg-buildpackage -us -uc -b` in a clean copy of the sources,
-#   without a network: hoplar (the game, stripped), hoplar-data (its pictures
-#   and sounds, for every architecture) and hoplar-dbgsym (the symbols);
+#   without a network and without a compiler warning: hoplar (the game,
+#   stripped), hoplar-data (its pictures and sounds, for every architecture)
+#   and hoplar-dbgsym (the symbols);
 # - lintian --pedantic shows no tag at all (what it would say and is accepted
 #   is overridden, with the reason, in debian/*.lintian-overrides);
 # - installed with apt-get: the game in /usr/games, its files in
@@ -77,6 +78,10 @@ for deb in "$GAME_DEB" "$DATA_DEB" "$DBG_DEB"; do
 done
 grep -q -- "-D_FORTIFY_SOURCE=2" "$OUT/build.log" && grep -q -- "-z,now" "$OUT/build.log" ||
   fail "the build did not use the hardening flags"
+# Debian's compiler finds nothing to warn of: the test build, made with
+# clang, no longer judges the game's sources with GCC.
+warnings=$(grep -E '^[^ ]+:[0-9]+:([0-9]+:)? warning: ' "$OUT/build.log")
+[ -z "$warnings" ] || fail "Debian's compiler warned: $warnings"
 rm -rf "$SRC" # the packages and the build's log are what is kept
 
 # The binary is stripped; its symbols are in the dbgsym package, under its build id.
