@@ -73,6 +73,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 command -v mmdebstrap >/dev/null || fail "mmdebstrap is missing (scripts/setup.sh test installs it)"
 
+# mmdebstrap gives apt the first free file descriptor, which apt's scripts
+# name to dash, and dash reads one digit only ("Bad fd number" from 10 on):
+# what this script inherited beyond the standard three (ctest's log, a
+# terminal's) is closed, so that mmdebstrap's own start low enough.
+for fd in /proc/$$/fd/*; do
+  fd=${fd##*/}
+  if ((fd > 2 && fd < 255)); then eval "exec $fd>&-"; fi
+done
 WORK=$(mktemp -d /var/tmp/hoplar-chroot-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$CACHE/debs"
