@@ -75,8 +75,14 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# The look-ups of the game's window are bounded: an X server that stopped
+# answering fails the test at once, named as such, rather than at ctest's
+# time-out.
 fail() {
   log "FAIL: $*"
+  if [ -n "${DISPLAY:-}" ] && ! timeout 10 xprop -root _NET_SUPPORTED >/dev/null 2>&1; then
+    log "the X server on $DISPLAY does not answer; its clients: $(ps -o pid=,stat=,wchan:20=,args= --ppid $$ | tr '\n' ';')"
+  fi
   [ -n "${DISPLAY:-}" ] && shot "failure" >/dev/null 2>&1
   [ -f "$OUT/game.log" ] && { echo "--- game output:"; cat "$OUT/game.log"; }
   exit 1
@@ -163,7 +169,7 @@ expect_exit() {
 # shot [NAME]: screenshot into $SHOT (and $OUT/NAME.png when named, packed
 # lightly: a fourth of the time for a fifth more bytes).
 shot() {
-  xwd -root -silent >"$SHOT" || return 1
+  timeout 20 xwd -root -silent >"$SHOT" || return 1
   [ $# -gt 0 ] && convert xwd:"$SHOT" -define png:compression-level=1 png:"$OUT/$1.png"
   return 0
 }
@@ -251,7 +257,7 @@ start_wm() {
 # window_place: the game window's place on the screen as X Y (its frame
 # left out).
 window_place() {
-  xwininfo -id "$(wait_window)" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+  timeout 10 xwininfo -id "$(wait_window)" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
 }
 
 # Ends our Xvfb (and window manager), so the next start_game starts one with XVFB_SCREEN.
@@ -265,7 +271,7 @@ stop_xvfb() {
 
 # window_size: the game window's size as WIDTHxHEIGHT.
 window_size() {
-  xwininfo -id "$(wait_window)" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
+  timeout 10 xwininfo -id "$(wait_window)" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
 }
 
 # window_is WIDTHxHEIGHT: the game window has that size.
@@ -406,7 +412,7 @@ tap() { click "$1" "$2"; away; }
 wait_window() {
   local i id
   for i in $(seq 1 400); do
-    id=$(xdotool search --name "$WINDOW_TITLE" 2>/dev/null | head -n1)
+    id=$(timeout 10 xdotool search --name "$WINDOW_TITLE" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     game_running || fail "the game ended before its window opened"
     sleep 0.05
