@@ -47,9 +47,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root=(sudo)
   fi
   echo "Installing: ${missing[*]}"
+  installing_since=$SECONDS
   "${as_root[@]}" apt-get update -qq || explain_missing "The package lists could not be updated."
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" || explain_missing "apt-get could not install them."
+  echo "Installed in $((SECONDS - installing_since)) s."
 fi
 
 jobs=$(nproc)
