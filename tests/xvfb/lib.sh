@@ -310,15 +310,27 @@ game_main() {
 }
 # naps: sets NAPS to the main thread's naps so far and QUEUED to its
 # nanoseconds spent waiting for a processor; false once the game has ended.
+# The waits below ask a hundred times a second: the status file is read in
+# one go and its two lines found by their place, looked for again only when
+# they are not where they were (a tenth of the time of a loop over its lines).
+STATE_LINE=0 NAPS_LINE=0
 naps() {
-  local k v state="" t="/proc/$HAND_PID/task/$HAND_PID"
+  local t="/proc/$HAND_PID/task/$HAND_PID" lines k state
   NAPS="" QUEUED=""
-  while read -r k v; do
-    case $k in
-      State:) state=${v%% *} ;;
-      voluntary_ctxt_switches:) NAPS=$v ;;
-    esac
-  done 2>/dev/null <"$t/status"
+  mapfile -t lines 2>/dev/null <"$t/status" || return 1
+  if [[ ${lines[STATE_LINE]:-} != State:* || ${lines[NAPS_LINE]:-} != voluntary_ctxt_switches:* ]]; then
+    for k in "${!lines[@]}"; do
+      case ${lines[k]} in
+        State:*) STATE_LINE=$k ;;
+        voluntary_ctxt_switches:*) NAPS_LINE=$k ;;
+      esac
+    done
+  fi
+  [[ ${lines[STATE_LINE]:-} == State:* ]] || return 1
+  state=${lines[STATE_LINE]#State:}
+  state=${state//[[:space:]]/}
+  state=${state:0:1}
+  [[ ${lines[NAPS_LINE]:-} == voluntary_ctxt_switches:* ]] && NAPS=${lines[NAPS_LINE]//[!0-9]/}
   read -r _ QUEUED _ 2>/dev/null <"$t/schedstat"
   [ -n "$NAPS" ] && [ -n "$QUEUED" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
