@@ -13,9 +13,9 @@ out=$2
 gen=$build/tools/hoplar_gen
 shots=$build/tests/hoplar_screen_shots
 dump=$build/tests/hoplar_dump_items
-for tool in "$gen" "$shots" "$dump"; do
-  [ -x "$tool" ] || { echo "$tool is missing: build with -DHOPLAR_TESTS=ON" >&2; exit 2; }
-done
+grep -q '^HOPLAR_TESTS:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null ||
+  { echo "$build is not a build with the tests: configure it with -DHOPLAR_TESTS=ON" >&2; exit 2; }
+cmake --build "$build" --target hoplar_gen hoplar_screen_shots hoplar_dump_items >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$gen" "$work/game"
