@@ -84,6 +84,18 @@ fail() {
     log "the X server on $DISPLAY does not answer; its clients: $(ps -o pid=,stat=,wchan:20=,args= --ppid $$ | tr '\n' ';')"
   fi
   [ -n "${DISPLAY:-}" ] && shot "failure" >/dev/null 2>&1
+  # Where the game and the window manager were, for a failure that a log
+  # cannot explain (a window that never came).
+  if command -v gdb >/dev/null; then
+    local who pid
+    for who in game:$GAME_PID wm:$WM_PID; do
+      pid=${who#*:}
+      [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || continue
+      [ "${who%%:*}" = game ] && game_main && pid=$HAND_PID
+      timeout 30 gdb -p "$pid" -batch -ex "thread apply all bt 20" >"$OUT/${who%%:*}-stacks.txt" 2>&1 &&
+        log "the ${who%%:*}'s threads, where they were: $OUT/${who%%:*}-stacks.txt"
+    done
+  fi
   [ -f "$OUT/game.log" ] && { echo "--- game output:"; cat "$OUT/game.log"; }
   exit 1
 }
@@ -422,8 +434,8 @@ tap() { click "$1" "$2"; away; }
 
 # Waits for the game window; prints its id.
 wait_window() {
-  local i id
-  for i in $(seq 1 400); do
+  local id start=$SECONDS
+  while ((SECONDS - start < 20)); do
     id=$(timeout 10 xdotool search --name "$WINDOW_TITLE" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     game_running || fail "the game ended before its window opened"
