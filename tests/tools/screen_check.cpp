@@ -11,6 +11,9 @@
 //                                          exit 0 when every PIC is shown at its
 //                                          place; !PIC must not be; PIC|PIC is
 //                                          shown when either is; PIC@0.9 needs 90 %
+//   screen_check misses PIC X Y [PIC X Y ...]
+//                                          as screen, and prints the number (from
+//                                          1) of each PIC not as wanted, one a line
 //   screen_check save SHOT [PNG]           the whole screen into SHOT (a binary
 //                                          PPM), and into PNG too when given
 // On a screenshot that save wrote:
@@ -23,15 +26,25 @@
 //                                          prints how many pixels of the box differ
 //   screen_check blocks SHOT S W H         prints how many S x S blocks of the
 //                                          top-left W x H blocks are not one colour
+//   screen_check stretched SHOT FX FY FW FH PIC X Y [PIC X Y ...]
+//                                          the game's 800x600 picture stretched over
+//                                          the screen box (FX, FY) FW x FH: for each
+//                                          PIC at (X, Y) of the picture, prints the
+//                                          share of its opaque pixels that the
+//                                          screen shows at their middles within 48
+//                                          in each channel (a smooth enlargement
+//                                          blends a pixel with its neighbours)
+// And:
+//   screen_check pixels PICTURE            prints each pixel as X Y RRGGBB
 //
 // Pixels that are transparent (alpha below 128, or the magenta 255,0,255 the
 // game's pictures mark it with) are not counted. PIXELS_SCALE=S reads the
 // screen as a window that shows its picture S times enlarged (one pixel of
 // each S x S block), PIXELS_ORIGIN=X,Y from (X, Y) on: so do the looks at the
-// live screen and rgb, count and diff (blocks reads the screen as it is).
-// The pictures are read through ImageMagick once and kept in PIXELS_CACHE.
-// Every box of one look is read while the server is held, and so is the
-// whole screen of a screenshot: one moment of the screen.
+// live screen and rgb, count and diff (blocks and stretched read the screen
+// as it is). The pictures are read through ImageMagick once and kept in
+// PIXELS_CACHE. Every box of one look is read while the server is held, and
+// so is the whole screen of a screenshot: one moment of the screen.
 // Exit status 2: the display, a screenshot or a picture could not be read or
 // written, or a pixel asked for is off the screenshot.
 #include <X11/Xlib.h>
@@ -486,7 +499,7 @@ std::vector<Look> parse_looks(int count, char **args) {
   return looks;
 }
 
-// The looks at the live screen: match and screen.
+// The looks at the live screen: match, screen and misses.
 int look_at_screen(const std::string &command, const std::vector<Look> &looks) {
   std::map<std::string, Picture> pictures;
   std::vector<LiveScreen::Box> boxes;
@@ -511,7 +524,10 @@ int look_at_screen(const std::string &command, const std::vector<Look> &looks) {
       if (command == "match") printf("%ld/%ld = %.3f\n", c.same, c.total, ratio);
       if (ratio >= alt.second) shown = true;
     }
-    if (shown != look.wanted) all_as_wanted = false;
+    if (shown != look.wanted) {
+      all_as_wanted = false;
+      if (command == "misses") printf("%zu\n", n + 1);
+    }
   }
   for (auto &b : boxes)
     if (b.image) XDestroyImage(b.image);
@@ -543,16 +559,34 @@ long uneven_blocks(const ShotView &screen, int scale, int w, int h) {
   return uneven;
 }
 
+// stretched: the share of PICTURE at (x0, y0) of the game's picture that the
+// screen box (fx, fy) fw x fh shows, each pixel sampled at its middle.
+double stretched_likeness(const ShotView &screen, int fx, int fy, int fw, int fh, const Picture &p, int x0, int y0) {
+  constexpr int kPictureWidth = 800, kPictureHeight = 600, kTolerance = 48;
+  long total = 0, close = 0;
+  for (int y = 0; y < p.height; y++)
+    for (int x = 0; x < p.width; x++) {
+      const uint8_t *q = &p.rgba[4u * static_cast<size_t>(y * p.width + x)];
+      if (transparent(q)) continue;
+      int sx = fx + (2 * (x0 + x) + 1) * fw / (2 * kPictureWidth);
+      int sy = fy + (2 * (y0 + y) + 1) * fh / (2 * kPictureHeight);
+      total++;
+      close += within(screen.at(sx, sy), q, kTolerance);
+    }
+  return total ? static_cast<double>(close) / static_cast<double>(total) : 0.0;
+}
+
 int usage() {
   fprintf(stderr,
           "usage: screen_check match PICTURE X Y [MIN]\n"
-          "       screen_check screen PIC X Y [PIC X Y ...]   (!PIC, PIC|PIC, PIC@MIN)\n"
+          "       screen_check screen|misses PIC X Y [PIC X Y ...]   (!PIC, PIC|PIC, PIC@MIN)\n"
           "       screen_check save SHOT [PNG]\n"
           "       screen_check rgb SHOT X Y\n"
           "       screen_check count SHOT X0 Y0 X1 Y1 RRGGBB [TOL [X0 Y0 X1 Y1 ...]]\n"
           "       screen_check diff SHOT_A SHOT_B X0 Y0 X1 Y1\n"
           "       screen_check blocks SHOT S W H\n"
-          );
+          "       screen_check stretched SHOT FX FY FW FH PIC X Y [PIC X Y ...]\n"
+          "       screen_check pixels PICTURE\n");
   return 2;
 }
 
@@ -568,13 +602,22 @@ int main(int argc, char **argv) {
     Look look{{{args[0], rest == 4 ? atof(args[3]) : 0.97}}, integer(args[1]), integer(args[2])};
     return look_at_screen(command, {look});
   }
-  if (command == "screen" && rest >= 3 && rest % 3 == 0)
+  if ((command == "screen" || command == "misses") && rest >= 3 && rest % 3 == 0)
     return look_at_screen(command, parse_looks(rest, args));
   if (command == "save" && (rest == 1 || rest == 2)) {
     LiveScreen screen{Placement{}};
     std::vector<uint8_t> rgb = screen.whole();
     write_shot(screen.width(), screen.height(), rgb, args[0]);
     if (rest == 2) write_png(screen.width(), screen.height(), rgb, args[1]);
+    return 0;
+  }
+  if (command == "pixels" && rest == 1) {
+    Picture p = load_picture(args[0]);
+    for (int y = 0; y < p.height; y++)
+      for (int x = 0; x < p.width; x++) {
+        const uint8_t *q = &p.rgba[4u * static_cast<size_t>(y * p.width + x)];
+        printf("%d %d %02x%02x%02x\n", x, y, q[0], q[1], q[2]);
+      }
     return 0;
   }
   if (command == "rgb" && rest == 3) {
@@ -610,6 +653,15 @@ int main(int argc, char **argv) {
     int scale = integer(args[1]);
     if (scale < 1) give_up("a block is at least one pixel wide");
     printf("%ld\n", uneven_blocks(ShotView(shot, Placement{}), scale, integer(args[2]), integer(args[3])));
+    return 0;
+  }
+  if (command == "stretched" && rest >= 8 && (rest - 5) % 3 == 0) {
+    Shot shot(args[0]);
+    ShotView view(shot, Placement{});
+    int fx = integer(args[1]), fy = integer(args[2]), fw = integer(args[3]), fh = integer(args[4]);
+    for (int i = 5; i < rest; i += 3)
+      printf("%.3f\n", stretched_likeness(view, fx, fy, fw, fh, load_picture(args[i]), integer(args[i + 1]),
+                                          integer(args[i + 2])));
     return 0;
   }
   return usage();
