@@ -412,6 +412,16 @@ pointer_at() {
   done
   POINTED+="$GAME_PID "
 }
+# pointer_follows X Y: moves the mouse to (X, Y); true when the game draws its
+# pointer there within two seconds (a frame or two, more on a loaded machine).
+pointer_follows() {
+  local start=$SECONDS
+  point "$1" "$2"
+  until shows cy.gif "$1" "$2"; do
+    ((SECONDS - start < 2)) || return 1
+    sleep 0.05
+  done
+}
 press() { point "$1" "$2"; pointer_at "$1" "$2"; xdotool mousedown 1; seen; }
 release() { xdotool mouseup 1; let_go; }
 click() { press "$1" "$2"; release; }

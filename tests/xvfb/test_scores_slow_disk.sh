@@ -57,12 +57,7 @@ shot saving-card
 # The pointer the game draws follows the mouse while the result is written.
 for spot in "250 150" "600 200" "400 560" "120 480"; do
   set -- $spot
-  point "$1" "$2"
-  start=$SECONDS
-  until shows cy.gif "$1" "$2"; do
-    ((SECONDS - start < 2)) || fail "the game's pointer did not follow the mouse to $1,$2 while saving"
-    sleep 0.05
-  done
+  pointer_follows "$1" "$2" || fail "the game's pointer did not follow the mouse to $1,$2 while saving"
 done
 [ "$(note_lines)" = 1 ] || fail "the card went before the slow write could end (note of $(note_lines) lines)"
 grep -q '^OLD' "$list" && ! grep -q '^SLOW' "$list" || fail "the list changed before its write ended: $(cat "$list")"
