@@ -84,13 +84,15 @@ fail() {
   log "FAIL: $*"
   if [ -n "${DISPLAY:-}" ] && ! timeout 10 xprop -root _NET_SUPPORTED >/dev/null 2>&1; then
     log "the X server on $DISPLAY does not answer; its clients: $(ps -o pid=,stat=,wchan:20=,args= --ppid $$ | tr '\n' ';')"
+    [ -n "$XVFB_PID" ] && log "what the server started: $(ps -o pid=,stat=,wchan:20=,args= --ppid "$XVFB_PID" | tr '\n' ';')"
   fi
+  [ -s "$WORK/xvfb.log" ] && cp "$WORK/xvfb.log" "$OUT/xvfb.log"
   [ -n "${DISPLAY:-}" ] && shot "failure" >/dev/null 2>&1
-  # Where the game and the window manager were, for a failure that a log
-  # cannot explain (a window that never came).
+  # Where the game, the window manager and the X server were, for a failure
+  # that a log cannot explain (a window that never came).
   if command -v gdb >/dev/null; then
     local who pid
-    for who in game:$GAME_PID wm:$WM_PID; do
+    for who in game:$GAME_PID wm:$WM_PID server:$XVFB_PID; do
       pid=${who#*:}
       [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || continue
       [ "${who%%:*}" = game ] && game_main && pid=$HAND_PID
