@@ -13,7 +13,7 @@ game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev 
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
 # To run every test and benchmark as well.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
+  xvfb xdotool imagemagick alsa-utils python3 time valgrind
   appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime bash-builtins)
 # To build the Debian packages and check them, here and in clean chroots.
 test_packages+=(debhelper dpkg-dev lintian mmdebstrap ccache)
