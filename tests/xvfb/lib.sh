@@ -516,6 +516,30 @@ wait_browser() {
 wait_results() { wait_screen "results screen" "${1:-10}" item:results_panel@0.9 "${RESULTS_PANEL[@]}"; }
 wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif "${NAME_PAD[@]}"; }
 
+# The note under the results' buttons: a walnut card, one line high while
+# the result is on its way ("Saving your result..."), three lines when the
+# player is told something.
+NOTE=3a2414
+note_lines() {
+  shot || return 1
+  if [ "$($PIXELS count "$SHOT" 180 488 640 500 $NOTE 8)" -gt 2000 ]; then echo 3
+  elif [ "$($PIXELS count "$SHOT" 180 424 640 452 $NOTE 8)" -gt 2000 ]; then echo 1
+  else echo 0; fi
+}
+# wait_note N [SECONDS]
+wait_note() {
+  local limit=${2:-10} start=$SECONDS
+  while ((SECONDS - start < limit)); do
+    [ "$(note_lines)" = "$1" ] && return 0
+    game_running || fail "the game ended (waiting for a note of $1 lines)"
+    sleep 0.1
+  done
+  fail "no note of $1 lines on the results screen within $limit s (now $(note_lines))"
+}
+# wait_saved: the results screen has no note left: the result's write, which
+# can end after the screen shows (a disk slow to sync), has ended well.
+wait_saved() { wait_note 0 "${1:-10}"; }
+
 # ink X0 Y0 X1 Y1 RRGGBB: pixels of about that colour in the box of a fresh screenshot.
 ink() { shot && $PIXELS count "$SHOT" "$1" "$2" "$3" "$4" "$5" 8; }
 
