@@ -26,7 +26,7 @@ echo "== building (Release) in $BUILD"
 cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=OFF \
   >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; exit 2; }
 cmake --build "$BUILD" -j2 --target hoplar hoplar_bench hoplar_idle_floor game_files hoplar_dump_items \
-  hoplar_close_window hoplar_screen_points \
+  hoplar_close_window hoplar_screen_points hoplar_screen_check \
   >"$OUT/build.log" 2>&1 || { tail -40 "$OUT/build.log"; exit 2; }
 
 echo "== benchmarks: $REPS repetitions, medians"

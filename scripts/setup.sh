@@ -11,20 +11,28 @@ build=${HOPLAR_BUILD:-$root/build}
 game_packages=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev libgif-dev
   libpng-dev libasound2-dev libx11-dev libxrandr-dev
   fonts-lato fonts-dancingscript xdg-utils x11-utils)
-# To run every test and benchmark as well.
-test_packages=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xdotool x11-apps imagemagick alsa-utils python3 time valgrind
-  appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime bash-builtins)
-# To build the Debian packages and check them, here and in clean chroots.
-test_packages+=(debhelper dpkg-dev lintian mmdebstrap ccache)
+# To build the tests as well.
+test_build_packages=(googletest libgtest-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+# To run every test and benchmark, and to build the Debian packages and check
+# them, here and in clean chroots. Nothing of the build needs them: they are
+# installed while it runs.
+test_run_packages=(libbenchmark-dev xvfb xdotool imagemagick alsa-utils python3 time valgrind
+  appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime bash-builtins
+  debhelper dpkg-dev lintian mmdebstrap ccache)
 
+# missing_of PACKAGE...: those of them not installed.
+missing_of() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
 packages=("${game_packages[@]}")
-[ "$mode" = test ] && packages+=("${test_packages[@]}")
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+[ "$mode" = test ] && packages+=("${test_build_packages[@]}")
+mapfile -t missing_first < <(missing_of "${packages[@]}")
+missing_later=()
+[ "$mode" = test ] && mapfile -t missing_later < <(missing_of "${test_run_packages[@]}")
+missing=("${missing_first[@]}" "${missing_later[@]}")
 
 # Names what is missing and how to install it, then stops.
 explain_missing() {
@@ -46,12 +54,24 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
     as_root=(sudo)
   fi
-  echo "Installing: ${missing[*]}"
+  apt_install() {
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+  }
   installing_since=$SECONDS
   "${as_root[@]}" apt-get update -qq || explain_missing "The package lists could not be updated."
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" || explain_missing "apt-get could not install them."
-  echo "Installed in $((SECONDS - installing_since)) s."
+  if [ ${#missing_first[@]} -gt 0 ]; then
+    echo "Installing: ${missing_first[*]}"
+    apt_install "${missing_first[@]}" || explain_missing "apt-get could not install them."
+    echo "Installed in $((SECONDS - installing_since)) s."
+  fi
+  if [ ${#missing_later[@]} -gt 0 ]; then
+    echo "Installing while the build runs: ${missing_later[*]}"
+    installing_later=$(mktemp)
+    apt_install "${missing_later[@]}" >"$installing_later" 2>&1 &
+    installer=$!
+    # The build failing, the set-up still waits for apt-get to end.
+    trap 'wait "$installer" 2>/dev/null; rm -f "$installing_later"' EXIT
+  fi
 fi
 
 jobs=$(nproc)
@@ -73,4 +93,13 @@ else
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHOPLAR_TESTS=OFF -DHOPLAR_BENCH=OFF -DHOPLAR_FUZZ=OFF >/dev/null
   cmake --build "$build" -j"$jobs" --target hoplar game_files
+fi
+
+if [ -n "${installer:-}" ]; then
+  installing_since=$SECONDS
+  if ! wait "$installer"; then
+    cat "$installing_later" >&2
+    explain_missing "apt-get could not install them."
+  fi
+  echo "Installed beside the build (waited $((SECONDS - installing_since)) s more for it)."
 fi

@@ -33,11 +33,6 @@ const char *const PLAYER_SUBFOLDER = "hoplar";
 const char *const DEFAULT_DATA_HOME = ".local/share";
 constexpr mode_t PRIVATE_FOLDER = 0700;
 
-std::string env(const char *name) {
-  const char *v = std::getenv(name);
-  return v ? v : "";
-}
-
 bool is_folder(const std::string &path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -127,14 +122,19 @@ Places choose_places(const Surroundings &s) {
   return p;
 }
 
+std::string environment_value(const char *name) {
+  const char *v = std::getenv(name);
+  return v ? v : "";
+}
+
 Surroundings this_process() {
   Surroundings s;
   char buf[PATH_MAX];
   if (getcwd(buf, sizeof buf)) s.cwd = buf;
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n > 0) s.binary.assign(buf, static_cast<size_t>(n));
-  s.data_env = env(data_variable);
-  s.xdg_data_home = env("XDG_DATA_HOME");
+  s.data_env = environment_value(data_variable);
+  s.xdg_data_home = environment_value("XDG_DATA_HOME");
   const char *home = std::getenv("HOME");
   const passwd *pw = home && home[0] == '/' ? nullptr : getpwuid(getuid());
   s.home = home_folder(home, pw ? pw->pw_dir : nullptr);

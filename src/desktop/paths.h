@@ -51,6 +51,9 @@ Places choose_places(const Surroundings &s);
 // The surroundings of this process (working directory, environment, binary).
 Surroundings this_process();
 
+// The environment variable NAME's value, or empty when it is not set.
+std::string environment_value(const char *name);
+
 // Makes FOLDER and its missing parents, each new one private to the player
 // (0700, less what the umask takes away). True when FOLDER is there after.
 // KEEP_OUT (the home folder) and the folders above it are never made: a

@@ -1,6 +1,5 @@
 #include "desktop/settings.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "desktop/paths.h"
@@ -23,11 +22,6 @@ std::string trimmed(const std::string &text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-std::string env(const char *name) {
-  const char *v = std::getenv(name);
-  return v ? v : "";
-}
-
 }  // namespace
 
 std::string settings_file(const std::string &xdg_config_home, const std::string &home) {
@@ -36,7 +30,7 @@ std::string settings_file(const std::string &xdg_config_home, const std::string 
   return "";
 }
 
-std::string settings_file() { return settings_file(env("XDG_CONFIG_HOME"), env("HOME")); }
+std::string settings_file() { return settings_file(environment_value("XDG_CONFIG_HOME"), environment_value("HOME")); }
 
 Settings parse_settings(const std::string &text, int max_scale) {
   Settings found;

@@ -6,7 +6,7 @@
 
 namespace {
 
-View current;
+View view_in_use;
 int area_w = FRAME_W, area_h = FRAME_H;
 Enlarge rule_in_use = Enlarge::Fill;
 
@@ -53,26 +53,26 @@ View fit_view(int aw, int ah, Enlarge rule) {
 
 void set_enlarge_rule(Enlarge rule) {
   rule_in_use = rule;
-  current = fit_view(area_w, area_h, rule_in_use);
+  view_in_use = fit_view(area_w, area_h, rule_in_use);
 }
 
 Enlarge enlarge_rule() { return rule_in_use; }
 
 void set_window_area(int w, int h) {
   area_w = w, area_h = h;
-  current = fit_view(w, h, rule_in_use);
+  view_in_use = fit_view(w, h, rule_in_use);
 }
 
 void set_window_scale(int s) {
   s = std::max(s, 1);
   area_w = FRAME_W * s, area_h = FRAME_H * s;
-  current = View{0, 0, area_w, area_h, s};
+  view_in_use = View{0, 0, area_w, area_h, s};
 }
 
-const View &window_view() { return current; }
+const View &window_view() { return view_in_use; }
 int window_area_w() { return area_w; }
 int window_area_h() { return area_h; }
-int window_scale() { return current.scale; }
+int window_scale() { return view_in_use.scale; }
 
 int window_to_frame(int coord, int s, int frame_size) {
   if (s < 1) s = 1;
@@ -82,21 +82,21 @@ int window_to_frame(int coord, int s, int frame_size) {
 namespace {
 
 // The picture pixel under the centre of window pixel `coord` of a picture
-// shown `shown` pixels long from `at`: (c + 1/2) * frame_size / shown,
+// shown `shown_length` pixels long from `at`: (c + 1/2) * frame_size / shown_length,
 // rounded down, computed exactly in whole numbers.
-int to_frame(int coord, int at, int shown, int scale, int frame_size) {
+int to_frame(int coord, int at, int shown_length, int scale, int frame_size) {
   const int c = coord - at;
   if (scale >= 1) return window_to_frame(c, scale, frame_size);
-  if (c < 0 || shown < 1) return 0;
-  return std::min(static_cast<int>((2L * c + 1) * frame_size / (2L * shown)), frame_size - 1);
+  if (c < 0 || shown_length < 1) return 0;
+  return std::min(static_cast<int>((2L * c + 1) * frame_size / (2L * shown_length)), frame_size - 1);
 }
 
 // The first window pixel whose centre lies on picture pixel f: the least c
-// with (2c + 1) * frame_size >= 2 * f * shown.
-int to_view(int f, int at, int shown, int scale, int frame_size) {
+// with (2c + 1) * frame_size >= 2 * f * shown_length.
+int to_view(int f, int at, int shown_length, int scale, int frame_size) {
   f = std::clamp(f, 0, frame_size - 1);
   if (scale >= 1) return at + f * scale;
-  const long need = 2L * f * shown - frame_size;  // (2c) * frame_size >= need
+  const long need = 2L * f * shown_length - frame_size;  // (2c) * frame_size >= need
   const long c = need <= 0 ? 0 : (need + 2L * frame_size - 1) / (2L * frame_size);
   return at + static_cast<int>(c);
 }

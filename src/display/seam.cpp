@@ -9,7 +9,7 @@
 namespace {
 
 Seam live;
-Seam *current = &live;
+Seam *seam_in_use = &live;
 
 // Written by the library's input thread, read by the game's.
 std::atomic<unsigned> presses{0};         // left-button presses so far
@@ -110,5 +110,5 @@ void Seam::pause(int ms) {
   if (ms > 0) rest(ms);
 }
 
-Seam &io() { return *current; }
-void set_seam(Seam *seam) { current = seam ? seam : &live; }
+Seam &io() { return *seam_in_use; }
+void set_seam(Seam *seam) { seam_in_use = seam ? seam : &live; }

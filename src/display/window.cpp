@@ -15,7 +15,7 @@ namespace {
 void (*full_screen_hook)(bool) = nullptr;
 void (*whole_steps_hook)(bool) = nullptr;
 bool was_full_screen = false;
-int known_w = 0, known_h = 0;
+int last_window_w = 0, last_window_h = 0;
 
 // The library's screen is the most the window can show; it is made larger
 // only when the window needs it (full screen, maximised), so a window that
@@ -34,7 +34,7 @@ void grow_screen(int w, int h, bool then_full_screen) {
   }
   give_back_window_state(state);
   forget_shown_frame();
-  known_w = known_h = 0;
+  last_window_w = last_window_h = 0;
 }
 
 }  // namespace
@@ -70,12 +70,12 @@ void follow_window() {
     if (whole_steps_hook) whole_steps_hook(now);
   }
   int w = 0, h = 0;
-  if (!window_size(&w, &h) || (w == known_w && h == known_h)) return;
+  if (!window_size(&w, &h) || (w == last_window_w && h == last_window_h)) return;
   if (w > SCREEN_W || h > SCREEN_H) {
     grow_screen(w, h, false);
     if (!window_size(&w, &h)) return;
   }
-  known_w = w, known_h = h;
+  last_window_w = w, last_window_h = h;
   w = std::min(w, SCREEN_W), h = std::min(h, SCREEN_H);
   if (w != window_area_w() || h != window_area_h()) set_window_area(w, h);
   // The window moved under a pointer that stayed put: the library learns

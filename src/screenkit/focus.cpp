@@ -9,7 +9,7 @@
 namespace {
 
 // Shared by every screen for the whole run.
-bool shown = false;
+bool focus_visible = false;
 bool mouse_known = false;
 int last_mx = 0, last_my = 0;
 // The view the last position was read through: when the picture moves in
@@ -118,7 +118,7 @@ FocusKeys::FocusKeys() {
 
 FocusKey FocusKeys::frame(int mx, int my, const std::vector<int> &events) {
   const bool moved_picture = window_view() != last_view;
-  if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) shown = false;
+  if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) focus_visible = false;
   mouse_known = true;
   last_view = window_view();
   last_mx = mx;
@@ -143,14 +143,14 @@ FocusKey FocusKeys::frame(int mx, int my, const std::vector<int> &events) {
   std::copy(queue_ + taken, queue_ + queued_, queue_);
   queued_ -= taken;
 
-  shown = true;
+  focus_visible = true;
   return static_cast<FocusKey>(first & 0xff);
 }
 
-bool focus_shown() { return shown; }
+bool focus_shown() { return focus_visible; }
 
 void reset_focus() {
-  shown = false;
+  focus_visible = false;
   mouse_known = false;
 }
 

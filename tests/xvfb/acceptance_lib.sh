@@ -49,50 +49,30 @@ results_lines() {
 }
 
 # board_fresh NAME: the board on screen is the layout images/NAME.bmp as it
-# starts: a peg on every peg cell, a hole on every hole cell, nothing selected.
+# starts: a peg on every peg cell (black in the layout), a hole on every hole
+# cell (red), nothing selected; one look at the screen for every cell.
 # Prints the cells that differ.
 board_fresh() {
   away
-  shot || return 1
-  python3 - "$HERE" "$SHOT" "$PLAY/images" "$1" "${BOARD_CELLS[@]}" <<'PY'
-import subprocess, sys
-sys.path.insert(0, sys.argv[1])
-import pixels
-shot = pixels.load(sys.argv[2])
-images, name = sys.argv[3], sys.argv[4]
-x0, y0, pitch = map(int, sys.argv[5:8])
-sprites = {v: pixels.load(f"{images}/{f}") for v, f in ((1, "blank.gif"), (2, "red.gif"))}
-cached = f"{sys.argv[2]}.{name}.txt"  # the layout's pixels, read once per test
-try:
-    txt = open(cached).read()
-except OSError:
-    txt = subprocess.run(["convert", f"{images}/{name}.bmp", "txt:-"], check=True,
-                         capture_output=True, text=True).stdout
-    open(cached, "w").write(txt)
-bad, cells = [], 0
-for line in txt.splitlines()[1:]:
-    pos, rest = line.split(":", 1)
-    col, row = map(int, pos.split(","))
-    colour = next(t for t in rest.split() if t.startswith("#"))[:7].upper()
-    v = {"#FF0000": 1, "#000000": 2}.get(colour)
-    if v is None:
-        continue
-    cells += 1
-    pw, ph, praw = sprites[v]
-    same = total = 0
-    for yy in range(ph):
-        for xx in range(pw):
-            r, g, b, a = praw[4 * (yy * pw + xx):4 * (yy * pw + xx) + 4]
-            if a < 128 or (r, g, b) == (255, 0, 255):
-                continue
-            total += 1
-            same += pixels.px(shot, x0 + pitch * col + xx, y0 + pitch * row + yy)[:3] == (r, g, b)
-    if same < 0.97 * total:
-        bad.append(f"({row},{col})")
-if bad or cells == 0:
-    print(f"{name}: {len(bad)} of {cells} cells differ: {' '.join(bad[:10])}")
-    sys.exit(1)
-PY
+  local col row colour looks=() cells=() bad=() misses n
+  while read -r col row colour; do
+    case $colour in
+      ff0000) looks+=("$PLAY/images/blank.gif") ;;
+      000000) looks+=("$PLAY/images/red.gif") ;;
+      *) continue ;;
+    esac
+    looks+=($((BOARD_CELLS[0] + BOARD_CELLS[2] * col)) $((BOARD_CELLS[1] + BOARD_CELLS[2] * row)))
+    cells+=("($row,$col)")
+  done < <("$SCREEN_CHECK" pixels "$PLAY/images/$1.bmp")
+  if ((${#cells[@]} > 0)); then
+    misses=$("$SCREEN_CHECK" misses "${looks[@]}")
+    (($? < 2)) || { echo "$1: the screen could not be read"; return 1; }
+    for n in $misses; do bad+=("${cells[n - 1]}"); done
+  fi
+  if ((${#bad[@]} > 0 || ${#cells[@]} == 0)); then
+    echo "$1: ${#bad[@]} of ${#cells[@]} cells differ: ${bad[*]:0:10}"
+    return 1
+  fi
 }
 
 # wait_clock_start: within ten seconds, a screenshot shows the clock at

@@ -20,24 +20,26 @@ BUILD=$(dirname "$BIN")
 SOLVER=$BUILD/tools/hoplar_solver
 DUMP_ITEMS=$BUILD/tests/hoplar_dump_items
 SCREEN_POINTS=$BUILD/tests/hoplar_screen_points
-# Looks at the live screen for pictures (tests/tools/screen_check.cpp): the
-# checks below look thousands of times a test, and a screenshot of the whole
-# screen read by Python cost a tenth of a second each time.
+# Looks at the live screen for pictures, takes screenshots and reads them
+# (tests/tools/screen_check.cpp): the checks below look thousands of times a
+# test, and a screenshot of the whole screen read by Python cost a tenth of a
+# second each time. $PIXELS rgb|count|diff|blocks SHOT ... read a screenshot.
 SCREEN_CHECK=$BUILD/tests/hoplar_screen_check
+PIXELS=$SCREEN_CHECK
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# Python, found once: a version manager's shim in front of it costs a tenth
-# of a second a call, and the checks call it all the time. They use the
-# standard library alone, so Python starts without its site set-up (-S).
-PYTHON=$(python3 -c 'import sys; print(sys.executable)')
-python3() { "$PYTHON" -S "$@"; }
-PIXELS="$PYTHON -S $HERE/pixels.py"
+# Python, for the few checks that use it: a test that calls it often finds it
+# once with find_python (a version manager's shim in front of it costs a
+# tenth of a second a call). The checks use the standard library alone, so
+# Python starts without its site set-up (-S).
+find_python() { PYTHON=$(command python3 -c 'import sys; print(sys.executable)'); }
+python3() { "${PYTHON:-$(type -P python3)}" -S "$@"; }
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
 WORK=$(mktemp -d /tmp/hoplar-xvfb-XXXXXX)
 PLAY=$WORK/play          # the game's working folder
 REF=$WORK/ref            # datafile items as BMP files by role: $REF/<role>.bmp
-SHOT=$WORK/shot.xwd      # the latest screenshot
+SHOT=$WORK/shot.ppm      # the latest screenshot
 export PIXELS_CACHE=$WORK/cache
 # The X screen Xvfb starts with (set before the first start_game to change it).
 XVFB_SCREEN=${XVFB_SCREEN:-1024x768x24}
@@ -82,13 +84,15 @@ fail() {
   log "FAIL: $*"
   if [ -n "${DISPLAY:-}" ] && ! timeout 10 xprop -root _NET_SUPPORTED >/dev/null 2>&1; then
     log "the X server on $DISPLAY does not answer; its clients: $(ps -o pid=,stat=,wchan:20=,args= --ppid $$ | tr '\n' ';')"
+    [ -n "$XVFB_PID" ] && log "what the server started: $(ps -o pid=,stat=,wchan:20=,args= --ppid "$XVFB_PID" | tr '\n' ';')"
   fi
+  [ -s "$WORK/xvfb.log" ] && cp "$WORK/xvfb.log" "$OUT/xvfb.log"
   [ -n "${DISPLAY:-}" ] && shot "failure" >/dev/null 2>&1
-  # Where the game and the window manager were, for a failure that a log
-  # cannot explain (a window that never came).
+  # Where the game, the window manager and the X server were, for a failure
+  # that a log cannot explain (a window that never came).
   if command -v gdb >/dev/null; then
     local who pid
-    for who in game:$GAME_PID wm:$WM_PID; do
+    for who in game:$GAME_PID wm:$WM_PID server:$XVFB_PID; do
       pid=${who#*:}
       [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || continue
       [ "${who%%:*}" = game ] && game_main && pid=$HAND_PID
@@ -178,12 +182,12 @@ expect_exit() {
   [ "$STATUS" = "$1" ] || fail "exit status $STATUS, expected $1"
 }
 
-# shot [NAME]: screenshot into $SHOT (and $OUT/NAME.png when named, packed
-# lightly: a fourth of the time for a fifth more bytes).
+# shot [NAME]: screenshot of one moment of the screen into $SHOT (and
+# $OUT/NAME.png when named, for people to look at).
 shot() {
-  timeout 20 xwd -root -silent >"$SHOT" || return 1
-  [ $# -gt 0 ] && convert xwd:"$SHOT" -define png:compression-level=1 png:"$OUT/$1.png"
-  return 0
+  local png=()
+  [ $# -gt 0 ] && png=("$OUT/$1.png")
+  timeout 20 "$SCREEN_CHECK" save "$SHOT" "${png[@]}"
 }
 
 # A picture of the game: a file name under images/ (e.g. exitb.gif) or a
@@ -410,6 +414,16 @@ pointer_at() {
   done
   POINTED+="$GAME_PID "
 }
+# pointer_follows X Y: moves the mouse to (X, Y); true when the game draws its
+# pointer there within two seconds (a frame or two, more on a loaded machine).
+pointer_follows() {
+  local start=$SECONDS
+  point "$1" "$2"
+  until shows cy.gif "$1" "$2"; do
+    ((SECONDS - start < 2)) || return 1
+    sleep 0.05
+  done
+}
 press() { point "$1" "$2"; pointer_at "$1" "$2"; xdotool mousedown 1; seen; }
 release() { xdotool mouseup 1; let_go; }
 click() { press "$1" "$2"; release; }
@@ -502,23 +516,45 @@ wait_browser() {
 wait_results() { wait_screen "results screen" "${1:-10}" item:results_panel@0.9 "${RESULTS_PANEL[@]}"; }
 wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif "${NAME_PAD[@]}"; }
 
+# The note under the results' buttons: a walnut card, one line high while
+# the result is on its way ("Saving your result..."), three lines when the
+# player is told something.
+NOTE=3a2414
+note_lines() {
+  shot || return 1
+  if [ "$($PIXELS count "$SHOT" 180 488 640 500 $NOTE 8)" -gt 2000 ]; then echo 3
+  elif [ "$($PIXELS count "$SHOT" 180 424 640 452 $NOTE 8)" -gt 2000 ]; then echo 1
+  else echo 0; fi
+}
+# wait_note N [SECONDS]
+wait_note() {
+  local limit=${2:-10} start=$SECONDS
+  while ((SECONDS - start < limit)); do
+    [ "$(note_lines)" = "$1" ] && return 0
+    game_running || fail "the game ended (waiting for a note of $1 lines)"
+    sleep 0.1
+  done
+  fail "no note of $1 lines on the results screen within $limit s (now $(note_lines))"
+}
+# wait_saved: the results screen has no note left: the result's write, which
+# can end after the screen shows (a disk slow to sync), has ended well.
+wait_saved() { wait_note 0 "${1:-10}"; }
+
 # ink X0 Y0 X1 Y1 RRGGBB: pixels of about that colour in the box of a fresh screenshot.
 ink() { shot && $PIXELS count "$SHOT" "$1" "$2" "$3" "$4" "$5" 8; }
 
-# The browser's rows drawn: name ink (238,64,57) in each row (BROWSER_ROWS).
+# The browser's rows drawn: more than ten pixels of name ink (238,64,57) in
+# each row's first 16 lines (BROWSER_ROWS).
 browser_rows() {
   shot || return 1
-  python3 - "$HERE" "$SHOT" "${BROWSER_ROWS[@]}" "$BROWSER_MAX_ROWS" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1])
-import pixels
-shot = pixels.load(sys.argv[2])
-first, step, x0, x1, rows = map(int, sys.argv[3:8])
-def ink(y0):
-    return sum(1 for y in range(y0, y0 + 16) for x in range(x0, x1 + 1)
-               if all(abs(c - w) <= 8 for c, w in zip(pixels.px(shot, x, y)[:3], (238, 64, 57))))
-print(sum(1 for k in range(rows) if ink(first + step * k) > 10))
-PY
+  local first=${BROWSER_ROWS[0]} step=${BROWSER_ROWS[1]} x0=${BROWSER_ROWS[2]} x1=${BROWSER_ROWS[3]}
+  local boxes=() k inks ink rows=0
+  for ((k = 0; k < BROWSER_MAX_ROWS; k++)); do
+    boxes+=("$x0" $((first + step * k)) "$x1" $((first + step * k + 15)))
+  done
+  inks=$("$PIXELS" count "$SHOT" "${boxes[@]:0:4}" ee4039 8 "${boxes[@]:4}") || return 1
+  for ink in $inks; do ((ink > 10)) && rows=$((rows + 1)); done
+  echo "$rows"
 }
 
 # Starts the game, leaves the intro with a key and waits for the main menu.

@@ -62,26 +62,6 @@ finish_as() {
   wait_results
 }
 
-# The note under the results' buttons: a walnut card, one line high while
-# a busy list is waited for, three lines when the player is told something.
-NOTE=3a2414
-note_lines() {
-  shot || return 1
-  if [ "$($PIXELS count "$SHOT" 180 488 640 500 $NOTE 8)" -gt 2000 ]; then echo 3
-  elif [ "$($PIXELS count "$SHOT" 180 424 640 452 $NOTE 8)" -gt 2000 ]; then echo 1
-  else echo 0; fi
-}
-# wait_note N [SECONDS]
-wait_note() {
-  local limit=${2:-10} start=$SECONDS
-  while ((SECONDS - start < limit)); do
-    [ "$(note_lines)" = "$1" ] && return 0
-    game_running || fail "the game ended (waiting for a note of $1 lines)"
-    sleep 0.1
-  done
-  fail "no note of $1 lines on the results screen (now $(note_lines))"
-}
-
 # Results kept aside for board 0, in folder $1.
 kept_results() { find "$1" -maxdepth 1 -name '.hoplar0.txt.result-*' | wc -l; }
 

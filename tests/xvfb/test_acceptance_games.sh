@@ -74,6 +74,7 @@ play_moves "$WORK/small-cross.txt"
 wait_name_entry
 key Return
 wait_results
+wait_saved
 [ "$(wc -l <"$file")" -eq 2 ] && [ "$(cut -f1 "$file" | sort -u)" = "AB 12" ] ||
   fail "score file after the second win: $(cat -A "$file")"
 tap "${RESULTS_MENU[@]}"

@@ -22,6 +22,7 @@ cp "$puzzle" "$WORK/full.txt"
 start_to_menu
 win_small_cross
 wait_results 15
+wait_saved
 shot results-not-entered
 cmp -s "$puzzle" "$WORK/full.txt" || fail "the full list changed: $(diff "$WORK/full.txt" "$puzzle")"
 tap "${RESULTS_EXIT[@]}"
@@ -53,6 +54,7 @@ win_small_cross
 wait_name_entry
 key z Return
 wait_results
+wait_saved
 [ "$(wc -l <"$puzzle")" -eq 20 ] || fail "the list has $(wc -l <"$puzzle") lines"
 head -n1 "$puzzle" | grep -qP '^Z\t1\t[1-9][0-9]*$' || fail "first line: $(head -n1 "$puzzle")"
 tail -n 19 "$puzzle" | cmp -s - <(for i in $(seq -w 0 18); do printf 'SLOW%s\t1\t%d\n' "$i" $((5000 + 10#$i)); done) ||
@@ -70,6 +72,7 @@ wait_name_entry
 shot strategy-name-entry
 key a b c d e f g h i j k  # the key after ten characters ends the entry, unused
 wait_results
+wait_saved
 shot strategy-results
 results_lines 3
 grep -qP "^ABCDEFGHIJ\t$pegs_left\t[1-9][0-9]*\$" "$strategy" && [ "$(wc -l <"$strategy")" -eq 1 ] ||

@@ -26,36 +26,14 @@ filled_x() { echo $((FILL_X + (2 * $1 + 1) * FILL_W / 1600)); }
 filled_y() { echo $((FILL_Y + (2 * $1 + 1) * FILL_H / 1200)); }
 
 # filled_likeness PICTURE X Y ...: for each picture at its place, the share
-# of its pixels that the screen shows closely enough at their middles (a
-# smooth enlargement blends a pixel with its neighbours at the edges), one
-# line each.
+# of its pixels that the screen shows closely enough (within 48 in each
+# channel) at their middles (a smooth enlargement blends a pixel with its
+# neighbours at the edges), one line each.
 filled_likeness() {
   shot || return 1
   local args=()
   while [ $# -gt 0 ]; do args+=("$(picture "$1")" "$2" "$3"); shift 3; done
-  python3 - "$HERE" "$SHOT" "$FILL_X" "$FILL_Y" "$FILL_W" "$FILL_H" "${args[@]}" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1])
-import pixels
-shot = pixels.load_xwd(sys.argv[2])
-fx, fy, fw, fh = map(int, sys.argv[3:7])
-rest = sys.argv[7:]
-for i in range(0, len(rest), 3):
-    pic = pixels.load(rest[i])
-    x0, y0 = int(rest[i + 1]), int(rest[i + 2])
-    pw, ph, _ = pic
-    total = close = 0
-    for y in range(ph):
-        for x in range(pw):
-            r, g, b, a = pixels.px(pic, x, y)
-            if a < 128 or (r, g, b) == (255, 0, 255):
-                continue
-            sx = fx + (2 * (x0 + x) + 1) * fw // 1600
-            sy = fy + (2 * (y0 + y) + 1) * fh // 1200
-            total += 1
-            close += all(abs(c - w) <= 48 for c, w in zip(pixels.px(shot, sx, sy)[:3], (r, g, b)))
-    print(f"{close / total if total else 0:.3f}")
-PY
+  "$SCREEN_CHECK" stretched "$SHOT" "$FILL_X" "$FILL_Y" "$FILL_W" "$FILL_H" "${args[@]}"
 }
 
 # filled_shows PICTURE X Y ... [MIN]: every picture shown at its place in the

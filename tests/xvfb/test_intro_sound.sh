@@ -4,6 +4,7 @@
 # The fanfare must play at twice its recorded speed while the intro runs, and
 # everything must fall silent once a key ends the intro.
 source "$(dirname "$0")/lib.sh" "$@"
+find_python
 SOUND="python3 $HERE/sound.py"
 
 SECOND=$((44100 * 4))  # bytes of capture per second of sound

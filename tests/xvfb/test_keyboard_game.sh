@@ -117,6 +117,7 @@ log "played $n jumps by keys"
 wait_name_entry 20
 key k e y s Return
 wait_results
+wait_saved
 shot results-keys
 grep -qP '^KEYS\t1\t[0-9]+$' "$PLAY/txtfiles/hoplar0.txt" || fail "score file: $(cat -A "$PLAY/txtfiles/hoplar0.txt")"
 

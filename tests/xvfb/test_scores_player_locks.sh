@@ -34,8 +34,7 @@ shot held-by-another-program
 grep -q "Another program is holding the high-score list" "$OUT/game.log" || fail "not told why: $(cat "$OUT/game.log")"
 grep -q "ACE" "$list" 2>/dev/null && fail "stored while the lock was held"
 [ "$(kept_results "$lists")" = 1 ] || fail "the result was not kept aside: $(ls -a "$lists")"
-move 500 300
-shows cy.gif 500 300 || fail "the cursor does not follow the mouse on the results screen"
+pointer_follows 500 300 || fail "the cursor does not follow the mouse on the results screen"
 touch "$WORK/let-go-1"
 wait "$holder"
 # The list's next write (the browser's sort of Small Cross) takes it in, once.
@@ -60,10 +59,8 @@ as_player flock "$lock" sh -c 'printf "hoplar %s\n" $$ >"$1"; while [ ! -e "$2" 
 holder=$!
 finish_as BEE
 wait_note 1 5
-move 420 250
-shows cy.gif 420 250 || fail "the cursor is not drawn where the mouse is while the list is busy"
-move 560 330
-shows cy.gif 560 330 || fail "the cursor did not move while the list is busy"
+pointer_follows 420 250 || fail "the cursor is not drawn where the mouse is while the list is busy"
+pointer_follows 560 330 || fail "the cursor did not move while the list is busy"
 sleep 4  # past the patience given to other programs
 [ "$(note_lines)" = 1 ] || fail "a window of the game writing was not waited for ($(note_lines) lines)"
 shot waiting-for-another-window

@@ -6,26 +6,6 @@
 # once the result is in the list, whole, with nothing left beside it.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# The note under the results' buttons, read as player_lib.sh reads it (that
-# kit also makes test users, which this test needs not): a walnut card, one
-# line high while the result is on its way, three when something is told.
-NOTE=3a2414
-note_lines() {
-  shot || return 1
-  if [ "$($PIXELS count "$SHOT" 180 488 640 500 $NOTE 8)" -gt 2000 ]; then echo 3
-  elif [ "$($PIXELS count "$SHOT" 180 424 640 452 $NOTE 8)" -gt 2000 ]; then echo 1
-  else echo 0; fi
-}
-wait_note() {
-  local start=$SECONDS
-  while ((SECONDS - start < $2)); do
-    [ "$(note_lines)" = "$1" ] && return 0
-    game_running || fail "the game ended (waiting for a note of $1 lines)"
-    sleep 0.2
-  done
-  fail "no note of $1 lines on the results screen within $2 s (now $(note_lines))"
-}
-
 command -v strace >/dev/null || { log "SKIP: no strace to slow the disk"; exit 0; }
 strace -qq -o /dev/null --seccomp-bpf -e trace=fsync true 2>/dev/null ||
   { log "SKIP: strace may not trace here (no ptrace or seccomp filters)"; exit 0; }
@@ -57,12 +37,7 @@ shot saving-card
 # The pointer the game draws follows the mouse while the result is written.
 for spot in "250 150" "600 200" "400 560" "120 480"; do
   set -- $spot
-  point "$1" "$2"
-  start=$SECONDS
-  until shows cy.gif "$1" "$2"; do
-    ((SECONDS - start < 2)) || fail "the game's pointer did not follow the mouse to $1,$2 while saving"
-    sleep 0.05
-  done
+  pointer_follows "$1" "$2" || fail "the game's pointer did not follow the mouse to $1,$2 while saving"
 done
 [ "$(note_lines)" = 1 ] || fail "the card went before the slow write could end (note of $(note_lines) lines)"
 grep -q '^OLD' "$list" && ! grep -q '^SLOW' "$list" || fail "the list changed before its write ended: $(cat "$list")"

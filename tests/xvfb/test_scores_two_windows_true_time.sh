@@ -65,6 +65,7 @@ win_small_cross
 wait_name_entry
 type_keys b e e Return
 wait_results
+wait_saved
 grep -qP '^BEE\t1\t[1-9][0-9]*$' "$file" || fail "the second window's result: $(cat "$file")"
 
 # Back to the first window, whose list was read before the second wrote it.
@@ -74,6 +75,7 @@ away
 wait_name_entry
 type_keys a y e Return
 wait_results
+wait_saved
 shot first-results
 [ "$(wc -l <"$file")" -eq 2 ] && grep -qP '^AYE\t1\t[1-9][0-9]*$' "$file" && grep -qP '^BEE\t1\t' "$file" ||
   fail "both results should be kept: $(cat "$file")"

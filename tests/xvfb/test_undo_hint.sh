@@ -89,6 +89,7 @@ play_moves "$moves"
 wait_name_entry 20
 key u n d o Return
 wait_results
+wait_saved
 grep -qP '^UNDO\t1\t[0-9]+$' "$file" && [ "$(wc -l <"$file")" -eq 1 ] || fail "score file: $(cat -A "$file")"
 
 # Full Cross reads its table of winnable positions: H marks a jump at once

@@ -7,7 +7,7 @@ namespace gen {
 
 namespace {
 
-constexpr int W = 800, H = 600;
+constexpr int INTRO_W = 800, INTRO_H = 600;
 constexpr float HORIZON = 452;
 
 float sd_seg(float px, float py, float ax, float ay, float bx, float by) {
@@ -129,7 +129,7 @@ float bolt_distance(const std::vector<Bolt> &bolts, float x, float y, NearestRun
 // flash: 0 calm dusk; otherwise a storm frame lit by `flash` with the bolts shown.
 Img sky(float storm, float flash, float bolt_glow, const std::vector<Bolt> &bolts, float fx, float fy) {
   NearestRun nearest_run;
-  return render(W, H, 2, [&](float x, float y) {
+  return render(INTRO_W, INTRO_H, 2, [&](float x, float y) {
     // sky gradient
     float t = clamp01(y / HORIZON);
     Col top = mix(rgb(18, 24, 64), rgb(20, 22, 34), storm);
