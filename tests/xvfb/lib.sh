@@ -129,16 +129,21 @@ eval "$SCREEN_TABLE"
 
 # Starts Xvfb on a free display (Xvfb picks it) and sets DISPLAY.
 start_xvfb() {
-  local fd=$WORK/display
+  local fd=$WORK/display line number="" start=$SECONDS
+  # Emptied here, before the server starts: the server started in the
+  # background opens it only later, and the number a server started before
+  # wrote would otherwise be read (a display that is gone, or another test's).
+  : >"$fd"
   Xvfb -displayfd 5 -screen 0 "$XVFB_SCREEN" -nolisten tcp 5>"$fd" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
-  local i
-  for i in $(seq 1 500); do
-    [ -s "$fd" ] && break
+  # The server writes its display's number and a new line once it takes clients.
+  while ((SECONDS - start < 20)); do
+    if IFS= read -r line <"$fd" && [[ $line =~ ^[0-9]+$ ]]; then number=$line; break; fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.02
   done
-  [ -s "$fd" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=:$(head -n1 "$fd")
+  [ -n "$number" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=:$number
 }
 
 # A fresh game folder: the generated images, sounds and hint tables, an empty txtfiles/.
