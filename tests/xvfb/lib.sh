@@ -55,6 +55,7 @@ export PIXELS_ORIGIN=0,0
 GAME_PID=""
 XVFB_PID=""
 WM_PID=""
+WM_TICK_PID=""
 STATUS=""
 SHOTS=0
 
@@ -66,6 +67,7 @@ cleanup() {
   local p
   for p in $(game_messages); do kill -9 "$p" 2>/dev/null; done
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  [ -n "$WM_TICK_PID" ] && kill "$WM_TICK_PID" 2>/dev/null
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
@@ -127,16 +129,21 @@ eval "$SCREEN_TABLE"
 
 # Starts Xvfb on a free display (Xvfb picks it) and sets DISPLAY.
 start_xvfb() {
-  local fd=$WORK/display
+  local fd=$WORK/display line number="" start=$SECONDS
+  # Emptied here, before the server starts: the server started in the
+  # background opens it only later, and the number a server started before
+  # wrote would otherwise be read (a display that is gone, or another test's).
+  : >"$fd"
   Xvfb -displayfd 5 -screen 0 "$XVFB_SCREEN" -nolisten tcp 5>"$fd" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
-  local i
-  for i in $(seq 1 500); do
-    [ -s "$fd" ] && break
+  # The server writes its display's number and a new line once it takes clients.
+  while ((SECONDS - start < 20)); do
+    if IFS= read -r line <"$fd" && [[ $line =~ ^[0-9]+$ ]]; then number=$line; break; fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.02
   done
-  [ -s "$fd" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=:$(head -n1 "$fd")
+  [ -n "$number" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=:$number
 }
 
 # A fresh game folder: the generated images, sounds and hint tables, an empty txtfiles/.
@@ -257,7 +264,7 @@ start_wm() {
     openbox --sm-disable >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
     for i in $(seq 1 250); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { tick_wm; return 0; }
       kill -0 "$WM_PID" 2>/dev/null || break
       sleep 0.02
     done
@@ -276,8 +283,26 @@ window_place() {
   timeout 10 xwininfo -id "$(wait_window)" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
 }
 
+# openbox can leave an event it has read unhandled until the next one comes:
+# a window it was asked to map then stays unmapped, the game waiting for it
+# (seen about once in forty starts of the game on a new server under load;
+# a property set on the root window then brought the window at once). A
+# player's next move wakes it; the tests, which can wait without making any,
+# set a property of the root window once a second while it runs.
+tick_wm() {
+  (
+    n=0
+    while kill -0 "$WM_PID" 2>/dev/null; do
+      xprop -root -f _HOPLAR_TEST_TICK 32c -set _HOPLAR_TEST_TICK $((n += 1)) 2>/dev/null
+      sleep 1
+    done
+  ) &
+  WM_TICK_PID=$!
+}
 # Ends our Xvfb (and window manager), so the next start_game starts one with XVFB_SCREEN.
 stop_xvfb() {
+  [ -n "$WM_TICK_PID" ] && { kill "$WM_TICK_PID"; wait "$WM_TICK_PID" 2>/dev/null; }
+  WM_TICK_PID=""
   [ -n "$WM_PID" ] && { kill "$WM_PID"; wait "$WM_PID" 2>/dev/null; }
   WM_PID=""
   [ -n "$XVFB_PID" ] && { kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; }
