@@ -546,9 +546,11 @@ wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif "${NAME_PAD[@]
 # player is told something.
 NOTE=3a2414
 note_lines() {
-  shot || return 1
-  if [ "$($PIXELS count "$SHOT" 180 488 640 500 $NOTE 8)" -gt 2000 ]; then echo 3
-  elif [ "$($PIXELS count "$SHOT" 180 424 640 452 $NOTE 8)" -gt 2000 ]; then echo 1
+  local inks low high
+  shot && inks=$($PIXELS count "$SHOT" 180 488 640 500 $NOTE 8 180 424 640 452) || return 1
+  { read -r low; read -r high; } <<<"$inks"
+  if [ "$low" -gt 2000 ]; then echo 3
+  elif [ "$high" -gt 2000 ]; then echo 1
   else echo 0; fi
 }
 # wait_note N [SECONDS]
