@@ -106,6 +106,19 @@ fail() {
   exit 1
 }
 
+# open_to_others PATH...: run as root, fails saying why when a user who is
+# not root cannot read PATH, which a test that plays or checks the game as
+# such a user needs: a folder on its way is closed to others (a checkout
+# under a folder made by mktemp -d, say).
+open_to_others() {
+  [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1 || return 0
+  local p
+  for p in "$@"; do
+    setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups -- test -r "$p" ||
+      fail "$p cannot be read by a user who is not root, as this test needs: a folder on its way is closed to others (give it o+rx, or check out elsewhere)"
+  done
+}
+
 pass() {
   log "PASS: $(basename "$0" .sh)"
   exit 0

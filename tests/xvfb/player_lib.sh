@@ -7,6 +7,7 @@
 PLAYER=$(id -un) READER=""
 PLAYER_HOME=$WORK/account-home  # the player's home in the password database
 if [ "$(id -u)" = 0 ]; then
+  open_to_others "$BIN" "$GAME"
   PLAYER=hoplar-p$$ READER=hoplar-r$$
   useradd -M -N -d "$PLAYER_HOME" -s /usr/sbin/nologin "$PLAYER" || fail "cannot add the test user $PLAYER"
   useradd -M -N -d /nonexistent -s /usr/sbin/nologin "$READER" || { userdel "$PLAYER"; fail "cannot add $READER"; }

@@ -48,6 +48,7 @@ chmod 755 "$WORK" # apt reads the packages as its own user
 PKG=$OUT/package
 SRC=$PKG/hoplar
 mkdir -p "$SRC"
+open_to_others "$PKG" # lintian and apt read the packages as users of their own
 cached=()
 if command -v ccache >/dev/null; then
   cached=(CCACHE_DIR="$BUILD/tests/ccache-debian-package" CMAKE_C_COMPILER_LAUNCHER=ccache
