@@ -1,6 +1,6 @@
 #include "bench/frame_seam.h"
 
-#include <stdexcept>
+#include <utility>
 
 FrameSeam::FrameSeam(benchmark::State &state, Frames frames, std::vector<Step> prelude)
     : state_(state), kind_(frames), prelude_(std::move(prelude)) {
@@ -19,20 +19,15 @@ bool FrameSeam::run(const std::function<void()> &screen) {
   return false;
 }
 
-bool FrameSeam::take_press(Press &press) {
-  if (!pressed_) return false;
-  press = *pressed_;
-  pressed_.reset();
-  return true;
-}
-
-int FrameSeam::readkey() { throw std::logic_error("a frame benchmark never types"); }
+std::vector<InputEvent> FrameSeam::take_events() { return std::exchange(pending_, {}); }
 
 void FrameSeam::pause(int) {
   if (next_step_ < prelude_.size()) {
     const int before = player_.mb;
     prelude_[next_step_++](player_);
-    if ((player_.mb & 1) && !(before & 1)) pressed_ = Press{player_.mx, player_.my};
+    if ((player_.mb & 1) != (before & 1))
+      pending_.push_back(InputEvent::button((player_.mb & 1) ? InputKind::ButtonDown : InputKind::ButtonUp, player_.mx,
+                                            player_.my));
     return;
   }
   ++frames_;

@@ -39,17 +39,12 @@ class FrameSeam : public Seam {
   void each_frame(std::function<void(int)> change) { each_frame_ = std::move(change); }
   Player &player() { return player_; }
 
-  bool key_down(int scancode) override { return player_.down.count(scancode) != 0; }
   int mouse_x() override { return player_.mx; }
   int mouse_y() override { return player_.my; }
-  int mouse_b() override { return player_.mb; }
-  bool take_press(Press &press) override;
-  bool take_key_press(int) override { return false; }
-  void forget_presses() override { pressed_.reset(); }
-  bool keypressed() override { return false; }
-  int readkey() override;
-  void clear_keybuf() override {}
   void pause(int ms) override;
+
+ protected:
+  std::vector<InputEvent> take_events() override;
 
  private:
   benchmark::State &state_;
@@ -58,6 +53,6 @@ class FrameSeam : public Seam {
   size_t next_step_ = 0;
   int frames_ = 0;
   Player player_;
-  std::optional<Press> pressed_;
+  std::vector<InputEvent> pending_;  // the prelude's presses and releases, not taken yet
   std::function<void(int)> each_frame_;
 };

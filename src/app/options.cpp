@@ -57,7 +57,8 @@ const char *usage_text() {
          "  --version     show the version and end\n"
          "\n"
          "Other arguments are ignored. The game is played with the mouse or the keys\n"
-         "below; Esc leads back to the main menu, and from the main menu ends the game.\n"
+         "below; a button acts when it is let go. Esc leads back to the main menu when\n"
+         "it is let go, and from the main menu ends the game.\n"
          "\n"
          "Keys, for a game without the mouse:\n"
          "  Tab, Shift+Tab   the next or previous place of the screen\n"
@@ -70,7 +71,9 @@ const char *usage_text() {
          "                   the screen, on every screen; remembered\n"
          "\n"
          "On a board (or its UNDO and HINT buttons):\n"
+         "  drag a peg          onto the hole it jumps to: the same as two clicks\n"
          "  Backspace, Ctrl+Z   take back the last jump, one jump at a time\n"
+         "  Ctrl+Y, Ctrl+Shift+Z   make again the jump last taken back\n"
          "  H                   a hint: the peg and the hole of a jump that still wins;\n"
          "                      a game played with hints is not ranked\n";
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 // The library's X11 port: its display, its window and their lock.
 #include <xalleg.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
 
@@ -213,6 +214,11 @@ void dress_window() {
       XChangeProperty(d, w, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char *>(words.data()), static_cast<int>(words.size()));
     }
+    // A held key repeats as more presses alone, never as a release and a
+    // press (X's default, which the library cannot always tell from the
+    // player letting go and pressing again).
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(d, True, &detectable);
     library_error_handler = XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_display_lost);
     XWindowAttributes attributes;

@@ -17,8 +17,10 @@ std::string missing_display();
 void name_window();
 
 // Once the window is open: its icon for docks and task bars (from the game
-// folder's icon file, none when that is missing or damaged), and a watch for
-// the window or the display being lost, which ends the game.
+// folder's icon file, none when that is missing or damaged), a held key's
+// repeats told apart from new presses (the X server's detectable
+// auto-repeat), and a watch for the window or the display being lost, which
+// ends the game.
 void dress_window();
 
 // The sound library's own complaints (alsa-lib's "ALSA lib ..." lines on a

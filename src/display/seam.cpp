@@ -1,9 +1,12 @@
+// The live seam: the library's reports of the player, gathered in order.
 #include "display/seam.h"
 
 #include <allegro.h>
 
-#include <atomic>
+#include <mutex>
+#include <utility>
 
+#include "desktop/closing.h"
 #include "display/scale.h"
 
 namespace {
@@ -11,101 +14,106 @@ namespace {
 Seam live;
 Seam *seam_in_use = &live;
 
-// Written by the library's input thread, read by the game's.
-std::atomic<unsigned> presses{0};         // left-button presses so far
-std::atomic<int> press_x{0}, press_y{0};  // where the last one was, window pixels
-unsigned presses_taken = 0;               // the game's thread: presses already taken
-
-// Keys whose presses are counted as they happen, so that a tap between two
-// frames is not missed: Esc, which every screen answers, F11 and F10.
-constexpr int WATCHED_KEYS[] = {KEY_ESC, KEY_F11, KEY_F10};
-constexpr int WATCHED = sizeof WATCHED_KEYS / sizeof WATCHED_KEYS[0];
-std::atomic<unsigned> key_presses[WATCHED];
-std::atomic<bool> key_held[WATCHED];
-unsigned key_presses_taken[WATCHED];
-std::atomic<int> f11_presses{0};
-std::atomic<int> f10_presses{0};
+// What the library's input thread reported and the game's thread has not
+// taken yet, button places in window pixels. The input thread is the one
+// callback that has no user pointer, so the queue it fills lives here.
+struct Reported {
+  std::mutex lock;
+  std::vector<InputEvent> events;
+  bool close_told = false;  // the game's thread: the Close event was given
+};
+Reported reported;
 
 // The library's low-level key reports: the scan code, with this bit when
 // the key was let go.
 constexpr int KEY_RELEASED_BIT = 0x80;
 
-int watched_index(int scancode) {
-  for (int k = 0; k < WATCHED; ++k)
-    if (WATCHED_KEYS[k] == scancode) return k;
-  return -1;
+void report(const InputEvent &e) {
+  std::lock_guard<std::mutex> hold(reported.lock);
+  reported.events.push_back(e);
 }
-
-// F11 and F10 are the window's keys, never typed into the game.
-int drop_window_keys(int event) { return (event >> 8) == KEY_F11 || (event >> 8) == KEY_F10 ? 0 : event; }
 
 }  // namespace
 
 void note_mouse_event(int flags) {
-  if (flags & MOUSE_FLAG_LEFT_DOWN) {
-    press_x.store(::mouse_x);
-    press_y.store(::mouse_y);
-    presses.fetch_add(1);
-  }
+  if (flags & MOUSE_FLAG_LEFT_DOWN) report(InputEvent::button(InputKind::ButtonDown, ::mouse_x, ::mouse_y));
+  if (flags & MOUSE_FLAG_LEFT_UP) report(InputEvent::button(InputKind::ButtonUp, ::mouse_x, ::mouse_y));
 }
 
 void note_key_event(int event) {
   const bool released = (event & KEY_RELEASED_BIT) != 0;
-  const int k = watched_index(event & ~KEY_RELEASED_BIT);
-  if (k < 0) return;
-  // A key held down repeats its press: only the first one counts.
-  if (released) {
-    key_held[k].store(false);
-  } else if (!key_held[k].exchange(true)) {
-    key_presses[k].fetch_add(1);
-    if (WATCHED_KEYS[k] == KEY_F11) ++f11_presses;
-    if (WATCHED_KEYS[k] == KEY_F10) ++f10_presses;
-  }
+  report(InputEvent::key(released ? InputKind::KeyUp : InputKind::KeyDown, event & ~KEY_RELEASED_BIT));
 }
+
+int note_typed(int character, int *scancode) {
+  // The library reports the key going down first, then what it types.
+  {
+    std::lock_guard<std::mutex> hold(reported.lock);
+    for (auto e = reported.events.rbegin(); e != reported.events.rend(); ++e) {
+      if (e->kind != InputKind::KeyDown || e->scancode != *scancode) continue;
+      if (e->ch == 0) e->ch = character;
+      break;
+    }
+  }
+  // Nothing goes into the library's keyboard buffer: the game reads none.
+  *scancode = 0;
+  return 0;
+}
+
+void note_focus_lost() { report(InputEvent::of(InputKind::FocusLost)); }
+void note_focus_gained() { report(InputEvent::of(InputKind::FocusGained)); }
 
 void listen_to_player() {
-  live.forget_presses();
+  {
+    std::lock_guard<std::mutex> hold(reported.lock);
+    reported.events.clear();
+  }
   mouse_callback = note_mouse_event;
   keyboard_lowlevel_callback = note_key_event;
-  keyboard_callback = drop_window_keys;
+  keyboard_ucallback = note_typed;
+  set_display_switch_mode(SWITCH_BACKGROUND);
+  set_display_switch_callback(SWITCH_OUT, note_focus_lost);
+  set_display_switch_callback(SWITCH_IN, note_focus_gained);
 }
 
-int take_full_screen_keys() { return f11_presses.exchange(0); }
-int take_whole_steps_keys() { return f10_presses.exchange(0); }
+void Seam::screen_opens() {
+  if (opened_before_)
+    for (const InputEvent &e : stream_.pass(take_events()))
+      if (e.is(InputKind::Close)) close_waits_ = true;
+  opened_before_ = true;
+  stream_.screen_opens();
+}
 
-bool Seam::key_down(int scancode) { return key[scancode] != 0; }
+std::vector<InputEvent> Seam::frame_events() {
+  std::vector<InputEvent> events = stream_.pass(take_events());
+  if (std::exchange(close_waits_, false)) events.push_back(InputEvent::of(InputKind::Close));
+  return events;
+}
+
 int Seam::mouse_x() { return view_to_frame_x(window_view(), ::mouse_x); }
 int Seam::mouse_y() { return view_to_frame_y(window_view(), ::mouse_y); }
-int Seam::mouse_b() { return ::mouse_b; }
 
-bool Seam::take_press(Press &press) {
-  const unsigned made = presses.load();
-  if (made == presses_taken) return false;
-  presses_taken = made;
+std::vector<InputEvent> Seam::take_events() {
+  std::vector<InputEvent> events;
+  {
+    std::lock_guard<std::mutex> hold(reported.lock);
+    events.swap(reported.events);
+  }
   const View &view = window_view();
-  const int wx = press_x.load(), wy = press_y.load();
-  if (!view_holds(view, wx, wy)) return false;
-  press = Press{view_to_frame_x(view, wx), view_to_frame_y(view, wy)};
-  return true;
+  for (InputEvent &e : events) {
+    if (e.kind != InputKind::ButtonDown && e.kind != InputKind::ButtonUp) continue;
+    e.on_picture = view_holds(view, e.x, e.y);
+    const int wx = e.x, wy = e.y;
+    e.x = view_to_frame_x(view, wx);
+    e.y = view_to_frame_y(view, wy);
+  }
+  if (close_requested() && !reported.close_told) {
+    reported.close_told = true;
+    events.push_back(InputEvent::of(InputKind::Close));
+  }
+  return events;
 }
 
-bool Seam::take_key_press(int scancode) {
-  const int k = watched_index(scancode);
-  if (k < 0) return false;
-  const unsigned made = key_presses[k].load();
-  const bool pressed = made != key_presses_taken[k];
-  key_presses_taken[k] = made;
-  return pressed;
-}
-
-void Seam::forget_presses() {
-  presses_taken = presses.load();
-  for (int k = 0; k < WATCHED; ++k) key_presses_taken[k] = key_presses[k].load();
-}
-
-bool Seam::keypressed() { return ::keypressed() != 0; }
-int Seam::readkey() { return ::readkey(); }
-void Seam::clear_keybuf() { ::clear_keybuf(); }
 void Seam::pause(int ms) {
   if (ms > 0) rest(ms);
 }

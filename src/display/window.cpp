@@ -8,7 +8,6 @@
 #include "desktop/monitors.h"
 #include "display/present.h"
 #include "display/scale.h"
-#include "display/seam.h"
 
 namespace {
 
@@ -56,19 +55,19 @@ void go_full_screen(bool on) {
     set_full_screen(true);
 }
 
-void between_frames() {
-  if (close_requested()) throw WindowClosed();
-  follow_window();
+void switch_full_screen() {
+  if (screen) go_full_screen(!full_screen());
+}
+
+void switch_whole_steps() {
+  if (!screen) return;
+  const bool now = enlarge_rule() != Enlarge::WholeSteps;
+  use_whole_steps(now);
+  if (whole_steps_hook) whole_steps_hook(now);
 }
 
 void follow_window() {
   if (!screen) return;
-  if (take_full_screen_keys() % 2) go_full_screen(!full_screen());
-  if (take_whole_steps_keys() % 2) {
-    const bool now = enlarge_rule() != Enlarge::WholeSteps;
-    use_whole_steps(now);
-    if (whole_steps_hook) whole_steps_hook(now);
-  }
   int w = 0, h = 0;
   if (!window_size(&w, &h) || (w == last_window_w && h == last_window_h)) return;
   if (w > SCREEN_W || h > SCREEN_H) {

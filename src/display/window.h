@@ -5,12 +5,15 @@
 #pragma once
 
 // The one point of a frame where the window may change, at its top (the
-// frame skeleton calls it): ends the game (WindowClosed) once it is asked to
-// end, acts on F11 and F10 presses and follows a new window size, which changes the
+// frame skeleton calls it): follows a new window size, which changes the
 // view the frame is shown in.
-void between_frames();
-// The same without the check for the end.
 void follow_window();
+
+// The window's keys, which the frame skeleton takes out of every screen's
+// events: F11 switches full screen on or off, F10 whole steps only or a
+// picture that fills the window.
+void switch_full_screen();
+void switch_whole_steps();
 
 // Full screen on the monitor the window is on, or back to the window.
 void go_full_screen(bool on);

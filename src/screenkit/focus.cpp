@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "display/scale.h"
-#include "display/seam.h"
 
 namespace {
 
@@ -35,11 +34,6 @@ constexpr KeyMeaning key_meanings[] = {
     {KEY_SPACE, FocusKey::Press, FocusKey::Press},
     {KEY_F1, FocusKey::Help, FocusKey::Help},
 };
-
-// The keys that press: one held while a screen opens is not taken by it.
-constexpr int press_keys[] = {KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE};
-
-bool shift_held() { return io().key_down(KEY_LSHIFT) || io().key_down(KEY_RSHIFT); }
 
 // ---- The mark: a brass ring with a dark rim either side, in a warm glow.
 
@@ -103,48 +97,26 @@ void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Dist
 
 }  // namespace
 
-FocusKey focus_key(int event, bool shifted) {
-  const int scancode = event >> 8;
+FocusKey focus_key(const InputEvent &e) {
+  if (!e.pressing()) return FocusKey::None;
   for (const KeyMeaning &k : key_meanings)
-    if (k.scancode == scancode) return shifted ? k.shifted : k.plain;
+    if (k.scancode == e.scancode) return (e.mods & MOD_SHIFT) ? k.shifted : k.plain;
   return FocusKey::None;
 }
 
-FocusKeys::FocusKeys() {
-  io().clear_keybuf();
-  for (int k : press_keys)
-    if (io().key_down(k)) held_.insert(k);
+FocusKey take_focus_key(const InputEvent &e) {
+  const FocusKey k = focus_key(e);
+  if (k != FocusKey::None) focus_visible = true;
+  return k;
 }
 
-FocusKey FocusKeys::frame(int mx, int my, const std::vector<int> &events) {
+void focus_follows_pointer(int mx, int my) {
   const bool moved_picture = window_view() != last_view;
   if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) focus_visible = false;
   mouse_known = true;
   last_view = window_view();
   last_mx = mx;
   last_my = my;
-
-  for (auto k = held_.begin(); k != held_.end();) k = io().key_down(*k) ? std::next(k) : held_.erase(k);
-
-  constexpr int room = sizeof queue_ / sizeof queue_[0];
-  for (const int event : events) {
-    const int scancode = event >> 8;
-    const FocusKey meaning = focus_key(event, shift_held());
-    if (meaning == FocusKey::None || held_.count(scancode) || queued_ == room) continue;
-    queue_[queued_++] = (scancode << 8) | static_cast<int>(meaning);
-  }
-  if (queued_ == 0) return FocusKey::None;
-
-  const int first = queue_[0];
-  const int scancode = first >> 8;
-  int taken = 1;
-  if (!io().key_down(scancode))
-    while (taken < queued_ && (queue_[taken] >> 8) == scancode) ++taken;
-  std::copy(queue_ + taken, queue_ + queued_, queue_);
-  queued_ -= taken;
-
-  focus_visible = true;
-  return static_cast<FocusKey>(first & 0xff);
 }
 
 bool focus_shown() { return focus_visible; }

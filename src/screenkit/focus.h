@@ -1,6 +1,6 @@
 // The keyboard's side of every screen: which keys move the focus and press
-// what it is on, read from the keyboard buffer at most one a frame, and the
-// focus mark, a warm glow drawn over whatever has the focus.
+// what it is on, and the focus mark, a warm glow drawn over whatever has the
+// focus.
 //
 // The mark shows once one of these keys is pressed and hides again when the
 // mouse moves; a player who never presses them sees the screens unchanged.
@@ -10,9 +10,7 @@
 
 #include <allegro.h>
 
-#include <set>
-#include <vector>
-
+#include "display/input_events.h"
 #include "screenkit/hotspot.h"
 
 // What a key asks for.
@@ -30,34 +28,19 @@ enum class FocusKey {
   Help,      // F1
 };
 
-// The key a buffered key event stands for (scan code << 8 | character);
-// `shifted` tells whether a Shift key was held with it. FocusKey::None for
-// every other key (Esc and typing among them).
-FocusKey focus_key(int event, bool shifted);
+// The key a key event stands for, by its scan code and the modifiers held
+// with it (Shift+Tab goes back). FocusKey::None for every other key (Esc and
+// typing among them) and for events that are not a key going down or
+// repeating.
+FocusKey focus_key(const InputEvent &e);
 
-// A screen's keys for as long as the screen runs: make one when the screen
-// opens and call frame() once a frame.
-class FocusKeys {
- public:
-  // Empties the keyboard buffer: what was typed before the screen opened
-  // (the key that left the intro, the Return that ended a name) is not this
-  // screen's. Return or space held down now are not taken until let go, so
-  // the press that opened the screen never presses something on it too.
-  FocusKeys();
+// What a screen's key event asks of the focus (focus_key); a focus key shows
+// the mark. A key held down moves the focus at the keyboard's repeat pace.
+FocusKey take_focus_key(const InputEvent &e);
 
-  // The key for this frame, given the frame's mouse position and the key
-  // events read from the buffer this frame. At most one is acted on a
-  // frame, so a held key moves at the keyboard's repeat pace and never
-  // races. Events of a key that is up again count once: when frames were
-  // slow and repeats piled up, the focus stops when the finger does. A
-  // mouse moved since the last frame hides the mark; a key shows it.
-  FocusKey frame(int mx, int my, const std::vector<int> &events);
-
- private:
-  std::set<int> held_;   // scan codes not taken until let go
-  int queue_[16] = {};   // events read and not yet acted on
-  int queued_ = 0;
-};
+// The pointer at the top of a frame: a mouse moved since the last frame
+// hides the mark (the frame skeleton calls it for screens with places).
+void focus_follows_pointer(int mx, int my);
 
 // Whether the focus mark shows now.
 bool focus_shown();

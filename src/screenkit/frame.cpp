@@ -8,10 +8,16 @@ BITMAP *FrameScreen::canvas() { return assets().back_buffer; }
 
 namespace {
 
-// Every event waiting in the keyboard buffer.
-std::vector<int> read_keyboard_buffer() {
-  std::vector<int> events;
-  while (io().keypressed()) events.push_back(io().readkey());
+// The frame's events: the window's own keys (F11, F10) act on the window
+// here and go on to the screen too (the intro ends on any key); a close
+// request ends the game.
+std::vector<InputEvent> frame_events() {
+  std::vector<InputEvent> events = io().frame_events();
+  for (const InputEvent &e : events) {
+    if (e.is(InputKind::Close)) throw WindowClosed();
+    if (e.went_down(KEY_F11)) switch_full_screen();
+    if (e.went_down(KEY_F10)) switch_whole_steps();
+  }
   return events;
 }
 
@@ -38,24 +44,17 @@ BITMAP *still_picture(BITMAP *like) {
 }  // namespace
 
 Next run_frames(FrameScreen &running) {
-  FocusKeys keys;
+  io().screen_opens();
   Shown shown;
   for (;;) {
-    between_frames();
-
     FrameInput in;
+    in.events = frame_events();
+    follow_window();
     in.mx = io().mouse_x();
     in.my = io().mouse_y();
-    Press press;
-    if (io().take_press(press)) in.click = press;
-    in.escape = io().take_key_press(KEY_ESC);
-    in.typed = read_keyboard_buffer();
-    if (running.uses_focus_keys()) in.key = keys.frame(in.mx, in.my, in.typed);
+    if (running.uses_focus_keys()) focus_follows_pointer(in.mx, in.my);
 
-    if (std::optional<Next> next = running.act(in)) {
-      io().forget_presses();
-      return *next;
-    }
+    if (std::optional<Next> next = running.act(in)) return *next;
 
     const bool pointer = running.draws_pointer();
     const bool redraw = running.take_changed() || !shown.drawn || focus_shown() != shown.focus;

@@ -9,6 +9,7 @@
 #include <allegro.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "display/seam.h"
@@ -20,11 +21,59 @@ constexpr int FRAME_MS = 16;
 
 // What the player did since the last frame, read at its top.
 struct FrameInput {
-  int mx = 0, my = 0;            // the pointer, in picture pixels
-  std::optional<Press> click;    // a press of the left button on the picture, where it was made
-  bool escape = false;           // Esc was pressed
-  FocusKey key = FocusKey::None; // the focus key to act on (screens that use them)
-  std::vector<int> typed;        // every event read from the keyboard buffer (scan code << 8 | character)
+  int mx = 0, my = 0;               // the pointer now, in picture pixels
+  std::vector<InputEvent> events;   // in the order they happened (the window's own keys taken out)
+};
+
+// A click: the left button went down and came up on the screen. Screens act
+// where it went down (a press on a button and a release beside it is a
+// click on that button), and the play screen also reads where it came up.
+struct Click {
+  int x = 0, y = 0;        // where the button went down
+  int up_x = 0, up_y = 0;  // where it came up
+};
+
+// Follows the left button through a screen's events.
+class ClickTracker {
+ public:
+  // The click that `e` ends, if any: a release after a press on the picture.
+  std::optional<Click> on(const InputEvent &e) {
+    if (e.is(InputKind::ButtonDown)) {
+      down_ = e.on_picture ? std::optional<Click>(Click{e.x, e.y, e.x, e.y}) : std::nullopt;
+      held_ = true;
+    } else if (e.is(InputKind::ButtonUp)) {
+      held_ = false;
+      if (std::optional<Click> click = std::exchange(down_, std::nullopt)) {
+        click->up_x = e.x, click->up_y = e.y;
+        return click;
+      }
+    }
+    return std::nullopt;
+  }
+  // The button is held, and where it went down (nothing when off the picture).
+  bool held() const { return held_; }
+  const std::optional<Click> &pressed_at() const { return down_; }
+
+ private:
+  bool held_ = false;
+  std::optional<Click> down_;
+};
+
+// Esc leads back from every screen but the main menu: once it went down on
+// the screen (or was held as the screen opened), the screen takes nothing
+// else and is left when Esc comes up, so the screen it opens never sees it.
+class EscapeKey {
+ public:
+  // Whether `e` ends the wait: Esc came up after going down here.
+  bool leaves_on(const InputEvent &e) {
+    if (e.went_down(KEY_ESC)) down_ = true;
+    return down_ && e.came_up(KEY_ESC);
+  }
+  // Esc went down on the screen: the rest is waiting for it to come up.
+  bool down() const { return down_; }
+
+ private:
+  bool down_ = false;
 };
 
 // A screen as the skeleton runs it.
@@ -41,9 +90,9 @@ class FrameScreen {
   // The picture the screen draws into and the window shows: the game's back
   // buffer, unless the screen keeps its own.
   virtual BITMAP *canvas();
-  // The keyboard's focus keys (Tab, arrows, Return...) are read into
-  // FrameInput::key; a screen that reads the keyboard buffer as typing
-  // says no.
+  // The screen's places take the keyboard's focus (Tab, arrows, Return...),
+  // and the focus mark hides when the mouse moves; a screen that takes keys
+  // as typing says no.
   virtual bool uses_focus_keys() const { return true; }
   // The skeleton draws the game's pointer at the mouse.
   virtual bool draws_pointer() const { return true; }
@@ -65,7 +114,8 @@ class FrameScreen {
   bool changed_ = true;
 };
 
-// Runs the screen frame by frame until it names the next one. Presses and
-// keys the screen did not take are dropped on the way out: they belong to
-// the screen that was shown when they were made.
+// Runs the screen frame by frame until it names the next one. Events of the
+// frame the screen did not take when it named it are dropped: they belong to
+// the screen that was shown when they were made. A close request ends the
+// game (WindowClosed).
 Next run_frames(FrameScreen &running);

@@ -52,8 +52,6 @@ class InfoTest : public ::testing::Test {
     forget_shown_frame();  // drawn on behind the copy's back
   }
 
-  bool screen_untouched() { return testenv::count_colour(screen, 0, 0, 799, 599, 0x123456) == 800 * 600; }
-
   int untouched_ = 0;
   testenv::BrowserStub browser_;
 };
@@ -83,8 +81,8 @@ TEST_F(InfoTest, InstructionsDrawTheirEightLinesAtSize17AndTheirPicture) {
   ScriptedSeam player;
   player.move(700, 450).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
   EXPECT_EQ(run_instructions(), Next::main_menu());
-  EXPECT_EQ(player.pauses(), 1);
-  EXPECT_EQ(player.pause_ms(), std::vector<int>{16});
+  EXPECT_EQ(player.pauses(), 2) << "left when Esc came up";
+  EXPECT_EQ(player.pause_ms(), (std::vector<int>{16, 16}));
 
   alfont_set_font_size(assets().main_font, 17);  // the size the lines are measured at
   for (const Line &l : lines) {
@@ -119,10 +117,9 @@ TEST_F(InfoTest, CreditsShowTheirPicturesWithoutChangingTheFontSize) {
   EXPECT_EQ(alfont_get_font_size(assets().main_font), MAIN_FONT_SIZE);
 }
 
-// The MENU button acts at its press, where the press was made, before
-// anything is drawn; a press beside it leaves the page shown with the
-// pointer where the press was made.
-TEST_F(InfoTest, MenuButtonReturnsAtItsPressFromWhereThePressBegan) {
+// The MENU button acts when the button comes up, where the press was made;
+// the frame of the press shows the page with the pointer there.
+TEST_F(InfoTest, MenuButtonReturnsAtItsReleaseFromWhereThePressBegan) {
   struct Click {
     int px, py, rx, ry;
     bool returns;
@@ -150,14 +147,11 @@ TEST_F(InfoTest, MenuButtonReturnsAtItsPressFromWhereThePressBegan) {
       });
       player.key_down(KEY_ESC, true).key_down(KEY_ESC, false);
       EXPECT_EQ(page.run(), Next::main_menu());
-      if (c.returns) {
-        EXPECT_EQ(player.pauses(), 0);
-        EXPECT_TRUE(screen_untouched()) << "the frame of the click was shown";
-        EXPECT_EQ(player.step(), 0) << "returned after the press";
-      } else {
-        EXPECT_TRUE(shown_at_press) << "the frame of the press was not shown with the pointer there";
-        EXPECT_EQ(player.step(), 2) << "returned by the Esc";
-      }
+      EXPECT_TRUE(shown_at_press) << "the frame of the press was not shown with the pointer there";
+      if (c.returns)
+        EXPECT_EQ(player.step(), 1) << "returned at the release";
+      else
+        EXPECT_EQ(player.step(), 3) << "returned when Esc came up";
     }
 }
 
@@ -170,24 +164,23 @@ TEST_F(InfoTest, WebLinkOpensTheSiteFromItsCornersAndTheScreenGoesOn) {
     player.click(16, 20).idle().click(171, 20).idle().click(100, 31).idle().click(100, 16).idle();
     player.click(17, 17).idle().click(170, 30).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
     EXPECT_EQ(page.run(), Next::main_menu());
-    EXPECT_EQ(player.pauses(), 18) << "a frame for every step before the Esc";
+    EXPECT_EQ(player.pauses(), 19) << "a frame for every step before Esc came up";
     const std::string once = web_address() + "\n";
     EXPECT_EQ(browser_.calls(2), once + once);
   }
 }
 
-// Esc opens the menu at its press, without waiting for the release; the
-// menu shown next, which Esc ends, does not take the held key as a press of
-// its own, and ends at the next one.
-TEST_F(InfoTest, EscOpensTheMenuAtItsPressAndTheMenuDoesNotTakeItAgain) {
+// Esc opens the menu when it comes up, so the menu shown next, which Esc
+// ends, never sees it, and ends at the next press.
+TEST_F(InfoTest, EscOpensTheMenuAtItsReleaseAndTheMenuDoesNotTakeItAgain) {
   for (const Page &page : pages) {
     SCOPED_TRACE(page.name);
     ScriptedSeam player;
     player.move(400, 400).idle(2).key_down(KEY_ESC, true).idle(3).key_down(KEY_ESC, false);
     player.key_down(KEY_ESC, true).idle();  // step 8: a new press
     EXPECT_EQ(page.run(), Next::main_menu());
-    EXPECT_EQ(player.pauses(), 3) << "frames before the Esc";
-    EXPECT_EQ(player.step(), 3) << "left at the press";
+    EXPECT_EQ(player.pauses(), 7) << "frames while Esc was held";
+    EXPECT_EQ(player.step(), 7) << "left when Esc came up";
     EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 400, 400));
     EXPECT_EQ(run_main_menu(), Next::exit(0));
     EXPECT_EQ(player.step(), 8) << "the menu ended before the new press";

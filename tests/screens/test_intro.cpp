@@ -79,7 +79,6 @@ TEST_F(IntroTest, KeyBeforeTheFirstFrameEndsItWithNothingDrawn) {
   run(player);
   EXPECT_EQ(testenv::count_colour(screen, 0, 0, 799, 599, 0x123456), 800 * 600) << "the screen was drawn on";
   EXPECT_EQ(player.pauses(), 0);
-  EXPECT_TRUE(player.state().typed.empty()) << "the key that ended the intro was left for the next screen";
   const IntroAssets &intro = intro_assets();
   const std::vector<SoundEvent> want = {fanfare_on(0), storm_on(0), off(intro.fanfare, 0), off(intro.storm, 0)};
   EXPECT_EQ(sounds, want);
@@ -99,15 +98,13 @@ TEST_F(IntroTest, FirstFrameShowsTheSkyAndTheFlockAtItsStartThenAKeyEndsIt) {
         << at.first << "," << at.second;
   }
   EXPECT_EQ(testenv::diff_pixels(screen, background(0), 0, 300, 799, 599), 0) << "the first background";
-  EXPECT_TRUE(player.state().typed.empty());
   EXPECT_EQ(sounds.back(), off(intro_assets().storm, 1));
 }
 
-// Return held down (the Return that started the game from a terminal, its
-// press never typed into the game) holds the birds still: frames go by but
-// draw and show nothing until it is let go; then the flock flies on from
-// where it stopped.
-TEST_F(IntroTest, HeldReturnFreezesTheAnimationUntilLetGo) {
+// Return held down holds the birds still: frames go by but draw and show
+// nothing; the intro ends when Return comes up, so the menu opens with
+// nothing held and nothing in it pressed.
+TEST_F(IntroTest, HeldReturnFreezesTheAnimationAndEndsItWhenLetGo) {
   BITMAP *frozen_screen = create_bitmap(800, 600), *frozen_canvas = create_bitmap(800, 600);
   int changed_frames = 0;
   ScriptedSeam player;
@@ -117,42 +114,31 @@ TEST_F(IntroTest, HeldReturnFreezesTheAnimationUntilLetGo) {
     blit(intro_assets().canvas, frozen_canvas, 0, 0, 0, 0, 800, 600);
   });
   for (int i = 0; i < 5; ++i)
-    player.then([&](ScriptedSeam::State &) {
+    player.then([&](ScriptedSeam::State &st) {
+      st.typed.push_back(KEY_ENTER << 8 | 13);  // the keyboard repeats it
       changed_frames += testenv::diff_pixels(screen, frozen_screen, 0, 0, 799, 599) > 0 ||
                         testenv::diff_pixels(intro_assets().canvas, frozen_canvas, 0, 0, 799, 599) > 0;
     });
-  player.key_down(KEY_ENTER, false);  // the frame after draws again
-  player.then([&](ScriptedSeam::State &) {
-    EXPECT_GT(testenv::diff_pixels(screen, frozen_screen, 0, 0, 799, 599), 0) << "no frame drawn after the release";
-    // The third frame drawn: the flock two steps on, the last bird's wings still at rest.
-    EXPECT_TRUE(testenv::sprite_at(screen, wings(WINGS_LEVEL), 104, 140));
-  });
-  player.type(KEY_A, 'a');
+  player.key_down(KEY_ENTER, false).idle(3);
   run(player);
 
   EXPECT_EQ(changed_frames, 0) << "frames drawn while Return was held";
-  EXPECT_EQ(player.pauses(), 11) << "the held frames wait as the others do";
+  EXPECT_EQ(player.step(), 9) << "ended at the frame after Return came up";
+  EXPECT_EQ(player.pauses(), 9) << "the held frames wait as the others do";
   EXPECT_TRUE(testenv::sprite_at(frozen_screen, wings(WINGS_LEVEL), 102, 140)) << "frozen after the second frame";
   destroy_bitmap(frozen_screen);
   destroy_bitmap(frozen_canvas);
 }
 
-// A press of Return typed into the game ends the intro at once, held or not,
-// like any key.
-TEST_F(IntroTest, ReturnPressedEndsItAtOnceEvenHeld) {
+TEST_F(IntroTest, ReturnTappedBetweenTwoFramesEndsIt) {
   ScriptedSeam player;
-  player.idle().then([](ScriptedSeam::State &s) {
-    s.down.insert(KEY_ENTER);
-    s.typed.push_back(KEY_ENTER << 8 | 13);
-  });
-  player.idle(3);
+  player.idle().type(KEY_ENTER, 13).idle(3);
   run(player);
   EXPECT_EQ(player.pauses(), 1);
   EXPECT_EQ(player.step(), 1);
 }
 
-// F11 never reaches the keyboard buffer (it switches full screen), yet it
-// ends the intro as any other key does.
+// F11 switches full screen, and ends the intro as any other key does.
 TEST_F(IntroTest, F11EndsItAsAnyKeyDoes) {
   ScriptedSeam player;
   player.idle(2).tap_key(KEY_F11).idle(3);  // the tap comes with the second pause

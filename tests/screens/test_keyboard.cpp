@@ -258,53 +258,55 @@ TEST_F(Keyboard, MenuMarkStaysWhenThePictureMovesUnderAStillPointer) {
   destroy_bitmap(bare);
 }
 
-// The key that ended the intro, or a Return still held when the menu opens,
-// is not the menu's: only a press made in the menu opens a board.
-TEST_F(Keyboard, AKeyFromBeforeTheMenuIsNeverTakenTwice) {
-  {
-    SCOPED_TRACE("a Return left in the buffer by the intro");
-    ScriptedSeam player;
-    player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
-    player.idle(3).key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::exit(0));
-  }
-  {
-    SCOPED_TRACE("Return held on, repeating, then let go and pressed anew");
-    ScriptedSeam player;
-    player.key_down(KEY_ENTER, true);
-    player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
-    player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
-    player.key_down(KEY_ENTER, false).idle();
-    player.key_down(KEY_ENTER, true).type(KEY_ENTER, 13).key_down(KEY_ENTER, false).idle(2);
-    player.key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::play(0));
-    EXPECT_GE(player.step(), 6) << "the repeats while held opened nothing";
-  }
+// A Return that pressed something on the screen before, still held and
+// repeating when the menu opens, is not the menu's: only a press made in the
+// menu opens a board.
+TEST_F(Keyboard, AKeyHeldFromTheScreenBeforeIsNeverTakenByTheMenu) {
+  ScriptedSeam player;
+  // Return on the instructions' MENU button (its first focus), held.
+  player.idle().then([](ScriptedSeam::State &st) {
+    st.down.insert(KEY_ENTER);
+    st.typed.push_back(KEY_ENTER << 8 | 13);
+  });
+  ASSERT_EQ(run_instructions(), Next::main_menu());
+  // In the menu: two repeats, let go, then pressed anew.
+  player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
+  player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
+  player.key_down(KEY_ENTER, false).idle();
+  const int repeats_end = player.step() + 4;
+  player.type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
+  EXPECT_EQ(run_main_menu(), Next::play(0));
+  EXPECT_EQ(player.step(), repeats_end + 1) << "the repeats while held opened nothing";
 }
 
-// A held arrow's repeats that piled up are taken one a frame, in order,
-// while it is held; once let go, the pile counts once.
-TEST_F(Keyboard, PiledUpRepeatsMoveOneAFrameAndStopWithTheKey) {
+// A held arrow's repeats move the focus as they come, in order; repeats
+// that piled up behind a key let go in the same frame (frames were slow)
+// count for nothing: the focus stops when the finger does.
+TEST_F(Keyboard, RepeatsMoveInOrderAndAPileStopsWithTheKey) {
   {
-    SCOPED_TRACE("held: three Downs and a Return in one frame's buffer");
+    SCOPED_TRACE("held: a Down, two repeats and a Return in one frame");
     ScriptedSeam player;
-    player.key_down(KEY_DOWN, true).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_ENTER << 8 | 13});
-    player.idle(6).key_down(KEY_ESC, true);
+    player.then([](ScriptedSeam::State &st) {
+      st.down.insert(KEY_DOWN);
+      for (int code : {KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_ENTER << 8 | 13}) st.typed.push_back(code);
+    });
+    player.idle(2).key_down(KEY_ESC, true);
     EXPECT_EQ(run_main_menu(), Next::play(3));
   }
   {
-    SCOPED_TRACE("let go: five Downs piled up count once");
+    SCOPED_TRACE("let go: a Down and four repeats piled up count once");
     ScriptedSeam player;
-    player.idle().type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8});
+    const InputEvent repeat = InputEvent::key(InputKind::KeyRepeat, KEY_DOWN);
+    player.idle().events({InputEvent::key(InputKind::KeyDown, KEY_DOWN), repeat, repeat, repeat, repeat,
+                          InputEvent::key(InputKind::KeyUp, KEY_DOWN)});
     player.idle(2).type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
     EXPECT_EQ(run_main_menu(), Next::play(1));
   }
   {
-    SCOPED_TRACE("one move a frame: the focus after the first frame of a pile");
+    SCOPED_TRACE("two Downs pressed and let go in one frame are two presses");
     ScriptedSeam player;
-    player.key_down(KEY_DOWN, true).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8});
-    player.key_down(KEY_DOWN, false).type(KEY_ENTER, 13).idle(4).key_down(KEY_ESC, true);
-    // Frame 1 took one Down while held; the other two, let go, count once.
+    const InputEvent down = InputEvent::key(InputKind::KeyDown, KEY_DOWN), up = InputEvent::key(InputKind::KeyUp, KEY_DOWN);
+    player.idle().events({down, up, down, up}).type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
     EXPECT_EQ(run_main_menu(), Next::play(2));
   }
 }

@@ -24,6 +24,7 @@
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
+#include "tests/support/stand_ins.h"
 
 namespace {
 
@@ -36,27 +37,20 @@ constexpr int KEY_RELEASED = 0x80;
 
 // The script plays the library: the mouse as the library's globals, in
 // window pixels, and its input thread's report of each press and release of
-// a mouse button or a key; the screen reads them through the live seam, as
-// the game does. The keyboard buffer stays the script's.
+// a mouse button or a key, and of what a key types; the screen reads them
+// through the live seam, as the game does.
 class LibraryInput : public ScriptedSeam {
  public:
-  LibraryInput() { listen_to_player(); }
+  LibraryInput() {
+    listen_to_player();
+    Seam::take_events();  // nothing left from before
+  }
   ~LibraryInput() override {
     ::mouse_b = 0;
-    note_mouse_event(MOUSE_FLAG_LEFT_UP);
-    note_key_event(KEY_ESC | KEY_RELEASED);
-    Seam::forget_presses();
+    Seam::take_events();
   }
   int mouse_x() override { return Seam::mouse_x(); }
   int mouse_y() override { return Seam::mouse_y(); }
-  int mouse_b() override { return Seam::mouse_b(); }
-  // The live seam's latch, not the script's.
-  bool take_press(Press &press) override { return Seam::take_press(press); }
-  bool take_key_press(int scancode) override { return Seam::take_key_press(scancode); }
-  void forget_presses() override {
-    ScriptedSeam::forget_presses();
-    Seam::forget_presses();
-  }
 
   // Pressed and released at window pixel (wx, wy) within one step: between
   // two frames. The pointer then moves away, as a hand does.
@@ -110,29 +104,29 @@ class LibraryInput : public ScriptedSeam {
     idle(frames);
     return *this;
   }
-  // A key typed into the keyboard buffer, and a tap at (wx, wy) made just
-  // as the screen reads that key: after the frame took its presses, as the
-  // library's input thread may report one at any moment.
-  LibraryInput &type_with_tap_behind(int scancode, int ascii, int wx, int wy) {
-    then([=](State &st) {
-      st.typed.push_back((scancode << 8) | (ascii & 0xff));
-      tap_on_readkey_ = Press{wx, wy};
+  // A key typed, then a tap at (wx, wy) right behind it, both between two
+  // frames.
+  LibraryInput &key_then_tap(int scancode, int ascii, int wx, int wy) {
+    then([=](State &) {
+      type_key(scancode, ascii);
+      ::mouse_x = wx, ::mouse_y = wy;
+      note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
+      note_mouse_event(MOUSE_FLAG_LEFT_UP);
     });
     return *this;
   }
-  int readkey() override {
-    const int event = ScriptedSeam::readkey();
-    if (tap_on_readkey_) {
-      ::mouse_x = tap_on_readkey_->x, ::mouse_y = tap_on_readkey_->y;
-      note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
-      note_mouse_event(MOUSE_FLAG_LEFT_UP);
-      tap_on_readkey_.reset();
-    }
-    return event;
+  // The library's report of a key typed: down, what it types, up.
+  static void type_key(int scancode, int ascii) {
+    note_key_event(scancode);
+    int reported = scancode;
+    note_typed(ascii, &reported);
+    note_key_event(scancode | KEY_RELEASED);
   }
 
+ protected:
+  std::vector<InputEvent> take_events() override { return Seam::take_events(); }
+
  private:
-  std::optional<Press> tap_on_readkey_;
   static constexpr int AWAY = 200;
 };
 
@@ -248,27 +242,23 @@ TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
 }
 
 // The intro plays no sound here.
-void no_sound(const SAMPLE *, int, int, int, int) {}
-void no_stop(const SAMPLE *) {}
-
 class IntroPresses : public LatchedPress {
  protected:
   void SetUp() override {
     LatchedPress::SetUp();
-    ASSERT_TRUE(load_intro().empty());
-    saved_audio_ = intro_audio;
-    intro_audio = {no_sound, no_stop};
+    intro_.emplace();
+    ASSERT_TRUE(intro_->loaded());
   }
-  void TearDown() override { intro_audio = saved_audio_; }
-  IntroAudio saved_audio_{};
+  void TearDown() override { intro_.reset(); }
+  std::optional<SilentIntro> intro_;
 };
 
 TEST_F(IntroPresses, PressesDuringTheIntroAreForgottenTheFirstAfterItCounts) {
-  // Taps on Small Cross's place while the intro shows, the last one made as
-  // the intro's last frame reads the key that ends it: the intro never
-  // takes that one, and drops it as it returns.
+  // Taps on Small Cross's place while the intro shows, the last one right
+  // behind the key that ends it, in the same frame: the intro never takes
+  // a tap, and the one behind its key goes with it.
   const auto tap_in_intro = [](LibraryInput &hand) {
-    hand.wait(1).tap(150, 140).wait(1).type_with_tap_behind(KEY_SPACE, ' ', 150, 140);
+    hand.wait(1).tap(150, 140).wait(1).key_then_tap(KEY_SPACE, ' ', 150, 140);
   };
   {
     LibraryInput hand;
@@ -303,37 +293,40 @@ TEST_F(LatchedPress, EscHeldAndRepeatingIsOnePressNotTakenAgainOnTheNextScreen) 
       << "the held Esc and its repeats did not end the menu";
 }
 
-// The live seam's key latch itself, between two frames of any screen.
-TEST_F(LatchedPress, TheLiveSeamTakesEachEscPressOnce) {
-  LibraryInput hand;  // listens, with nothing pressed
+// The live seam itself: what the library's input thread reports comes out
+// in the order it happened, a key with what it types, a button with its
+// place on the picture, and each report once.
+TEST_F(LatchedPress, TheLiveSeamGivesEveryReportOnceInOrder) {
+  LibraryInput hand;
   Seam &live = hand;
-  EXPECT_FALSE(live.take_key_press(KEY_ESC)) << "nothing pressed yet";
+  EXPECT_TRUE(live.frame_events().empty()) << "nothing reported yet";
 
-  note_key_event(KEY_ESC);
-  note_key_event(KEY_ESC | KEY_RELEASED);
-  EXPECT_TRUE(live.take_key_press(KEY_ESC)) << "pressed and released between two frames";
-  EXPECT_FALSE(live.take_key_press(KEY_ESC)) << "taken once";
+  ::mouse_x = 150, ::mouse_y = 140;
+  note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
+  note_key_event(KEY_BACKSPACE);
+  int scancode = KEY_BACKSPACE;
+  EXPECT_EQ(note_typed(8, &scancode), 0) << "the library's own buffer takes nothing";
+  note_key_event(KEY_BACKSPACE);  // held: the X server's detectable repeat
+  scancode = KEY_BACKSPACE;
+  note_typed(8, &scancode);
+  std::vector<InputEvent> got = live.frame_events();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_TRUE(got[0].is(InputKind::ButtonDown) && got[0].x == 150 && got[0].y == 140 && got[0].on_picture);
+  EXPECT_TRUE(got[1].went_down(KEY_BACKSPACE) && got[1].ch == 8);
+  EXPECT_TRUE(got[2].is(InputKind::KeyRepeat) && got[2].scancode == KEY_BACKSPACE && got[2].ch == 8);
 
-  note_key_event(KEY_ESC);
-  for (int repeat = 0; repeat < 5; ++repeat) note_key_event(KEY_ESC);
-  EXPECT_TRUE(live.take_key_press(KEY_ESC)) << "held, repeating";
-  for (int repeat = 0; repeat < 5; ++repeat) note_key_event(KEY_ESC);
-  EXPECT_FALSE(live.take_key_press(KEY_ESC)) << "still held: its repeats are no new press";
-  note_key_event(KEY_ESC | KEY_RELEASED);
-  EXPECT_FALSE(live.take_key_press(KEY_ESC)) << "let go: no press";
-
-  note_key_event(KEY_ESC);
-  note_key_event(KEY_ESC | KEY_RELEASED);
-  note_key_event(KEY_ESC);
-  note_key_event(KEY_ESC | KEY_RELEASED);
-  EXPECT_TRUE(live.take_key_press(KEY_ESC)) << "two taps between two frames";
-  EXPECT_FALSE(live.take_key_press(KEY_ESC)) << "count as one";
-
-  note_key_event(KEY_ESC);
-  note_key_event(KEY_ESC | KEY_RELEASED);
-  live.forget_presses();
-  EXPECT_FALSE(live.take_key_press(KEY_ESC)) << "forgotten when a screen returns";
-  EXPECT_FALSE(live.take_key_press(KEY_A)) << "a key the seam does not watch is never a press";
+  ::mouse_x = 300;
+  note_mouse_event(MOUSE_FLAG_LEFT_UP);
+  note_key_event(KEY_BACKSPACE | KEY_RELEASED);
+  note_focus_lost();
+  note_focus_gained();
+  got = live.frame_events();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_TRUE(got[0].is(InputKind::ButtonUp) && got[0].x == 300 && got[0].y == 140);
+  EXPECT_TRUE(got[1].came_up(KEY_BACKSPACE));
+  EXPECT_TRUE(got[2].is(InputKind::FocusLost));
+  EXPECT_TRUE(got[3].is(InputKind::FocusGained));
+  EXPECT_TRUE(live.frame_events().empty()) << "each report given once";
 }
 
 }  // namespace

@@ -156,16 +156,18 @@ TEST_F(MenuTest, ThePointerFollowsTheMouseWhileTheButtonIsHeld) {
 // A press held on a board's name opens it at the frame after the press, once:
 // the menu opened next with the button still down over the same name takes
 // no press from it, and a new press there opens the board again.
-TEST_F(MenuTest, AHeldPressOpensOnceAndIsNoPressOnTheNextScreen) {
+TEST_F(MenuTest, AHeldPressOpensOnceAtItsReleaseAndIsNoPressOnTheNextScreen) {
   ScriptedSeam player;
-  player.move(700, 20).idle().press(140, 166).idle(4);
+  player.move(700, 20).idle().press(140, 166).idle(4).release().idle();
   EXPECT_EQ(run_main_menu(), Next::play(1));
-  EXPECT_EQ(player.step(), 2) << "acted at the frame after the press (step 2), the button still down";
-  player.release().idle().key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0)) << "the held button opened nothing on the next menu";
+  EXPECT_EQ(player.step(), 7) << "acted when the button came up (step 7), not while it was held";
+  // Pressed on Plus, held while Return opens the board with the focus
+  // (Small Cross), and let go on the next menu: that menu opens nothing.
   ScriptedSeam again;
-  again.idle().press(140, 166).release().idle(2);
-  EXPECT_EQ(run_main_menu(), Next::play(1));
+  again.idle().press(140, 166).type(KEY_ENTER, 13).idle(2);
+  EXPECT_EQ(run_main_menu(), Next::play(0));
+  again.release().idle(2).key_down(KEY_ESC, true);
+  EXPECT_EQ(run_main_menu(), Next::exit(0)) << "the button let go on Plus in the next menu opened nothing";
 }
 
 TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "screenkit/next.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
+#include "tests/support/stand_ins.h"
 
 namespace {
 
@@ -75,15 +77,14 @@ BITMAP *snapshot() {
   return copy;
 }
 
-// Esc leaves at the frame after its press, without waiting for the release;
-// the main menu, which Esc ends, shown next with the key still held, does
-// not take that press as its own, and ends only at a new one.
-TEST_F(PlayScreen, EscHeldLeavesForTheMenuAtOnceAndTheMenuDoesNotTakeItAgain) {
+// Esc held leaves when it comes up, so the main menu, which Esc ends, shown
+// next, never sees it, and ends only at a new press.
+TEST_F(PlayScreen, EscHeldLeavesForTheMenuWhenLetGoAndTheMenuDoesNotTakeItAgain) {
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle();
   seam.key_down(KEY_ESC, true).idle();  // step 6: a new press
   EXPECT_EQ(run_play(PLUS), Next::main_menu());
-  EXPECT_EQ(seam.step(), 1) << "left at the press";
+  EXPECT_EQ(seam.step(), 4) << "left when Esc came up";
   EXPECT_EQ(run_main_menu(), Next::exit(0));
   EXPECT_EQ(seam.step(), 6) << "the menu ended before the new press";
 }
@@ -106,7 +107,7 @@ struct ButtonCase {
   Next next;
 };
 
-TEST_F(PlayScreen, ButtonsActWhereThePressBegan) {
+TEST_F(PlayScreen, ButtonsActAtTheReleaseWhereThePressBegan) {
   const ButtonCase cases[] = {
       {58, 530, 58, 530, Next::main_menu()},  {178, 562, 178, 562, Next::main_menu()},
       {58, 530, 300, 300, Next::main_menu()}, {358, 530, 358, 530, Next::exit(1)},
@@ -118,7 +119,7 @@ TEST_F(PlayScreen, ButtonsActWhereThePressBegan) {
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).press(c.press_x, c.press_y).release_at(c.release_x, c.release_y);
     EXPECT_EQ(run_play(PLUS), c.next);
-    EXPECT_EQ(seam.step(), 1) << "acted at the press";
+    EXPECT_EQ(seam.step(), 2) << "acted at the release";
     EXPECT_NE(assets().sprites.exit_button, nullptr);  // nothing freed on the way out
   }
 }
@@ -264,16 +265,13 @@ class PlayScreenMoves : public PlayScreen {
  protected:
   void SetUp() override {
     PlayScreen::SetUp();
-    saved_pointer_ = assets().sprites.pointer;
-    assets().sprites.pointer = create_bitmap(1, 1);
-    clear_to_color(assets().sprites.pointer, bitmap_mask_color(assets().sprites.pointer));
+    pointer_.emplace();
   }
   void TearDown() override {
-    destroy_bitmap(assets().sprites.pointer);
-    assets().sprites.pointer = saved_pointer_;
+    pointer_.reset();
     PlayScreen::TearDown();
   }
-  BITMAP *saved_pointer_ = nullptr;
+  std::optional<InvisiblePointer> pointer_;
 };
 
 // Whether `target` shows the sprite `which` on the cell.
@@ -332,7 +330,7 @@ TEST_F(PlayScreenMoves, GamesPlayedToTheEndGoToTheRanking) {
     seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) { set_clock(125, 2); });
     for (const auto &k : c.clicks) click_cell(seam, k.first, k.second);
     EXPECT_EQ(run_play_layout(c.board, path.c_str()), Next::ranking(FinishedGame{c.board, 125, c.pegs_left, ""}));
-    EXPECT_EQ(seam.step(), 2 * int(c.clicks.size())) << "ended at the last click's press";
+    EXPECT_EQ(seam.step(), 2 * int(c.clicks.size()) + 1) << "ended at the last click's release";
     EXPECT_EQ(clock_seconds(), 0) << "the clock starts again for the next board";
     EXPECT_EQ(clock_minutes(std::numeric_limits<int>::max()), 0);
   }

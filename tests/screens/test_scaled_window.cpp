@@ -30,16 +30,10 @@ class ScaledWindow : public ::testing::Test {
 // the game does.
 class WindowMouse : public ScriptedSeam {
  public:
-  WindowMouse() { Seam::forget_presses(); }
+  WindowMouse() { Seam::take_events(); }
   ~WindowMouse() override { ::mouse_b = 0; }
   int mouse_x() override { return Seam::mouse_x(); }
   int mouse_y() override { return Seam::mouse_y(); }
-  int mouse_b() override { return ::mouse_b; }
-  bool take_press(Press &press) override { return Seam::take_press(press); }
-  void forget_presses() override {
-    ScriptedSeam::forget_presses();
-    Seam::forget_presses();
-  }
   // A click at window pixel (wx, wy), then Esc.
   WindowMouse &click_window(int wx, int wy) {
     then([=](State &) {
@@ -54,6 +48,14 @@ class WindowMouse : public ScriptedSeam {
     });
     idle().key_down(KEY_ESC, true);
     return *this;
+  }
+
+ protected:
+  // The library's reports of the mouse, then the script's keys.
+  std::vector<InputEvent> take_events() override {
+    std::vector<InputEvent> events = Seam::take_events();
+    for (const InputEvent &e : ScriptedSeam::take_events()) events.push_back(e);
+    return events;
   }
 };
 

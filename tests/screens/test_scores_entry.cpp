@@ -19,6 +19,7 @@
 #include "screenkit/next.h"
 #include "screens/play/board.h"
 #include "screens/play/clock.h"
+#include "screens/presentation/info.h"
 #include "screens/scores/name_entry.h"
 #include "screens/scores/score_list.h"
 #include "screens/scores/scores_layout.h"
@@ -192,15 +193,21 @@ TEST_F(NameEntryScreen, TypedNameAndCaretAsDrawn) {
   EXPECT_GT(name_ink(assets().back_buffer), pad_only + 20);
 }
 
-// Return as the first key keeps the name signed last; keys typed before the
-// entry opened (while the last move was made) are not taken.
+// Return as the first key keeps the name signed last; a key typed before
+// the entry opened (in the frame the screen before was left) is not taken.
 TEST_F(NameEntryScreen, ReturnFirstKeepsTheLastName) {
   for (const char *last : {"", "EARLIER"}) {
     SCOPED_TRACE(last);
     ScriptedSeam player;
-    player.type(KEY_Q, 'q').idle(2).type(KEY_ENTER, 13);
+    // The instructions' MENU button clicked, then Q, between two frames.
+    player.idle().then([](ScriptedSeam::State &st) {
+      st.tapped_at.push_back({600, 545});
+      st.typed.push_back(KEY_Q << 8 | 'q');
+    });
+    ASSERT_EQ(run_instructions(), Next::main_menu());
+    player.idle(2).type(KEY_ENTER, 13);
     EXPECT_EQ(run_name_entry(PUZZLE_GAME, last), Next::results(signed_as(PUZZLE_GAME, last), true));
-    EXPECT_EQ(player.pauses(), 3);
+    EXPECT_EQ(player.pauses(), 4);
   }
 }
 
@@ -378,9 +385,9 @@ TEST_F(GameEnding, HintedGameIsNotRankedAndTheResultsSaySo) {
   }
 }
 
-// Esc while the caret waits leaves for the menu at once, and the menu does
-// not take the Esc still held as its own (it would end the game); Esc held
-// as Return ends the name leaves too. Neither keeps the game. Esc pressed
+// Esc while the caret waits leaves for the menu when it comes up, so the
+// menu never takes it as its own (it would end the game); Esc held as
+// Return ends the name leaves too. Neither keeps the game. Esc pressed
 // while typing is only an ignored key.
 TEST_F(GameEnding, EscLeavesForTheMenuAndKeepsNothing) {
   spit(boards[0].scorefile, "OLD\t1\t50\n");
@@ -389,7 +396,7 @@ TEST_F(GameEnding, EscLeavesForTheMenuAndKeepsNothing) {
     ScriptedSeam player;
     player.idle(3).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle(2);
     EXPECT_EQ(run_name_entry(PUZZLE_GAME, "EARLIER"), Next::main_menu());
-    EXPECT_EQ(player.step(), 3) << "left at the first frame after the press";
+    EXPECT_EQ(player.step(), 6) << "left when Esc came up";
   }
   {
     SCOPED_TRACE("the same through the game's screens");
@@ -625,4 +632,23 @@ TEST_F(GameEnding, ResultsGreetTheNameSignedLast) {
     EXPECT_TRUE(results_show(assets().back_buffer, FinishedGame{board, 40, 2, "ANNA"}));
     EXPECT_EQ(slurp(boards[board].scorefile), c.list_after);
   }
+}
+
+// Return held to end the name, repeating as the keyboard does, and let go
+// on the results: the results stay, their focused button (MENU) never
+// pressed by the repeats or the release.
+TEST_F(GameEnding, ReturnHeldToEndTheNameLeavesTheResultsShown) {
+  unlink(boards[0].scorefile);
+  ScriptedSeam player;
+  player.move(AWAY_X, AWAY_Y).type_all(keys("ab"));
+  player.then([](ScriptedSeam::State &st) {
+    st.down.insert(KEY_ENTER);
+    st.typed.push_back(code(KEY_ENTER, 13));
+  });
+  for (int i = 0; i < 8; ++i)
+    player.then([](ScriptedSeam::State &st) { st.typed.push_back(code(KEY_ENTER, 13)); });
+  player.key_down(KEY_ENTER, false).idle(3);
+  ASSERT_EQ(run_game_from(Next::ranking(PUZZLE_GAME)), "running");
+  EXPECT_TRUE(results_show(assets().back_buffer, signed_as(PUZZLE_GAME, "AB")));
+  EXPECT_EQ(slurp(boards[0].scorefile), "AB\t1\t47\n");
 }

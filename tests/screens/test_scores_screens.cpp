@@ -226,9 +226,9 @@ TEST_F(ScoreScreens, ResultsClickActsWhereItWasMade) {
   }
 }
 
-// Esc leaves at the first frame, before any pause; the menu that opens
-// does not take the Esc still held as a new press (it would end the game).
-TEST_F(ScoreScreens, EscLeavesAtOnceAndTheMenuDoesNotTakeItAgain) {
+// Esc held as the screen opens leaves when it comes up, so the menu that
+// opens never takes it as a new press (it would end the game).
+TEST_F(ScoreScreens, EscHeldLeavesWhenLetGoAndTheMenuDoesNotTakeItAgain) {
   struct EscCase {
     const char *what;
     std::function<Next()> screen;
@@ -244,7 +244,7 @@ TEST_F(ScoreScreens, EscLeavesAtOnceAndTheMenuDoesNotTakeItAgain) {
       ScriptedSeam player;
       player.key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false);
       EXPECT_EQ(c.screen(), Next::main_menu());
-      EXPECT_EQ(player.pauses(), 0);
+      EXPECT_EQ(player.pauses(), 3) << "left when Esc came up";
     }
     ScriptedSeam player;
     player.key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle(2);
@@ -274,13 +274,13 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
 // ---------------------------------------------------------------------------
 // High-score browser.
 
-// One frame of the browser, the mouse out of the way, then Esc. The frame
-// ends in the 16 ms pause that every screen takes.
+// One frame of the browser, the mouse out of the way, then Esc, down and
+// up. Each frame ends in the 16 ms pause that every screen takes.
 void one_browser_frame(int board, bool with_replay) {
   ScriptedSeam player;
   player.move(780, 20).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
   EXPECT_EQ(run_high_scores(board, with_replay, -1), Next::main_menu());
-  EXPECT_EQ(player.pause_ms(), std::vector<int>{16});
+  EXPECT_EQ(player.pause_ms(), (std::vector<int>{16, 16}));
 }
 
 struct Shown {
@@ -509,7 +509,7 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
       ScriptedSeam player;
       player.move(780, 20).idle(5).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
       EXPECT_EQ(run_high_scores(board, true, -1), Next::main_menu());
-      EXPECT_EQ(player.pause_ms(), std::vector<int>(6, 16));
+      EXPECT_EQ(player.pause_ms(), std::vector<int>(7, 16));
     }
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, empty, 150, 155, 799, 525), 0) << "no rows";
     EXPECT_EQ(describe(click_outcome([] { return run_high_scores(6, true, -1); }, 60, 350)),
@@ -558,7 +558,7 @@ TEST_F(ScoreScreens, ResultsOfAGameWithoutAPlaceShowNoCardWhileTheListIsBusy) {
   int ink = -1;
   ScriptedSeam player;
   player.move(120, 110).idle(3).then([&](ScriptedSeam::State &) { ink = note_ink(assets().back_buffer); });
-  player.key_down(KEY_ESC, true);
+  player.key_down(KEY_ESC, true).key_down(KEY_ESC, false);
   EXPECT_EQ(run_results(game_on(0, 80, 1, "LATE"), false), Next::main_menu());
   EXPECT_EQ(ink, 0) << "no card for a result that is not being saved";
   other_window.reset();

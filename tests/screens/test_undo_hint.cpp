@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "screens/play/play_screen.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
+#include "tests/support/stand_ins.h"
 
 namespace {
 
@@ -61,19 +63,16 @@ class UndoHint : public ::testing::Test {
     testenv::start_game();
     reset_clock();
     reset_focus();
-    saved_pointer_ = assets().sprites.pointer;
-    assets().sprites.pointer = create_bitmap(1, 1);
-    clear_to_color(assets().sprites.pointer, bitmap_mask_color(assets().sprites.pointer));
+    pointer_.emplace();
   }
   void TearDown() override {
-    destroy_bitmap(assets().sprites.pointer);
-    assets().sprites.pointer = saved_pointer_;
+    pointer_.reset();
     reset_clock();
   }
 
   static std::string write_layout(const std::vector<std::string> &rows) { return testenv::write_layout(rows); }
 
-  BITMAP *saved_pointer_ = nullptr;
+  std::optional<InvisiblePointer> pointer_;
 };
 
 // Pixels of the cell at (x, y) that differ from the sprite's (its masked

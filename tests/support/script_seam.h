@@ -4,20 +4,20 @@
 // The script is a list of steps. Step 0 applies when the seam is installed;
 // each pause at the end of a frame applies the next one. State carries over
 // from step to step (a button pressed stays down until a step releases it).
-// A step that puts the left button down makes a press where the mouse is,
-// and one that puts a key down a press of that key, as the library's input
-// thread reports them to the live seam; the screen takes them at its next
-// frame. A screen that pauses past the last step throws ScriptEnded, so a
-// test never hangs.
+// What a step changes becomes the player's events, as the library would
+// report them, and the screen takes them at its next frame: the button
+// going down or up where the pointer is, keys going down or up, and each
+// key typed. A screen that pauses past the last step throws ScriptEnded, so
+// a test never hangs.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
-#include <deque>
-#include <optional>
 
 #include "display/seam.h"
 
@@ -27,12 +27,18 @@ struct ScriptEnded : std::runtime_error {
 
 class ScriptedSeam : public Seam {
  public:
+  struct Point {
+    int x, y;
+  };
   struct State {
     int mx = 0, my = 0, mb = 0;
     std::set<int> down;      // scan codes held
-    std::deque<int> typed;   // keyboard buffer: scancode << 8 | ascii
+    // Keys typed in this step (scancode << 8 | character): a key not held
+    // goes down, types and comes up; a key held repeats.
+    std::deque<int> typed;
     std::vector<int> tapped;             // keys pressed and let go in this step
-    std::vector<Press> tapped_at;        // left-button presses let go in this step
+    std::vector<Point> tapped_at;        // left-button presses let go in this step
+    std::vector<InputEvent> events;      // events in this step's own order, before the rest
   };
   using Step = std::function<void(State &)>;
 
@@ -63,14 +69,14 @@ class ScriptedSeam : public Seam {
   ScriptedSeam &release_at(int px, int py) {
     return then([=](State &st) { st.mb &= ~1; st.mx = px; st.my = py; });
   }
-  // Press, then release at the next pause or poll.
+  // Press, then release at the next pause.
   ScriptedSeam &click(int px, int py) { return press(px, py).release(); }
   ScriptedSeam &key_down(int scancode, bool down) {
     return then([=](State &st) {
       if (down) st.down.insert(scancode); else st.down.erase(scancode);
     });
   }
-  // A key typed into the keyboard buffer.
+  // A key typed: it goes down, types `ascii` and comes up.
   ScriptedSeam &type(int scancode, int ascii) {
     return then([=](State &st) { st.typed.push_back((scancode << 8) | (ascii & 0xff)); });
   }
@@ -86,6 +92,10 @@ class ScriptedSeam : public Seam {
   ScriptedSeam &type_all(const std::vector<int> &codes) {
     return then([=](State &st) { for (int c : codes) st.typed.push_back(c); });
   }
+  // Events exactly as given, in one step (between two frames).
+  ScriptedSeam &events(const std::vector<InputEvent> &list) {
+    return then([=](State &st) { st.events.insert(st.events.end(), list.begin(), list.end()); });
+  }
 
   // --- what the screen did -------------------------------------------------
   int step() const { return step_; }
@@ -94,48 +104,66 @@ class ScriptedSeam : public Seam {
   State &state() { return state_; }
 
   // --- the seam --------------------------------------------------------------
-  bool key_down(int scancode) override { return state_.down.count(scancode) != 0; }
   int mouse_x() override { return state_.mx; }
   int mouse_y() override { return state_.my; }
-  int mouse_b() override { return state_.mb; }
-  bool take_press(Press &press) override {
-    if (!pressed_) return false;
-    press = *pressed_;
-    pressed_.reset();
-    return true;
-  }
-  bool take_key_press(int scancode) override { return key_presses_.erase(scancode) != 0; }
-  void forget_presses() override {
-    pressed_.reset();
-    key_presses_.clear();
-  }
-  bool keypressed() override { return !state_.typed.empty(); }
-  int readkey() override {
-    if (state_.typed.empty()) throw std::logic_error("readkey with nothing typed");
-    int k = state_.typed.front();
-    state_.typed.pop_front();
-    return k;
-  }
-  void clear_keybuf() override { state_.typed.clear(); }
   void pause(int ms) override {
     pause_ms_.push_back(ms);
     advance();
   }
 
+ protected:
+  std::vector<InputEvent> take_events() override { return std::exchange(pending_, {}); }
+
  private:
-  // Applies step i and notes the presses it made: presses not taken yet
-  // merge into one, at the place of the last, as the live seam's do.
+  // Applies step i and turns what it changed into events.
   void apply(size_t i) {
     const int buttons_before = state_.mb;
     const std::set<int> down_before = state_.down;
     state_.tapped.clear();
     state_.tapped_at.clear();
+    state_.events.clear();
     steps_[i](state_);
-    for (const Press &p : state_.tapped_at) pressed_ = p;
-    if ((state_.mb & 1) && !(buttons_before & 1)) pressed_ = Press{state_.mx, state_.my};
+    auto add = [&](const InputEvent &e) { pending_.push_back(e); };
+    for (const InputEvent &e : state_.events) add(e);
+    for (const Point &p : state_.tapped_at) {
+      add(InputEvent::button(InputKind::ButtonDown, p.x, p.y));
+      add(InputEvent::button(InputKind::ButtonUp, p.x, p.y));
+    }
+    if ((state_.mb & 1) && !(buttons_before & 1)) add(InputEvent::button(InputKind::ButtonDown, state_.mx, state_.my));
+    if (!(state_.mb & 1) && (buttons_before & 1)) add(InputEvent::button(InputKind::ButtonUp, state_.mx, state_.my));
+    std::set<int> went_down;
     for (int k : state_.down)
-      if (!down_before.count(k)) key_presses_.insert(k);
-    for (int k : state_.tapped) key_presses_.insert(k);
+      if (!down_before.count(k)) {
+        add(InputEvent::key(InputKind::KeyDown, k));
+        went_down.insert(k);
+      }
+    while (!state_.typed.empty()) {
+      const int code = state_.typed.front();
+      state_.typed.pop_front();
+      const int k = code >> 8, ch = code & 0xff;
+      const bool held = state_.down.count(k) != 0;
+      if (held && went_down.erase(k)) {
+        // The key that went down in this step types this.
+        for (auto e = pending_.rbegin(); e != pending_.rend(); ++e)
+          if (e->went_down(k)) {
+            e->ch = ch;
+            break;
+          }
+        continue;
+      }
+      if (held) {
+        add(InputEvent::key(InputKind::KeyRepeat, k, ch));
+        continue;
+      }
+      add(InputEvent::key(InputKind::KeyDown, k, ch));
+      add(InputEvent::key(InputKind::KeyUp, k));
+    }
+    for (int k : state_.tapped) {
+      add(InputEvent::key(InputKind::KeyDown, k));
+      add(InputEvent::key(InputKind::KeyUp, k));
+    }
+    for (int k : down_before)
+      if (!state_.down.count(k)) add(InputEvent::key(InputKind::KeyUp, k));
   }
   void advance() {
     if (static_cast<size_t>(step_ + 1) >= steps_.size()) throw ScriptEnded();
@@ -147,6 +175,5 @@ class ScriptedSeam : public Seam {
   State state_;
   int step_ = 0;
   std::vector<int> pause_ms_;
-  std::optional<Press> pressed_;  // a press not taken yet
-  std::set<int> key_presses_;     // keys pressed and not taken yet
+  std::vector<InputEvent> pending_;  // events made and not taken yet
 };

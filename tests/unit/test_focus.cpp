@@ -26,9 +26,15 @@ TEST(FocusKey, EachKeyAndItsShiftedForm) {
       {KEY_ESC, 27, false, FocusKey::None},       {KEY_A, 'a', false, FocusKey::None},
       {KEY_1, '1', false, FocusKey::None},        {KEY_BACKSPACE, 8, false, FocusKey::None},
   };
-  for (const KeyCase &c : cases)
-    EXPECT_EQ(focus_key(c.scancode << 8 | c.ascii, c.shifted), c.meaning)
-        << "scan code " << c.scancode << (c.shifted ? " with Shift" : "");
+  for (const KeyCase &c : cases) {
+    InputEvent e = InputEvent::key(InputKind::KeyDown, c.scancode, c.ascii);
+    e.mods = c.shifted ? MOD_SHIFT : 0;
+    EXPECT_EQ(focus_key(e), c.meaning) << "scan code " << c.scancode << (c.shifted ? " with Shift" : "");
+    e.kind = InputKind::KeyRepeat;
+    EXPECT_EQ(focus_key(e), c.meaning) << "held, it repeats: scan code " << c.scancode;
+    e.kind = InputKind::KeyUp;
+    EXPECT_EQ(focus_key(e), FocusKey::None) << "coming up asks nothing: scan code " << c.scancode;
+  }
 }
 
 TEST(FocusSteps, RingsGoRoundRowsStopAtTheirEnds) {

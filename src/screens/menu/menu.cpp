@@ -128,19 +128,8 @@ std::optional<Next> act_on(const MenuPlace &place) {
 class MainMenu : public FrameScreen {
  public:
   std::optional<Next> act(const FrameInput &in) override {
-    if (in.escape) return Next::exit(0);
-    if (in.click)
-      for (const MenuPlace &place : MENU_PLACES)
-        if (place.area.contains(in.click->x, in.click->y)) return act_on(place);
-    if (in.key == FocusKey::Press) {
-      if (std::optional<Next> next = act_on(MENU_PLACES[focus_])) return next;
-    }
-    if (in.key == FocusKey::Help) return Next::instructions();
-    const int moved = move_focus(focus_, in.key);
-    if (moved != focus_) {
-      focus_ = moved;
-      mark_changed();
-    }
+    for (const InputEvent &e : in.events)
+      if (std::optional<Next> next = on(e)) return next;
     return std::nullopt;
   }
 
@@ -158,6 +147,27 @@ class MainMenu : public FrameScreen {
   }
 
  private:
+  // One event, in its turn. Esc ends the game as it goes down, or at once
+  // when it was held as the menu opened (the Esc that ended the intro).
+  std::optional<Next> on(const InputEvent &e) {
+    if (e.went_down(KEY_ESC)) return Next::exit(0);
+    if (const std::optional<Click> click = clicks_.on(e)) {
+      for (const MenuPlace &place : MENU_PLACES)
+        if (place.area.contains(click->x, click->y)) return act_on(place);
+      return std::nullopt;
+    }
+    const FocusKey key = take_focus_key(e);
+    if (key == FocusKey::Press) return act_on(MENU_PLACES[focus_]);
+    if (key == FocusKey::Help) return Next::instructions();
+    const int moved = move_focus(focus_, key);
+    if (moved != focus_) {
+      focus_ = moved;
+      mark_changed();
+    }
+    return std::nullopt;
+  }
+
+  ClickTracker clicks_;
   int focus_ = MENU_FIRST_FOCUS;
 };
 

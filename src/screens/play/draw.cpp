@@ -19,6 +19,11 @@ void draw_board(BITMAP *target, const Grid &grid) {
     }
 }
 
+void draw_carried_peg(BITMAP *target, int x, int y) {
+  BITMAP *peg = assets().sprites.selected_peg;
+  draw_sprite(target, peg, x - peg->w / 2, y - peg->h / 2);
+}
+
 namespace {
 
 // Mixes `colour` into the pixel at (x, y) by `alpha` (0..1).

@@ -11,6 +11,10 @@
 // off-board cells draw nothing.
 void draw_board(BITMAP *target, const Grid &grid);
 
+// A peg picked up by the mouse and carried: the selected peg's picture
+// centred on (x, y), over whatever the board shows there.
+void draw_carried_peg(BITMAP *target, int x, int y);
+
 // The hint's marks: a warm amber ring, anti-aliased, round the peg to move,
 // and the same ring with a glowing dot in the hole it lands in.
 void draw_hint_marks(BITMAP *target, const Jump &jump);

@@ -88,17 +88,36 @@ struct PlayFocus {
   bool operator!=(const PlayFocus &o) const { return place != o.place || row != o.row || col != o.col; }
 };
 
-// The keys typed this frame that take a jump back (Backspace, Ctrl+Z) and
-// that ask for a hint (H).
-bool undo_key(int event) {
-  const int scancode = event >> 8, ascii = event & 0xff;
-  if (scancode == KEY_BACKSPACE) return true;
-  return scancode == KEY_Z && (ascii == 26 || io().key_down(KEY_LCONTROL) || io().key_down(KEY_RCONTROL));
+// The keys that take a jump back (Backspace, Ctrl+Z), that make again the
+// jump last taken back (Ctrl+Y, Ctrl+Shift+Z) and that ask for a hint (H);
+// held down, they act again at the keyboard's repeat pace.
+bool undo_key(const InputEvent &e) {
+  if (!e.pressing()) return false;
+  if (e.scancode == KEY_BACKSPACE) return true;
+  return e.scancode == KEY_Z && (e.mods & MOD_CTRL) && !(e.mods & MOD_SHIFT);
 }
-bool hint_key(int event) { return (event >> 8) == KEY_H; }
+bool redo_key(const InputEvent &e) {
+  if (!e.pressing() || !(e.mods & MOD_CTRL)) return false;
+  return e.scancode == KEY_Y || (e.scancode == KEY_Z && (e.mods & MOD_SHIFT));
+}
+bool hint_key(const InputEvent &e) { return e.pressing(KEY_H); }
+
+// The cell a picture pixel is on, if it is on the board.
+std::optional<PlayHit> cell_at(int px, int py) {
+  const PlayHit hit = play_hit(px, py);
+  if (hit.action != PlayAction::Board) return std::nullopt;
+  return hit;
+}
 
 // What the hint shows.
 enum class HintState { None, Thinking, Jump, NoWay, GaveUp };
+
+// One position of a game: before a jump, as the undo restores it, or after
+// one, as the redo does.
+struct Position {
+  Grid grid;
+  Selection selection;
+};
 
 class PlayScreen : public FrameScreen {
  public:
@@ -108,20 +127,9 @@ class PlayScreen : public FrameScreen {
       : board_(board), grid_(grid), opening_(grid), hint_table_(std::move(hint_table)) {}
 
   std::optional<Next> act(const FrameInput &in) override {
-    if (in.escape) return Next::main_menu();
-    for (const int event : in.typed) {
-      if (undo_key(event)) undo();
-      else if (hint_key(event)) ask_hint();
-    }
-    if (in.click) {
-      if (std::optional<Next> next = act_on(play_hit(in.click->x, in.click->y))) return next;
-    }
-    if (in.key == FocusKey::Press) {
-      if (std::optional<Next> next = act_on(focus_.hit())) return next;
-    }
-    const PlayFocus before = focus_;
-    focus_.move(grid_, in.key);
-    if (focus_ != before) mark_changed();
+    for (const InputEvent &e : in.events)
+      if (std::optional<Next> next = on(e)) return next;
+    follow_carried_peg(in.mx, in.my);
     think();
 
     seconds_ = clock_seconds();
@@ -135,16 +143,76 @@ class PlayScreen : public FrameScreen {
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(target, item(ITEM_PLAY_PICTURE), PLAY_PICTURE_X, PLAY_PICTURE_Y);
     for (const PlayButton &button : PLAY_BUTTONS) draw_sprite(target, button_picture(button.action), button.x, button.y);
-    draw_board(target, grid_);
+    if (carried_) {
+      // The carried peg has left its hole.
+      Grid shown = grid_;
+      cell(shown, carried_->row, carried_->col) = HOLE;
+      draw_board(target, shown);
+    } else {
+      draw_board(target, grid_);
+    }
     if (hint_ == HintState::Jump) draw_hint_marks(target, hint_jump_);
     draw_clock(target, seconds_, CLOCK_X, CLOCK_Y);
     shown_seconds_ = seconds_;
     const std::string message = hint_message();
     if (!message.empty()) draw_play_message(target, message.c_str());
     if (focus_shown()) focus_.draw(target);
+    if (carried_) draw_carried_peg(target, carried_x_, carried_y_);
   }
 
  private:
+  // One event, in its turn: Esc leads back to the menu when it comes up, and
+  // nothing else acts while it is down.
+  std::optional<Next> on(const InputEvent &e) {
+    if (escape_.leaves_on(e)) return Next::main_menu();
+    if (escape_.down()) return std::nullopt;
+    if (const std::optional<Click> click = clicks_.on(e)) return on_click(*click);
+    if (undo_key(e)) {
+      undo();
+    } else if (redo_key(e)) {
+      return redo();
+    } else if (hint_key(e)) {
+      ask_hint();
+    } else {
+      const FocusKey key = take_focus_key(e);
+      if (key == FocusKey::Press) return act_on(focus_.hit());
+      const PlayFocus before = focus_;
+      focus_.move(grid_, key);
+      if (focus_ != before) mark_changed();
+    }
+    return std::nullopt;
+  }
+
+  // A click acts where the button went down. A peg pressed and let go on
+  // another cell was dragged there: it jumps when it can land there, as if
+  // the two cells had been clicked in turn, and otherwise stays picked.
+  std::optional<Next> on_click(const Click &click) {
+    const PlayHit down = play_hit(click.x, click.y);
+    const std::optional<PlayHit> up = cell_at(click.up_x, click.up_y);
+    const bool dragged = down.action == PlayAction::Board && holds_peg(cell(grid_, down.row, down.col)) && up &&
+                         (up->row != down.row || up->col != down.col);
+    if (std::optional<Next> next = act_on(down)) return next;
+    if (!dragged) return std::nullopt;
+    if (!is_jump(grid_, GRID_SIDE, Jump{selection_.row, selection_.col, up->row, up->col})) return std::nullopt;
+    return act_on(*up);
+  }
+
+  // While the button is held on a peg and the pointer has left its cell,
+  // the peg is carried under the pointer.
+  void follow_carried_peg(int mx, int my) {
+    std::optional<PlayHit> carried;
+    if (const std::optional<Click> &at = clicks_.pressed_at(); clicks_.held() && at) {
+      const std::optional<PlayHit> from = cell_at(at->x, at->y), under = cell_at(mx, my);
+      if (from && holds_peg(cell(grid_, from->row, from->col)) &&
+          (!under || under->row != from->row || under->col != from->col))
+        carried = from;
+    }
+    const bool was = carried_.has_value();
+    if (carried.has_value() != was || (carried && (mx != carried_x_ || my != carried_y_))) mark_changed();
+    carried_ = carried;
+    carried_x_ = mx, carried_y_ = my;
+  }
+
   // What a click on `hit` (or a key's press) does: the screen that opens,
   // or nothing when the board goes on.
   std::optional<Next> act_on(const PlayHit &hit) {
@@ -156,14 +224,10 @@ class PlayScreen : public FrameScreen {
         if (move != Move::None) mark_changed();
         if (move == Move::Jump) {
           history_.push_back({before, selected});
+          undone_.clear();
           jumped(hit.row, hit.col);
         }
-        if (std::optional<FinishedGame> game = finished_game(grid_, board_, clock_seconds())) {
-          reset_clock();
-          game->hinted = hinted_;
-          return Next::ranking(*game);
-        }
-        break;
+        return game_end();
       }
       case PlayAction::Undo:
         undo();
@@ -186,13 +250,37 @@ class PlayScreen : public FrameScreen {
     return std::nullopt;
   }
 
+  // The game when the board is over: it goes to be ranked.
+  std::optional<Next> game_end() {
+    std::optional<FinishedGame> game = finished_game(grid_, board_, clock_seconds());
+    if (!game) return std::nullopt;
+    reset_clock();
+    game->hinted = hinted_;
+    return Next::ranking(*game);
+  }
+
   // Takes the last jump back: the grid and the selection as they were
   // before it. Nothing on the board as it was opened.
   void undo() {
     if (history_.empty()) return;
-    grid_ = history_.back().grid;
-    selection_ = history_.back().selection;
+    undone_.push_back({grid_, selection_});
+    back_to(history_.back());
     history_.pop_back();
+  }
+
+  // Makes again the jump last taken back, until a new jump is made.
+  std::optional<Next> redo() {
+    if (undone_.empty()) return std::nullopt;
+    history_.push_back({grid_, selection_});
+    back_to(undone_.back());
+    undone_.pop_back();
+    return game_end();
+  }
+
+  // The board as it was at `position`, the cursor on its selected peg.
+  void back_to(const Position &position) {
+    grid_ = position.grid;
+    selection_ = position.selection;
     if (selection_.flag) {
       focus_.place = PLAY_BOARD_PLACE;
       focus_.row = selection_.row;
@@ -301,12 +389,6 @@ class PlayScreen : public FrameScreen {
     return "";
   }
 
-  // One position before a jump, as the undo restores it.
-  struct Before {
-    Grid grid;
-    Selection selection;
-  };
-
   int board_;
   Grid grid_;
   Grid opening_;
@@ -315,7 +397,12 @@ class PlayScreen : public FrameScreen {
   PlayFocus focus_;
   int seconds_ = 0;
   int shown_seconds_ = -1;
-  std::vector<Before> history_;
+  std::vector<Position> history_;  // before each jump, for undo
+  std::vector<Position> undone_;   // after each jump taken back, for redo
+  EscapeKey escape_;
+  ClickTracker clicks_;
+  std::optional<PlayHit> carried_;  // the cell of the peg carried by the mouse
+  int carried_x_ = 0, carried_y_ = 0;
   bool hinted_ = false;
   std::unique_ptr<HintThinker> thinker_;  // made at the first hint, ended with the screen
   HintState hint_ = HintState::None;

@@ -31,16 +31,22 @@ class InfoScreen : public FrameScreen {
   explicit InfoScreen(Page page) : page_(page) {}
 
   std::optional<Next> act(const FrameInput &in) override {
-    if (in.escape) return Next::main_menu();
-    if (in.key == FocusKey::Press && act_on(INFO_PLACES[focus_].action)) return Next::main_menu();
-    const int moved = button_row_step(focus_, INFO_PLACE_COUNT, in.key);
-    if (moved != focus_) {
-      focus_ = moved;
-      mark_changed();
+    for (const InputEvent &e : in.events) {
+      if (escape_.leaves_on(e)) return Next::main_menu();
+      if (escape_.down()) continue;
+      if (const std::optional<Click> click = clicks_.on(e)) {
+        for (const InfoPlace &place : INFO_PLACES)
+          if (place.area.contains(click->x, click->y) && act_on(place.action)) return Next::main_menu();
+        continue;
+      }
+      const FocusKey key = take_focus_key(e);
+      if (key == FocusKey::Press && act_on(INFO_PLACES[focus_].action)) return Next::main_menu();
+      const int moved = button_row_step(focus_, INFO_PLACE_COUNT, key);
+      if (moved != focus_) {
+        focus_ = moved;
+        mark_changed();
+      }
     }
-    if (in.click)
-      for (const InfoPlace &place : INFO_PLACES)
-        if (place.area.contains(in.click->x, in.click->y) && act_on(place.action)) return Next::main_menu();
     return std::nullopt;
   }
 
@@ -64,6 +70,8 @@ class InfoScreen : public FrameScreen {
   }
 
   Page page_;
+  EscapeKey escape_;
+  ClickTracker clicks_;
   int focus_ = INFO_FIRST_FOCUS;
 };
 

@@ -42,7 +42,7 @@ inline constexpr TextLine INSTRUCTIONS_TEXT[] = {
     {270, 41, 22, 0, "Strategy Level (remove as many pegs as possible)"},
     {320, 41, 22, 0, "Strategy: To remove a peg click a peg and click the empty"},
     {350, 41, 22, 0, "space nearby in the same row. "},
-    {379, 41, 22, 0, "Undo: Backspace, Ctrl+Z or UNDO.   Hint: H or HINT."},
+    {379, 41, 22, 0, "Or drag the peg there.  Undo: Backspace or Ctrl+Z.  Redo: Ctrl+Y.  Hint: H."},
 };
 
 // A picture of the datafile at its place.

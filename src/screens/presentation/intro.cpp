@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "assets/resources.h"
-#include "display/seam.h"
 #include "kits/algif.h"
 #include "screenkit/frame.h"
 
@@ -106,26 +105,24 @@ class Intro : public FrameScreen {
   }
 
   std::optional<Next> act(const FrameInput &in) override {
-    // Any key ends it, F11 too (which also switches full screen, and never
-    // reaches the keyboard buffer).
-    if (!in.typed.empty() || in.escape || io().take_key_press(KEY_F11)) return Next::main_menu();
-    // The birds fly on every frame, but stay while Return is held (the
-    // Return that started the game from a terminal).
-    if (!io().key_down(KEY_ENTER)) mark_changed();
+    // Any key ends it as it goes down (F11 too, which also switches full
+    // screen), but Return: the animation stands while Return is held, and
+    // the intro ends when it comes up.
+    for (const InputEvent &e : in.events) {
+      if (e.went_down(KEY_ENTER)) return_held_ = true;
+      else if (e.is(InputKind::KeyDown)) return Next::main_menu();
+      else if (e.came_up(KEY_ENTER) && return_held_) return Next::main_menu();
+    }
+    if (!return_held_ || !frame_.prepared) next_frame();
     return std::nullopt;
   }
 
   void draw(BITMAP *target) override {
     const IntroAssets &intro = intro_assets();
-    const IntroStep step = intro_step(counter_);
-    if (step.background >= 0 && intro.backgrounds[step.background])
-      draw_sprite(target, intro.backgrounds[step.background], 0, 0);
-    if (step.restart_storm) start(storm);
+    if (frame_.background >= 0 && intro.backgrounds[frame_.background])
+      draw_sprite(target, intro.backgrounds[frame_.background], 0, 0);
     for (int k = 0; k < BIRD_COUNT; ++k)
-      wing_counters_[k] =
-          draw_bird(target, birds[k].period, wing_counters_[k], flock_x_, FLOCK_Y, birds[k].dx, birds[k].dy);
-    flock_x_ = advance_flock(flock_x_);
-    counter_ = step.next_counter;
+      draw_bird(target, birds[k].period, frame_.wing_counters[k], frame_.flock_x, FLOCK_Y, birds[k].dx, birds[k].dy);
   }
 
   BITMAP *canvas() override { return intro_assets().canvas; }
@@ -134,6 +131,33 @@ class Intro : public FrameScreen {
   int frame_ms() const override { return INTRO_FRAME_MS; }
 
  private:
+  // The animation's next frame: what it shows, and the counters moved on.
+  // The storm starts again with the second background.
+  void next_frame() {
+    const IntroStep step = intro_step(counter_);
+    frame_.prepared = true;
+    frame_.background = step.background;
+    if (step.restart_storm) start(storm);
+    for (int k = 0; k < BIRD_COUNT; ++k) {
+      frame_.wing_counters[k] = wing_counters_[k];
+      wing_counters_[k] = next_wing_counter(birds[k].period, wing_counters_[k]);
+    }
+    frame_.flock_x = flock_x_;
+    flock_x_ = advance_flock(flock_x_);
+    counter_ = step.next_counter;
+    mark_changed();
+  }
+
+  // What the frame shows.
+  struct Shown {
+    bool prepared = false;
+    int background = -1;  // -1: none new, the last picture stays under the birds
+    int wing_counters[BIRD_COUNT] = {};
+    int flock_x = 0;
+  };
+
+  Shown frame_;
+  bool return_held_ = false;
   int counter_ = 0;
   int wing_counters_[BIRD_COUNT] = {};
   int flock_x_ = FLOCK_START_X;
@@ -188,11 +212,5 @@ int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y,
 void run_intro() {
   load_intro();
   Intro intro;
-  // A key typed while the game was starting ends the intro before its first
-  // frame: the frame skeleton would drop it, as typed before a screen opened.
-  if (io().keypressed()) {
-    io().clear_keybuf();
-    return;
-  }
   run_frames(intro);
 }

@@ -60,21 +60,27 @@ class Browser : public FrameScreen {
   }
 
   std::optional<Next> act(const FrameInput &in) override {
-    if (in.escape) return Next::main_menu();
-    if (in.click)
-      for (const BrowserPlace &place : places_)
-        if (place.area.contains(in.click->x, in.click->y)) {
-          if (std::optional<Next> next = act_on(place)) return next;
-        }
-    if (in.key == FocusKey::Press) {
-      if (std::optional<Next> next = act_on(places_[focus_])) return next;
-    }
-    const int shown = board_step(board_, in.key);
-    if (shown != board_) return show_board(shown);
-    const int moved = button_row_step(focus_, focus_places_, in.key);
-    if (moved != focus_) {
-      focus_ = moved;
-      mark_changed();
+    for (const InputEvent &e : in.events) {
+      if (escape_.leaves_on(e)) return Next::main_menu();
+      if (escape_.down()) continue;
+      if (const std::optional<Click> click = clicks_.on(e)) {
+        for (const BrowserPlace &place : places_)
+          if (place.area.contains(click->x, click->y)) {
+            if (std::optional<Next> next = act_on(place)) return next;
+          }
+        continue;
+      }
+      const FocusKey key = take_focus_key(e);
+      if (key == FocusKey::Press) {
+        if (std::optional<Next> next = act_on(places_[focus_])) return next;
+      }
+      const int shown = board_step(board_, key);
+      if (shown != board_) return show_board(shown);
+      const int moved = button_row_step(focus_, focus_places_, key);
+      if (moved != focus_) {
+        focus_ = moved;
+        mark_changed();
+      }
     }
     read_rows_if_changed();
     return std::nullopt;
@@ -182,6 +188,8 @@ class Browser : public FrameScreen {
   std::vector<BrowserPlace> places_;  // those shown: PLAY AGAIN only with replay
   int focus_places_ = 0;              // the first places, the keyboard's
   int focus_ = BROWSER_FIRST_FOCUS;
+  EscapeKey escape_;
+  ClickTracker clicks_;
   bool rows_read_ = false;
   FileStamp stamp_;
   ScoreEntry rows_[SCORE_LIST_LENGTH] = {};

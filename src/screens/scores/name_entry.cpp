@@ -35,25 +35,10 @@ class NameEntry : public FrameScreen {
   }
 
   std::optional<Next> act(const FrameInput &in) override {
-    if (!typing_started_) {
-      if (in.escape || io().key_down(KEY_ESC)) return Next::main_menu();
-      if (in.typed.empty()) {
-        blink();
-        return std::nullopt;
-      }
-      typing_started_ = true;
-    }
-    for (const int event : in.typed) {
-      typing_.key(event);
-      if (typing_.finished) break;
-    }
-    mark_changed();
-    if (!typing_.finished) return std::nullopt;
-    // Esc held as the name is ended leaves without it.
-    if (io().key_down(KEY_ESC)) return Next::main_menu();
-    FinishedGame signed_game = game_;
-    signed_game.player = typing_.name;
-    return Next::results(signed_game, true);
+    for (const InputEvent &e : in.events)
+      if (std::optional<Next> next = on(e)) return next;
+    if (!typing_started_) blink();
+    return std::nullopt;
   }
 
   void draw(BITMAP *target) override {
@@ -78,6 +63,42 @@ class NameEntry : public FrameScreen {
   bool draws_pointer() const override { return false; }
 
  private:
+  // One event, in its turn. Before the first key Esc leaves; once typing,
+  // Esc is a key like any other, but one held as the name is ended leaves
+  // too, and the result is not stored. Either way the menu opens when Esc
+  // comes up.
+  std::optional<Next> on(const InputEvent &e) {
+    if (e.went_down(KEY_ESC)) esc_held_ = true;
+    if (e.came_up(KEY_ESC)) {
+      esc_held_ = false;
+      if (leaving_) return Next::main_menu();
+    }
+    if (leaving_ || !typed_key(e)) return std::nullopt;
+    if (!typing_started_) {
+      if (e.went_down(KEY_ESC)) {
+        leaving_ = true;
+        return std::nullopt;
+      }
+      typing_started_ = true;
+    }
+    typing_.key(e.scancode << 8 | (e.ch & 0xff));
+    mark_changed();
+    if (!typing_.finished) return std::nullopt;
+    if (esc_held_) {
+      leaving_ = true;
+      return std::nullopt;
+    }
+    FinishedGame signed_game = game_;
+    signed_game.player = typing_.name;
+    return Next::results(signed_game, true);
+  }
+
+  // A key that types (held, it types again): not a modifier, nor the
+  // window's own F11 and F10.
+  static bool typed_key(const InputEvent &e) {
+    return e.pressing() && e.scancode < KEY_MODIFIERS && e.scancode != KEY_F11 && e.scancode != KEY_F10;
+  }
+
   // One frame of the waiting caret.
   void blink() {
     Caret now;
@@ -98,6 +119,8 @@ class NameEntry : public FrameScreen {
   FinishedGame game_;
   NameTyping typing_;
   bool typing_started_ = false;
+  bool esc_held_ = false;
+  bool leaving_ = false;  // for the menu, once Esc comes up
   int blink_ = BLINK_START;
   Caret caret_ = Caret::Lit;
 };

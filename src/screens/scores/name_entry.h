@@ -15,7 +15,7 @@ struct NameTyping {
   bool finished = false; // Return, or any key once MAX_NAME_TYPED were taken
 
   NameTyping(const std::string &last_name, int text_x);
-  // One key event from the keyboard buffer (scan code << 8 | character).
+  // One key typed (scan code << 8 | character).
   // Letters are taken upper-case, digits and spaces as they are, Backspace
   // erases the last; anything else is ignored.
   void key(int event);

@@ -89,19 +89,25 @@ class Results : public FrameScreen {
       : game_(game), saver_(saves.start(game.board, entry_to_save(game, to_save))) {}
 
   std::optional<Next> act(const FrameInput &in) override {
-    if (in.escape) return Next::main_menu();
-    if (in.click)
-      for (const ResultsPlace &place : RESULTS_PLACES)
-        if (place.area.contains(in.click->x, in.click->y)) {
-          if (std::optional<Next> next = act_on(place.action)) return next;
-        }
-    if (in.key == FocusKey::Press) {
-      if (std::optional<Next> next = act_on(RESULTS_PLACES[focus_].action)) return next;
-    }
-    const int moved = button_row_step(focus_, RESULTS_PLACE_COUNT, in.key);
-    if (moved != focus_) {
-      focus_ = moved;
-      mark_changed();
+    for (const InputEvent &e : in.events) {
+      if (escape_.leaves_on(e)) return Next::main_menu();
+      if (escape_.down()) continue;
+      if (const std::optional<Click> click = clicks_.on(e)) {
+        for (const ResultsPlace &place : RESULTS_PLACES)
+          if (place.area.contains(click->x, click->y)) {
+            if (std::optional<Next> next = act_on(place.action)) return next;
+          }
+        continue;
+      }
+      const FocusKey key = take_focus_key(e);
+      if (key == FocusKey::Press) {
+        if (std::optional<Next> next = act_on(RESULTS_PLACES[focus_].action)) return next;
+      }
+      const int moved = button_row_step(focus_, RESULTS_PLACE_COUNT, key);
+      if (moved != focus_) {
+        focus_ = moved;
+        mark_changed();
+      }
     }
     // The result is saved on the saver's own thread: a look a frame.
     const Saving now = saver_.step();
@@ -155,6 +161,8 @@ class Results : public FrameScreen {
   FinishedGame game_;
   ResultSaver &saver_;
   Saving shown_ = saver_.state();  // the saving's state the picture shows
+  EscapeKey escape_;
+  ClickTracker clicks_;
   int focus_ = RESULTS_FIRST_FOCUS;
 };
 

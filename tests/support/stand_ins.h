@@ -1,0 +1,45 @@
+// Stand-ins a screen test puts in place of the game's own for as long as it
+// lives: an invisible pointer, so every cell can be read in the very frame
+// that handled a click wherever the mouse is, and an intro that plays no
+// sound (its pictures loaded).
+#pragma once
+
+#include <allegro.h>
+
+#include "assets/resources.h"
+#include "screens/presentation/intro.h"
+
+class InvisiblePointer {
+ public:
+  InvisiblePointer() : saved_(assets().sprites.pointer) {
+    BITMAP *none = create_bitmap(1, 1);
+    clear_to_color(none, bitmap_mask_color(none));
+    assets().sprites.pointer = none;
+  }
+  ~InvisiblePointer() {
+    destroy_bitmap(assets().sprites.pointer);
+    assets().sprites.pointer = saved_;
+  }
+  InvisiblePointer(const InvisiblePointer &) = delete;
+  InvisiblePointer &operator=(const InvisiblePointer &) = delete;
+
+ private:
+  BITMAP *saved_;
+};
+
+class SilentIntro {
+ public:
+  SilentIntro() : saved_(intro_audio) {
+    loaded_ = load_intro().empty();
+    intro_audio = {[](const SAMPLE *, int, int, int, int) {}, [](const SAMPLE *) {}};
+  }
+  ~SilentIntro() { intro_audio = saved_; }
+  SilentIntro(const SilentIntro &) = delete;
+  SilentIntro &operator=(const SilentIntro &) = delete;
+  // Every picture of the intro loaded.
+  bool loaded() const { return loaded_; }
+
+ private:
+  IntroAudio saved_;
+  bool loaded_ = false;
+};
