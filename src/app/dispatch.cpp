@@ -3,6 +3,9 @@
 #include <string>
 
 #include "assets/resources.h"
+#include "desktop/file_writes.h"
+#include "desktop/paths.h"
+#include "screens/play/kept_game.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
@@ -15,6 +18,10 @@ namespace {
 // presses Return, and the results greet; and the results being saved.
 struct RunState {
   std::string last_name;
+  // The files written beside the frames, and the unfinished games kept
+  // through them: the run ends only once every write is done.
+  FileWrites writes;
+  KeptGames kept{state_folder(), this_process().home, writes};
   // Results still being written when their screen was left: the run ends
   // only once they are (declared last, so they go first).
   SavesUnderWay saves;
@@ -26,7 +33,7 @@ Next run_screen(const Next &n, RunState &run) {
     case Screen::MainMenu:
       return run_main_menu();
     case Screen::Play:
-      return run_play(n.board);
+      return run_play(n.board, run.kept);
     case Screen::Instructions:
       return run_instructions();
     case Screen::Credits:

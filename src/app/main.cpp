@@ -18,6 +18,7 @@
 #include "desktop/monitors.h"
 #include "desktop/paths.h"
 #include "desktop/settings.h"
+#include "desktop/sound.h"
 #include "display/scale.h"
 #include "app/dispatch.h"
 #include "display/seam.h"
@@ -55,6 +56,12 @@ void remember_whole_steps(bool on) {
   write_settings(settings_path, remembered);
 }
 
+void remember_muted(bool muted) {
+  if (remembered.muted == muted) return;
+  remembered.muted = muted;
+  write_settings(settings_path, remembered);
+}
+
 // The saved choices, with those of this command line, which are saved.
 Settings choose_settings(const Options &options) {
   settings_path = settings_file();
@@ -66,6 +73,8 @@ Settings choose_settings(const Options &options) {
   if (options.window) chosen.full_screen = false;
   if (options.whole_steps) chosen.whole_steps = true;
   if (options.smooth) chosen.whole_steps = false;
+  if (options.mute) chosen.muted = true;
+  if (options.sound) chosen.muted = false;
   if (!(chosen == saved)) write_settings(settings_path, chosen);
   remembered = chosen;
   return chosen;
@@ -113,6 +122,9 @@ int main(int argc, char **argv) {
     allegro_message("Error initialising sound\n%s\n", allegro_error);
     install_sound(DIGI_NONE, MIDI_NONE, nullptr);
   }
+
+  mute_sound(settings.muted);
+  on_mute_change(remember_muted);
 
   set_color_depth(32);
   use_whole_steps(settings.whole_steps);

@@ -35,6 +35,10 @@ Options parse_options(int argc, const char *const *argv, bool *bad_scale) {
       o.whole_steps = true, o.smooth = false;
     } else if (std::strcmp(a, "--smooth") == 0) {
       o.smooth = true, o.whole_steps = false;
+    } else if (std::strcmp(a, "--mute") == 0) {
+      o.mute = true, o.sound = false;
+    } else if (std::strcmp(a, "--sound") == 0) {
+      o.sound = true, o.mute = false;
     }
   }
   return o;
@@ -42,6 +46,7 @@ Options parse_options(int argc, const char *const *argv, bool *bad_scale) {
 
 const char *usage_text() {
   return "Usage: hoplar [--fullscreen | --window] [--scale N] [--smooth | --whole-steps]\n"
+         "              [--mute | --sound]\n"
          "Hoplar, a peg-solitaire game: jump the pegs until one is left.\n"
          "\n"
          "  --fullscreen  start full screen; remembered for the next start\n"
@@ -53,6 +58,9 @@ const char *usage_text() {
          "  --whole-steps full screen or maximised, the picture grows by whole steps\n"
          "                only, every pixel crisp, the rest of the screen a margin;\n"
          "                remembered\n"
+         "  --mute        start without sound; remembered (M switches it on every\n"
+         "                screen but the name entry)\n"
+         "  --sound       start with sound; remembered\n"
          "  --help        show this help and end\n"
          "  --version     show the version and end\n"
          "\n"
@@ -69,13 +77,18 @@ const char *usage_text() {
          "  F11              full screen on and off, on every screen\n"
          "  F10              whole steps only (crisp pixels) or a picture that fills\n"
          "                   the screen, on every screen; remembered\n"
+         "  M                sound off or on, on every screen but the name entry;\n"
+         "                   remembered\n"
          "\n"
          "On a board (or its UNDO and HINT buttons):\n"
          "  drag a peg          onto the hole it jumps to: the same as two clicks\n"
          "  Backspace, Ctrl+Z   take back the last jump, one jump at a time\n"
          "  Ctrl+Y, Ctrl+Shift+Z   make again the jump last taken back\n"
          "  H                   a hint: the peg and the hole of a jump that still wins;\n"
-         "                      a game played with hints is not ranked\n";
+         "                      a game played with hints is not ranked\n"
+         "  P                   pause (the clock stops, the board is hidden) and play\n"
+         "                      on; the game pauses by itself when its window loses\n"
+         "                      the focus\n";
 }
 
 const char *version_text() { return "Hoplar " HOPLAR_VERSION "\n"; }

@@ -13,6 +13,8 @@ struct Options {
   bool window = false;       // --window: start in a window (the last one given wins)
   bool whole_steps = false;  // --whole-steps: enlarge a larger window by whole steps only
   bool smooth = false;       // --smooth: fill a larger window (the last one given wins)
+  bool mute = false;         // --mute: start without sound
+  bool sound = false;        // --sound: start with sound (the last one given wins)
 };
 
 // Reads argv[1..argc-1]. A --scale without a whole number from 1 to

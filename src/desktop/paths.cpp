@@ -31,6 +31,7 @@ const char *const GAME_FOLDERS[] = {"images", "sounds"};
 const char *const SCORE_FOLDER = "txtfiles";
 const char *const PLAYER_SUBFOLDER = "hoplar";
 const char *const DEFAULT_DATA_HOME = ".local/share";
+const char *const DEFAULT_STATE_HOME = ".local/state";
 constexpr mode_t PRIVATE_FOLDER = 0700;
 
 bool is_folder(const std::string &path) {
@@ -81,6 +82,14 @@ std::string player_folder(const Surroundings &s) {
   if (s.home.empty() || s.home[0] != '/') return "";
   return join(join(s.home, DEFAULT_DATA_HOME), PLAYER_SUBFOLDER);
 }
+
+std::string state_folder(const std::string &xdg_state_home, const std::string &home) {
+  if (!xdg_state_home.empty() && xdg_state_home[0] == '/') return join(xdg_state_home, PLAYER_SUBFOLDER);
+  if (home.empty() || home[0] != '/') return "";
+  return join(join(home, DEFAULT_STATE_HOME), PLAYER_SUBFOLDER);
+}
+
+std::string state_folder() { return state_folder(environment_value("XDG_STATE_HOME"), this_process().home); }
 
 Places choose_places(const Surroundings &s) {
   Places p;

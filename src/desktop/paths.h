@@ -42,6 +42,13 @@ std::string home_folder(const char *home_env, const char *account);
 // The player's own Hoplar folder, or empty when there is no home to put it in.
 std::string player_folder(const Surroundings &s);
 
+// The player's folder for what the game keeps between runs that is no score
+// (an unfinished game): ${XDG_STATE_HOME:-$HOME/.local/state}/hoplar, a
+// relative XDG_STATE_HOME ignored as the XDG rules say; empty without a home.
+std::string state_folder(const std::string &xdg_state_home, const std::string &home);
+// ... for this process.
+std::string state_folder();
+
 // True when FOLDER holds the installed game files: images/ and sounds/.
 bool holds_game_files(const std::string &folder);
 

@@ -12,6 +12,7 @@ const char *const SETTINGS_SUBPATH = "/hoplar/hoplar.conf";
 const char *const FULL_SCREEN_NAME = "fullscreen";
 const char *const SCALE_NAME = "scale";
 const char *const WHOLE_STEPS_NAME = "wholesteps";
+const char *const SOUND_NAME = "sound";
 // A settings file is a few lines: anything longer is read no further.
 constexpr size_t MAX_READ = 16 * 1024;
 
@@ -47,6 +48,9 @@ Settings parse_settings(const std::string &text, int max_scale) {
       bool &choice = name == FULL_SCREEN_NAME ? found.full_screen : found.whole_steps;
       if (value == "yes" || value == "true" || value == "1") choice = true;
       if (value == "no" || value == "false" || value == "0") choice = false;
+    } else if (name == SOUND_NAME) {
+      if (value == "off" || value == "no" || value == "0") found.muted = true;
+      if (value == "on" || value == "yes" || value == "1") found.muted = false;
     } else if (name == SCALE_NAME) {
       if (value == "auto") found.scale = 0;
       if (value.size() == 1 && value[0] >= '1' && value[0] <= '0' + max_scale) found.scale = value[0] - '0';
@@ -59,7 +63,7 @@ std::string settings_text(const Settings &chosen) {
   return std::string("# Hoplar's window, as last chosen. The game rewrites this file.\n") + FULL_SCREEN_NAME + "=" +
          (chosen.full_screen ? "yes" : "no") + "\n" + SCALE_NAME + "=" +
          (chosen.scale ? std::to_string(chosen.scale) : "auto") + "\n" + WHOLE_STEPS_NAME + "=" +
-         (chosen.whole_steps ? "yes" : "no") + "\n";
+         (chosen.whole_steps ? "yes" : "no") + "\n" + SOUND_NAME + "=" + (chosen.muted ? "off" : "on") + "\n";
 }
 
 Settings read_settings(const std::string &path, int max_scale) {

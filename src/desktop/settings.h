@@ -1,7 +1,7 @@
-// The player's window choices, kept for the next start in
+// The player's window and sound choices, kept for the next start in
 // ${XDG_CONFIG_HOME:-$HOME/.config}/hoplar/hoplar.conf: full screen or a
-// window, a scale asked for on the command line, and whole steps only
-// (crisp pixels) or a picture that fills a larger window. The file is small
+// window, a scale asked for on the command line, whole steps only (crisp
+// pixels) or a picture that fills a larger window, and sound on or off. The file is small
 // "name=value" lines; a hand-edited or damaged one gives what it can and
 // the defaults for the rest.
 #pragma once
@@ -12,8 +12,9 @@ struct Settings {
   bool full_screen = false;
   int scale = 0;  // 1 to MAX_SCALE as asked with --scale; 0: the game chooses
   bool whole_steps = false;  // a larger window enlarges by whole steps only
+  bool muted = false;        // the game plays no sound
   bool operator==(const Settings &o) const {
-    return full_screen == o.full_screen && scale == o.scale && whole_steps == o.whole_steps;
+    return full_screen == o.full_screen && scale == o.scale && whole_steps == o.whole_steps && muted == o.muted;
   }
 };
 

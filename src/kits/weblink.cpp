@@ -1,7 +1,8 @@
 // The desktop's own opener (xdg-open) shows the about page in the player's
 // browser. No shell is involved and the game never waits for it: a child
-// starts the opener as a grandchild and ends at once, so the opener belongs
-// to the system, not to the game.
+// starts a watcher and ends at once; the watcher starts the opener, waits
+// for it and writes how it ended into a pipe the game looks at between
+// frames. Watcher and opener belong to the system, not to the game.
 #include "kits/weblink.h"
 
 #include <fcntl.h>
@@ -24,6 +25,15 @@ namespace {
 
 const char *const OPENER = "xdg-open";
 constexpr int OPENER_NOT_STARTED = 127;
+
+// How the last opener ended, as the game learns it: the read end of its
+// watcher's pipe while the opener runs, and a failure not told yet. The web
+// link's one piece of state, owned here: screens only click the link.
+struct OpenerOutcome {
+  int pipe = -1;
+  bool failed = false;
+};
+OpenerOutcome last_opener;
 // How far descriptors are closed one by one where the kernel cannot close a range.
 constexpr long FALLBACK_FD_LIMIT = 65536;
 
@@ -73,15 +83,9 @@ std::string find_opener() {
 }  // namespace
 
 std::string web_address() {
-  std::string path;
-  char real[PATH_MAX];
-  if (realpath(ABOUT_PAGE, real)) {
-    path = real;
-  } else if (getcwd(real, sizeof real)) {
-    path = std::string(real) + "/" + ABOUT_PAGE;  // the browser will say it is missing
-  } else {
-    path = std::string("/") + ABOUT_PAGE;
-  }
+  // A page that is missing is still named: the browser will say so.
+  std::string path = about_page_path();
+  if (path[0] != '/') path = "/" + path;
   std::string address = "file://";
   for (unsigned char c : path) {
     if (unreserved(c)) {
@@ -96,26 +100,76 @@ std::string web_address() {
 }
 
 bool open_weblink(void) {
-  // Everything the grandchild needs is made before forking.
+  // Everything the watcher and the opener need is made before forking.
   const std::string opener = find_opener();
-  if (opener.empty()) return false;  // no xdg-open here: the link does nothing
+  if (opener.empty()) {
+    last_opener.failed = true;  // no xdg-open here: the player is told
+    return false;
+  }
   const std::string address = web_address();
   std::vector<char> arg0(OPENER, OPENER + std::strlen(OPENER) + 1), arg1(address.begin(), address.end());
   arg1.push_back('\0');
   char *const argv[] = {arg0.data(), arg1.data(), nullptr};
   const int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int outcome[2] = {-1, -1};
+  if (pipe2(outcome, O_CLOEXEC) != 0) outcome[0] = outcome[1] = -1;
 
   const pid_t child = fork();
   if (child == 0) {
-    const pid_t grandchild = fork();
-    if (grandchild == 0) become_opener(opener.c_str(), argv, devnull);
-    _exit(grandchild > 0 ? 0 : OPENER_NOT_STARTED);
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+      // The watcher: the opener's exit status, one byte (0 when it opened
+      // the page), then gone. Only async-signal-safe calls from here.
+      setsid();
+      const pid_t opening = fork();
+      if (opening == 0) become_opener(opener.c_str(), argv, devnull);
+      int status = 0;
+      unsigned char ended = OPENER_NOT_STARTED;
+      if (opening > 0) {
+        while (waitpid(opening, &status, 0) < 0 && errno == EINTR) {
+        }
+        ended = WIFEXITED(status) ? static_cast<unsigned char>(WEXITSTATUS(status)) : OPENER_NOT_STARTED;
+      }
+      if (outcome[1] >= 0) (void)!write(outcome[1], &ended, 1);
+      _exit(0);
+    }
+    _exit(watcher > 0 ? 0 : OPENER_NOT_STARTED);
   }
   if (devnull >= 0) close(devnull);
-  if (child < 0) return false;
+  if (outcome[1] >= 0) close(outcome[1]);
+  if (child < 0) {
+    if (outcome[0] >= 0) close(outcome[0]);
+    last_opener.failed = true;
+    return false;
+  }
+  if (last_opener.pipe >= 0) close(last_opener.pipe);
+  last_opener.pipe = outcome[0];
+  if (last_opener.pipe >= 0) fcntl(last_opener.pipe, F_SETFL, O_NONBLOCK);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return false;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool take_weblink_failure() {
+  if (last_opener.pipe >= 0) {
+    unsigned char ended = 0;
+    const ssize_t n = read(last_opener.pipe, &ended, 1);
+    if (n == 1 || n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+      close(last_opener.pipe);
+      last_opener.pipe = -1;
+      if (n == 1 && ended != 0) last_opener.failed = true;
+    }
+  }
+  const bool failed = last_opener.failed;
+  last_opener.failed = false;
+  return failed;
+}
+
+std::string about_page_path() {
+  char real[PATH_MAX];
+  if (realpath(ABOUT_PAGE, real)) return real;
+  if (getcwd(real, sizeof real)) return std::string(real) + "/" + ABOUT_PAGE;
+  return ABOUT_PAGE;
 }

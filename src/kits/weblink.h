@@ -17,3 +17,11 @@ std::string web_address();
 // keeps no child process and no thread for it, whatever the opener does.
 // Returns true when the opener was started; false without xdg-open on PATH.
 bool open_weblink(void);
+
+// Whether the page could not be opened, told once: no opener on PATH, or
+// the last opener ended saying it could not (no browser). A look, never a
+// wait: an opener still running has not failed yet.
+bool take_weblink_failure();
+
+// The about page's file, for a player who opens it by hand.
+std::string about_page_path();

@@ -1,7 +1,10 @@
 #include "screenkit/frame.h"
 
 #include "assets/resources.h"
+#include "kits/weblink.h"
+#include "screenkit/card.h"
 #include "display/present.h"
+#include "desktop/sound.h"
 #include "display/window.h"
 
 BITMAP *FrameScreen::canvas() { return assets().back_buffer; }
@@ -9,14 +12,20 @@ BITMAP *FrameScreen::canvas() { return assets().back_buffer; }
 namespace {
 
 // The frame's events: the window's own keys (F11, F10) act on the window
-// here and go on to the screen too (the intro ends on any key); a close
-// request ends the game.
-std::vector<InputEvent> frame_events() {
-  std::vector<InputEvent> events = io().frame_events();
-  for (const InputEvent &e : events) {
+// here and go on to the screen too (the intro ends on any key); M switches
+// the sound and is the skeleton's alone, but on a screen that takes typing;
+// a close request ends the game.
+std::vector<InputEvent> frame_events(const FrameScreen &running) {
+  std::vector<InputEvent> events;
+  for (const InputEvent &e : io().frame_events()) {
     if (e.is(InputKind::Close)) throw WindowClosed();
     if (e.went_down(KEY_F11)) switch_full_screen();
     if (e.went_down(KEY_F10)) switch_whole_steps();
+    if ((e.pressing(KEY_M) || e.came_up(KEY_M)) && !running.takes_typing()) {
+      if (e.went_down(KEY_M)) switch_sound();
+      continue;
+    }
+    events.push_back(e);
   }
   return events;
 }
@@ -26,6 +35,26 @@ struct Shown {
   bool drawn = false;
   int mx = 0, my = 0;
   bool focus = false;
+};
+
+// The game's word over the screen for a few seconds: the about page that
+// no browser could open, named so the player can open it by hand.
+struct Notice {
+  int ms_left = 0;
+  // Whether it came or went this frame (the picture changes).
+  bool follow(int frame_ms) {
+    if (take_weblink_failure()) {
+      ms_left = NOTICE_MS;
+      return true;
+    }
+    if (ms_left <= 0) return false;
+    ms_left -= frame_ms;
+    return ms_left <= 0;
+  }
+  void draw(BITMAP *target) const {
+    if (ms_left > 0)
+      draw_notice(target, "No web browser could open the about page.", "Open it yourself: " + about_page_path());
+  }
 };
 
 // The screen's picture as it last drew it, without the pointer: a frame
@@ -46,9 +75,10 @@ BITMAP *still_picture(BITMAP *like) {
 Next run_frames(FrameScreen &running) {
   io().screen_opens();
   Shown shown;
+  Notice notice;
   for (;;) {
     FrameInput in;
-    in.events = frame_events();
+    in.events = frame_events(running);
     follow_window();
     in.mx = io().mouse_x();
     in.my = io().mouse_y();
@@ -57,13 +87,15 @@ Next run_frames(FrameScreen &running) {
     if (std::optional<Next> next = running.act(in)) return *next;
 
     const bool pointer = running.draws_pointer();
-    const bool redraw = running.take_changed() || !shown.drawn || focus_shown() != shown.focus;
+    const bool noticed = notice.follow(running.frame_ms());
+    const bool redraw = running.take_changed() || !shown.drawn || focus_shown() != shown.focus || noticed;
     const bool pointer_moved = pointer && (in.mx != shown.mx || in.my != shown.my);
     if (redraw || pointer_moved || !window_shows_last_frame()) {
       BITMAP *picture = running.canvas();
       BITMAP *still = pointer ? still_picture(picture) : nullptr;
       if (redraw) {
         running.draw(picture);
+        notice.draw(picture);
         if (still) blit(picture, still, 0, 0, 0, 0, picture->w, picture->h);
       } else if (pointer_moved && still) {
         blit(still, picture, 0, 0, 0, 0, picture->w, picture->h);

@@ -94,6 +94,9 @@ class FrameScreen {
   // and the focus mark hides when the mouse moves; a screen that takes keys
   // as typing says no.
   virtual bool uses_focus_keys() const { return true; }
+  // The screen takes keys as typing, M among them (which elsewhere switches
+  // the sound).
+  virtual bool takes_typing() const { return false; }
   // The skeleton draws the game's pointer at the mouse.
   virtual bool draws_pointer() const { return true; }
   // The wait at the end of each frame.

@@ -17,6 +17,7 @@
 #include "screens/play/play_layout.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/intro.h"
+#include "tests/support/board_points.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/stand_ins.h"
@@ -25,11 +26,9 @@ namespace {
 
 using State = ScriptedSeam::State;
 
-constexpr int AWAY_X = 790, AWAY_Y = 590;
-constexpr int SMALL_CROSS = 0;
+using namespace testenv;  // cell_middle_x/y, PLAY_AWAY_X/Y
 
-int mid_x(int col) { return BOARD_X + CELL_PITCH * col + CELL_PITCH / 2; }
-int mid_y(int row) { return BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2; }
+constexpr int SMALL_CROSS = 0;
 
 // Row 7 from the centre: peg, peg, hole, peg, hole, then a peg apart: a
 // chain of two jumps that does not end the game.
@@ -52,8 +51,8 @@ std::string row7(int from = 7, int to = 13) {
   return shown;
 }
 
-InputEvent down_at(int row, int col) { return InputEvent::button(InputKind::ButtonDown, mid_x(col), mid_y(row)); }
-InputEvent up_at(int row, int col) { return InputEvent::button(InputKind::ButtonUp, mid_x(col), mid_y(row)); }
+InputEvent down_at(int row, int col) { return InputEvent::button(InputKind::ButtonDown, cell_middle_x(col), cell_middle_y(row)); }
+InputEvent up_at(int row, int col) { return InputEvent::button(InputKind::ButtonUp, cell_middle_x(col), cell_middle_y(row)); }
 InputEvent key(InputKind kind, int scancode, int ch = 0) { return InputEvent::key(kind, scancode, ch); }
 
 class Hands : public ::testing::Test {
@@ -82,7 +81,7 @@ Played play(const std::vector<std::string> &rows, const std::function<void(Scrip
   const std::string path = testenv::write_layout(rows);
   Played played;
   ScriptedSeam seam;
-  seam.move(AWAY_X, AWAY_Y).idle();
+  seam.move(PLAY_AWAY_X, PLAY_AWAY_Y).idle();
   script(seam, played);
   seam.idle(2);
   try {
@@ -114,7 +113,7 @@ TEST_F(Hands, EventsOfOneFrameActInTheOrderTheyHappened) {
   };
   for (const OrderCase &c : cases) {
     const Played p = play(CHAIN, [&](ScriptedSeam &s, Played &pl) {
-      s.click(mid_x(7), mid_y(7)).move(AWAY_X, AWAY_Y);
+      s.click(cell_middle_x(7), cell_middle_y(7)).move(PLAY_AWAY_X, PLAY_AWAY_Y);
       s.events(c.frame);
       look(s, pl);
     });
@@ -142,9 +141,9 @@ TEST_F(Hands, APegDraggedJumpsWhereItCanLand) {
   };
   for (const DragCase &c : cases) {
     const Played p = play(CHAIN, [&](ScriptedSeam &s, Played &pl) {
-      s.press(mid_x(7), mid_y(7));
+      s.press(cell_middle_x(7), cell_middle_y(7));
       for (const auto &to : c.path)
-        s.move(to.first < 0 ? AWAY_X : mid_x(to.second), to.first < 0 ? AWAY_Y : mid_y(to.first));
+        s.move(to.first < 0 ? PLAY_AWAY_X : cell_middle_x(to.second), to.first < 0 ? PLAY_AWAY_Y : cell_middle_y(to.first));
       s.release();
       look(s, pl);
     });
@@ -161,14 +160,14 @@ TEST_F(Hands, TheCarriedPegFollowsThePointerAndChainsByDrag) {
   bool follows = false;
   std::string while_carried;
   const Played p = play(CHAIN_TO_THE_END, [&](ScriptedSeam &s, Played &pl) {
-    s.press(mid_x(7), mid_y(7)).move(carried_x, carried_y).then([&](State &) {
+    s.press(cell_middle_x(7), cell_middle_y(7)).move(carried_x, carried_y).then([&](State &) {
       BITMAP *peg = assets().sprites.selected_peg;
       follows = testenv::sprite_at(assets().back_buffer, peg, carried_x - peg->w / 2, carried_y - peg->h / 2);
       while_carried = row7(7, 11);
     });
-    s.move(mid_x(9), mid_y(7)).release();
+    s.move(cell_middle_x(9), cell_middle_y(7)).release();
     look(s, pl);
-    s.press(mid_x(9), mid_y(7)).move(mid_x(10), mid_y(7)).move(mid_x(11), mid_y(7)).release();
+    s.press(cell_middle_x(9), cell_middle_y(7)).move(cell_middle_x(10), cell_middle_y(7)).move(cell_middle_x(11), cell_middle_y(7)).release();
   });
   EXPECT_TRUE(follows) << "the peg drawn under the pointer";
   EXPECT_EQ(while_carried, "oxoxo") << "its hole empty while it is carried";
@@ -194,7 +193,7 @@ TEST_F(Hands, RedoMakesAgainWhatUndoTookBack) {
     });
   };
   const Played p = play(CHAIN, [&](ScriptedSeam &s, Played &pl) {
-    s.click(mid_x(7), mid_y(7)).click(mid_x(9), mid_y(7)).click(mid_x(11), mid_y(7)).move(AWAY_X, AWAY_Y);
+    s.click(cell_middle_x(7), cell_middle_y(7)).click(cell_middle_x(9), cell_middle_y(7)).click(cell_middle_x(11), cell_middle_y(7)).move(PLAY_AWAY_X, PLAY_AWAY_Y);
     s.type(KEY_BACKSPACE, 8).type(KEY_BACKSPACE, 8);
     look(s, pl);  // 0: the opening, the first peg picked
     ctrl(s, false, KEY_Y, 25);
@@ -204,7 +203,7 @@ TEST_F(Hands, RedoMakesAgainWhatUndoTookBack) {
     ctrl(s, false, KEY_Y, 25);
     look(s, pl);  // 3: nothing more to make again
     s.type(KEY_BACKSPACE, 8).type(KEY_BACKSPACE, 8);
-    s.click(mid_x(9), mid_y(7)).move(AWAY_X, AWAY_Y);  // a new jump: the same first one
+    s.click(cell_middle_x(9), cell_middle_y(7)).move(PLAY_AWAY_X, PLAY_AWAY_Y);  // a new jump: the same first one
     ctrl(s, false, KEY_Y, 25);
     look(s, pl);  // 4: the second jump is not made again
   });
@@ -220,10 +219,10 @@ TEST_F(Hands, RedoMakesAgainWhatUndoTookBack) {
 // again.
 TEST_F(Hands, AHintedGameStaysUnrankedAfterRedo) {
   const Played p = play(CHAIN_TO_THE_END, [&](ScriptedSeam &s, Played &) {
-    s.click(mid_x(7), mid_y(7)).click(mid_x(9), mid_y(7)).move(AWAY_X, AWAY_Y);
+    s.click(cell_middle_x(7), cell_middle_y(7)).click(cell_middle_x(9), cell_middle_y(7)).move(PLAY_AWAY_X, PLAY_AWAY_Y);
     s.type(KEY_H, 'h').idle(3).type(KEY_BACKSPACE, 8);
     s.then([](State &st) { st.down.insert(KEY_RCONTROL); }).type(KEY_Y, 25).key_down(KEY_RCONTROL, false);
-    s.click(mid_x(11), mid_y(7));
+    s.click(cell_middle_x(11), cell_middle_y(7));
   });
   ASSERT_TRUE(p.next.has_value());
   EXPECT_EQ(p.next->screen, Screen::Ranking);

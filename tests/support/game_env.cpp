@@ -43,6 +43,9 @@ std::string enter_fresh_folder() {
       symlink((g + "/hints").c_str(), (dir + "/hints").c_str()) != 0 ||
       mkdir((dir + "/txtfiles").c_str(), 0755) != 0 || chdir(dir.c_str()) != 0)
     throw std::runtime_error("cannot make test folder " + dir);
+  // What the game keeps between runs (unfinished games) stays in the
+  // folder too: a test never plays on from another's.
+  setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
   working = std::move(fresh);
   return dir;
 }

@@ -11,6 +11,7 @@
 
 #include "app/title.h"
 #include "screenkit/hotspot.h"
+#include "screenkit/card.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/play_layout.h"
 #include "screens/presentation/info_layout.h"
@@ -68,6 +69,7 @@ void play_points() {
       case PlayAction::Restart: middle_of("PLAY_RESTART", place.area); break;
       case PlayAction::Undo: middle_of("PLAY_UNDO", place.area); break;
       case PlayAction::Hint: middle_of("PLAY_HINT", place.area); break;
+      case PlayAction::Pause: middle_of("PLAY_PAUSE", place.area); break;
       default: break;
     }
   }
@@ -88,6 +90,9 @@ void play_points() {
                              CLOCK_X + CLOCK_OFFSETS[CLOCK_MIN_UNITS], CLOCK_X + CLOCK_OFFSETS[CLOCK_SEC_TENS],
                              CLOCK_X + CLOCK_OFFSETS[CLOCK_SEC_UNITS]});
   std::printf("CLOCK_DIGITS_Y=%d\n", CLOCK_Y);
+  // The card that hides the board while the game is paused, and its wood.
+  numbers("PAUSE_CARD", {PAUSE_CARD.left, PAUSE_CARD.top, PAUSE_CARD.right, PAUSE_CARD.bottom});
+  std::printf("CARD_WALNUT=%02x%02x%02x\n", CARD_WALNUT[0], CARD_WALNUT[1], CARD_WALNUT[2]);
 }
 
 void info_points() {

@@ -16,7 +16,9 @@
 #include "kits/alfont.h"
 #include "kits/algif.h"
 #include "tests/support/game_env.h"
+#include "screens/play/rules.h"
 #include "tests/support/solver_run.h"
+#include "tools/gen/instructions_rows.h"
 
 namespace {
 
@@ -483,6 +485,56 @@ TEST_F(GameFiles, FontsLoadAndDrawText) {
     EXPECT_GT(testenv::count_colour(b.get(), 0, 0, 119, 39, 0x000000, 60), 60);
     alfont_destroy_font(f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A cell of the instructions' picture as the eye reads it: a hole (dark in
+// its middle), a peg (red), or the selected peg (red in a golden rim).
+char cell_seen(BITMAP *pic, int x0, int y0) {
+  const int c = gen::INSTRUCTIONS_CELL, middle = getpixel(pic, x0 + c / 2, y0 + c / 2);
+  if (getr(middle) < 120) return '.';
+  const int rim = getpixel(pic, x0 + 1, y0 + c / 2);
+  return getr(rim) > 200 && getg(rim) > 170 ? '*' : 'o';
+}
+
+std::string row_seen(BITMAP *pic, int x0) {
+  std::string row;
+  for (int i = 0; i < 3; ++i)
+    row += cell_seen(pic, x0 + gen::INSTRUCTIONS_CELL * i, gen::INSTRUCTIONS_ROWS_Y);
+  return row;
+}
+
+// A row of cells as a grid of the rules (one row of a 3 x 3 grid).
+::Grid row_grid(const std::string &row, Selection &sel) {
+  ::Grid g(9, OFF_BOARD);
+  for (int i = 0; i < 3; ++i) {
+    g[i] = row[i] == '.' ? HOLE : row[i] == 'o' ? PEG : SELECTED_PEG;
+    if (row[i] == '*') sel = Selection{1, 0, i};
+  }
+  return g;
+}
+
+// The instructions' picture shows a true jump, cell by cell: the outer peg
+// selected, the peg beside it, the hole beyond; after it, the jumper two
+// holes on, selected, and the jumped peg gone. The rules agree.
+TEST_F(GameFiles, TheInstructionsPictureShowsATrueJump) {
+  Bmp pic = gif("instrn1.gif");
+  ASSERT_TRUE(pic);
+  const std::string before = row_seen(pic.get(), gen::INSTRUCTIONS_BEFORE_X);
+  const std::string after = row_seen(pic.get(), gen::INSTRUCTIONS_AFTER_X);
+  EXPECT_EQ(before, gen::INSTRUCTIONS_BEFORE);
+  EXPECT_EQ(after, gen::INSTRUCTIONS_AFTER);
+  Selection sel, unused;
+  ::Grid grid = row_grid(before, sel);
+  ASSERT_EQ(sel.flag, 1) << "a peg is selected before the jump";
+  bool jumped = false;
+  for (int to = 0; to < 3; ++to)
+    if (grid[to] == HOLE && play_click(grid, 3, sel, 0, to) == Move::Jump) jumped = true;
+  EXPECT_TRUE(jumped);
+  EXPECT_EQ(grid, row_grid(after, unused)) << "the row after is the jump's";
 }
 
 }  // namespace

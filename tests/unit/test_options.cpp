@@ -15,6 +15,7 @@ struct OptionCase {
   bool bad_scale;
   bool full_screen = false, window = false, scale_auto = false;
   bool whole_steps = false, smooth = false;
+  bool mute = false, sound = false;
 };
 
 TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
@@ -44,6 +45,11 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
       {{"--whole-steps", "--smooth"}, false, false, 0, false, false, false, false, false, true},  // the last one wins
       {{"--smooth", "--fullscreen", "--whole-steps"}, false, false, 0, false, true, false, false, true, false},
       {{"--whole-steps=yes", "--wholesteps", "--crisp"}, false, false, 0, false},  // not ours: ignored
+      {{"--mute"}, false, false, 0, false, false, false, false, false, false, true, false},
+      {{"--sound"}, false, false, 0, false, false, false, false, false, false, false, true},
+      {{"--sound", "--mute"}, false, false, 0, false, false, false, false, false, false, true, false},  // the last one wins
+      {{"--mute", "--sound"}, false, false, 0, false, false, false, false, false, false, false, true},
+      {{"--muted", "--silent"}, false, false, 0, false},
   };
   for (const OptionCase &c : cases) {
     std::vector<const char *> argv{"hoplar"};
@@ -60,15 +66,19 @@ TEST(Options, ReadsWhatItKnowsAndIgnoresTheRest) {
     EXPECT_EQ(o.scale_auto, c.scale_auto) << shown;
     EXPECT_EQ(o.whole_steps, c.whole_steps) << shown;
     EXPECT_EQ(o.smooth, c.smooth) << shown;
+    EXPECT_EQ(o.mute, c.mute) << shown;
+    EXPECT_EQ(o.sound, c.sound) << shown;
   }
 }
 
 TEST(Options, HelpListsTheKeys) {
   const std::string help = usage_text();
   for (const char *key : {"Tab, Shift+Tab", "arrow keys", "Return, space", "PgUp, PgDn", "F1", "Esc", "F11", "F10",
-                          "Backspace, Ctrl+Z", "UNDO", "HINT", "not ranked"})
+                          "Backspace, Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z", "drag a peg", "UNDO", "HINT", "not ranked",
+                          "  M ", "  P "})
     EXPECT_NE(help.find(key), std::string::npos) << key;
-  for (const char *option : {"--fullscreen", "--window", "--scale N", "--smooth", "--whole-steps", "--help", "--version"})
+  for (const char *option :
+       {"--fullscreen", "--window", "--scale N", "--smooth", "--whole-steps", "--mute", "--sound", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

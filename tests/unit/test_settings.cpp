@@ -56,6 +56,7 @@ TEST(Settings, WhatAFileGivesWhateverIsInIt) {
     bool full_screen;
     int scale;
     bool whole_steps = false;
+    bool muted = false;
   };
   const Case cases[] = {
       {"", false, 0},
@@ -75,12 +76,17 @@ TEST(Settings, WhatAFileGivesWhateverIsInIt) {
       {"wholesteps=yes\nwholesteps=no\n", false, 0, false},             // the last one wins
       {"wholesteps=sometimes\nWholeSteps=yes\n", false, 0, false},      // nonsense, a name not as written
       {"wholesteps=true\nfullscreen=maybe\n", false, 0, true},          // one bad line spoils no other
+      {"sound=off\n", false, 0, false, true},
+      {"sound=no\nscale=2\n", false, 2, false, true},
+      {"sound=off\nsound=on\n", false, 0, false, false},                // the last one wins
+      {"sound=quiet\nSound=off\n", false, 0, false, false},             // nonsense, a name not as written
   };
   for (const Case &c : cases) {
     const Settings got = parse_settings(c.text, MAX_SCALE);
     EXPECT_EQ(got.full_screen, c.full_screen) << c.text;
     EXPECT_EQ(got.scale, c.scale) << c.text;
     EXPECT_EQ(got.whole_steps, c.whole_steps) << c.text;
+    EXPECT_EQ(got.muted, c.muted) << c.text;
   }
 }
 
@@ -88,7 +94,8 @@ TEST(Settings, WrittenThenReadBack) {
   testenv::TempFolder home("settings");
   const std::string path = home.path() + "/config/hoplar/hoplar.conf";  // folders made on the way
   for (const Settings kept : {Settings{true, 0}, Settings{false, 2}, Settings{true, 4}, Settings{false, 0},
-                              Settings{false, 0, true}, Settings{true, 3, true}}) {
+                              Settings{false, 0, true}, Settings{true, 3, true}, Settings{false, 0, false, true},
+                              Settings{true, 2, true, true}}) {
     ASSERT_TRUE(write_settings(path, kept));
     EXPECT_TRUE(read_settings(path, MAX_SCALE) == kept) << settings_text(kept);
   }

@@ -202,9 +202,38 @@ TEST_F(WebLink, OpenerThatNeverEndsLeavesTheGameNoChildNoThreadAndNothingInherit
 TEST_F(WebLink, WithoutAnOpenerItReturnsFalseAndStartsNothing) {
   ASSERT_EQ(mkdir((dir + "/empty").c_str(), 0755), 0);
   setenv("PATH", (dir + "/empty").c_str(), 1);
+  take_weblink_failure();
   EXPECT_FALSE(open_weblink());
+  EXPECT_TRUE(take_weblink_failure()) << "the player is told";
+  EXPECT_FALSE(take_weblink_failure()) << "once";
   EXPECT_FALSE(open_weblink()) << "a second click fares the same";
+  EXPECT_TRUE(take_weblink_failure());
   expect_no_child_of_ours();
+}
+
+// An opener that ends saying it could not open the page (xdg-open without a
+// browser) is told once, after it ended; one that opened it is not.
+TEST_F(WebLink, AnOpenerThatFailsIsToldOnce) {
+  ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0755), 0);
+  const std::string stub = dir + "/bin/xdg-open";
+  setenv("PATH", (dir + "/bin:" + old_path).c_str(), 1);
+  take_weblink_failure();
+  for (const int status : {4, 0, 3}) {
+    SCOPED_TRACE("the opener ends with " + std::to_string(status));
+    std::ofstream(stub) << "#!/bin/sh\nsleep 0.2\nexit " << status << "\n";
+    ASSERT_EQ(chmod(stub.c_str(), 0755), 0);
+    ASSERT_TRUE(open_weblink());
+    EXPECT_FALSE(take_weblink_failure()) << "not while it runs";
+    bool told = false;
+    eventually([&] { return (told = take_weblink_failure()) || status == 0; });
+    if (status == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      told = take_weblink_failure();
+    }
+    EXPECT_EQ(told, status != 0);
+    EXPECT_FALSE(take_weblink_failure()) << "told once";
+    expect_no_child_of_ours();
+  }
 }
 
 }  // namespace

@@ -139,8 +139,12 @@ grep -qx "StartupWMClass=Hoplar" "$entry" || fail "the menu entry names no windo
 desktop-file-validate "$entry" >"$OUT/desktop.log" 2>&1 || fail "menu entry: $(cat "$OUT/desktop.log")"
 appstreamcli validate --no-net "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" >"$OUT/appstream.log" 2>&1 ||
   fail "AppStream data: $(cat "$OUT/appstream.log")"
-grep -q '<url\|example\.' "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" &&
-  fail "the AppStream data names an address the game does not have"
+# Every address it names is the game's own (its AppStream id's domain, where
+# the screenshots are published from docs/).
+grep -oE 'https?://[^<" ]+' "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" | grep -vq '^https://hoplar\.net/' &&
+  fail "the AppStream data names an address that is not the game's"
+grep -q 'example\.' "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" &&
+  fail "the AppStream data names an example address"
 grep -q '<launchable type="desktop-id">net.hoplar.Hoplar.desktop</launchable>' \
   "$SYS/share/metainfo/net.hoplar.Hoplar.metainfo.xml" || fail "the AppStream data does not launch the menu entry"
 # man_names PAGE DATA_FOLDER: the page names the data folder and the version.

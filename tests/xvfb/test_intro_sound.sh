@@ -2,7 +2,9 @@
 # The intro's sound, heard through a file: ALSA's default device writes what
 # Allegro mixes into $RAW (44100 Hz, stereo, unsigned 16-bit; see sound.py).
 # The fanfare must play at twice its recorded speed while the intro runs, and
-# everything must fall silent once a key ends the intro.
+# everything must fall silent once a key ends the intro. M silences the
+# intro, which goes on, and brings its sound back; the choice is kept for
+# the next start.
 source "$(dirname "$0")/lib.sh" "$@"
 find_python
 SOUND="python3 $HERE/sound.py"
@@ -67,4 +69,31 @@ log "after the intro: rms $rms, peak $peak"
 
 key Escape
 expect_exit 0
+
+# level_of_next_second: the rms and peak of the next second of sound.
+level_of_next_second() {
+  local from
+  from=$(size)
+  from=$((from - from % 4))
+  wait_size $((from + SECOND))
+  $SOUND level "$RAW" "$from" $((from + SECOND))
+}
+start_game
+wait_window >/dev/null
+wait_intro
+sleep 1
+key m
+sleep 0.3
+read -r rms peak < <(level_of_next_second)
+log "the intro muted: rms $rms, peak $peak"
+[ "$peak" -le 64 ] || fail "M did not silence the intro (rms $rms, peak $peak)"
+intro_shown || fail "M ended the intro"
+key m
+sleep 0.3
+read -r rms _ < <(level_of_next_second)
+python3 -c "import sys; sys.exit(0 if $rms > 500 else 1)" || fail "M did not bring the sound back (rms $rms)"
+key m
+key Escape
+expect_exit 0
+grep -qx 'sound=off' "$WORK/home/.config/hoplar/hoplar.conf" || fail "the muted sound was not kept for the next start"
 pass

@@ -6,6 +6,7 @@
 #include "screens/menu/menu_layout.h"
 #include "screens/scores/scores_layout.h"
 #include "tools/gen/art_ui.h"
+#include "tools/gen/instructions_rows.h"
 
 namespace gen {
 
@@ -343,12 +344,12 @@ Img credits_fonts(const Fonts &f) {
 Img instructions_picture(const Fonts &f) {
   const int W = 376, H = 96;
   Img p = framed_card(W, H, 141u);
-  static const char *const before[] = {"o*."};
-  static const char *const after[] = {"..*"};
-  const int cell = 24;
+  static const char *const before[] = {INSTRUCTIONS_BEFORE};
+  static const char *const after[] = {INSTRUCTIONS_AFTER};
+  const int cell = INSTRUCTIONS_CELL;
   Img b = board_picture(before, 1, cell), a = board_picture(after, 1, cell);
-  blit_over(p, b, 20, 22);
-  blit_over(p, a, 132, 22);
+  blit_over(p, b, INSTRUCTIONS_BEFORE_X, INSTRUCTIONS_ROWS_Y);
+  blit_over(p, a, INSTRUCTIONS_AFTER_X, INSTRUCTIONS_ROWS_Y);
   // a brass arrow between them
   Img arrow = render(30, 20, 4, [](float x, float y) {
     float shaft = sd_round_rect(x, y, 1, 8, 20, 12, 2);
@@ -358,8 +359,8 @@ Img instructions_picture(const Fonts &f) {
     return with_alpha(c, clamp01(0.5f - sd / 0.8f));
   });
   blit_over(p, arrow, 96, 24);
-  line(p, f.hand, 17, "before", 20 + 36, 64, rgb(90, 40, 20));
-  line(p, f.hand, 17, "after", 132 + 36, 64, rgb(90, 40, 20));
+  line(p, f.hand, 17, "before", INSTRUCTIONS_BEFORE_X + 36, 64, rgb(90, 40, 20));
+  line(p, f.hand, 17, "after", INSTRUCTIONS_AFTER_X + 36, 64, rgb(90, 40, 20));
   line(p, f.main, 12, "Click a peg, then the hole", 290, 29, pal::ink());
   line(p, f.main, 12, "two steps away: it jumps", 290, 47, pal::ink());
   line(p, f.main, 12, "and the peg between goes.", 290, 65, pal::ink());

@@ -13,10 +13,12 @@ constexpr int SECOND_MS = 1000;
 // is never lost to an increment running at the same moment.
 std::atomic<int> seconds_counter{0};
 std::atomic<int> minutes_counter{0};
+std::atomic<bool> clock_stopped{false};
 
 }  // namespace
 
 void tick_clock_second() {
+  if (clock_stopped.load()) return;
   seconds_counter++;
   follow_clock_minutes();
 }
@@ -30,13 +32,17 @@ void start_clock_timer() {
   LOCK_FUNCTION(follow_clock_minutes);
   LOCK_VARIABLE(seconds_counter);
   LOCK_VARIABLE(minutes_counter);
+  LOCK_VARIABLE(clock_stopped);
   install_int(tick_clock_second, SECOND_MS);
 }
 
 void reset_clock() {
   seconds_counter = 0;
   minutes_counter = 0;
+  clock_stopped = false;
 }
+
+void stop_clock(bool stopped) { clock_stopped = stopped; }
 
 int clock_seconds() { return seconds_counter.load(); }
 

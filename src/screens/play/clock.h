@@ -16,9 +16,13 @@ void tick_clock_second();
 // The minutes counter follows the seconds counter: minutes = seconds / 60.
 void follow_clock_minutes();
 
-// Sets the clock to zero: the seconds first, so that a tick running at the
-// same moment counts its minutes from the new seconds.
+// Sets the clock to zero, running: the seconds first, so that a tick running
+// at the same moment counts its minutes from the new seconds.
 void reset_clock();
+
+// Stops the clock (a paused game) or lets it run on: while stopped, its
+// ticks count nothing.
+void stop_clock(bool stopped);
 
 // The seconds counted since the last reset.
 int clock_seconds();

@@ -1,6 +1,9 @@
 #include "screens/play/draw.h"
 
+#include <cmath>
+
 #include "assets/resources.h"
+#include "screenkit/card.h"
 #include "screens/play/clock.h"
 #include "screens/play/play_layout.h"
 
@@ -51,6 +54,9 @@ double ring_cover(int x, int y, double cx, double cy, double inner, double outer
   return in / 16.0;
 }
 
+// The share of the pixel (x, y) within `radius` of the centre (cx, cy).
+double disc_cover(int x, int y, double cx, double cy, double radius) { return ring_cover(x, y, cx, cy, 0.0, radius); }
+
 // A ring between `inner` and `outer` round the centre of the cell (row, col),
 // in (r, g, b) at `opacity`.
 void cell_ring(BITMAP *target, int row, int col, double inner, double outer, int r, int g, int b, double opacity) {
@@ -62,13 +68,17 @@ void cell_ring(BITMAP *target, int row, int col, double inner, double outer, int
 }
 
 // The hint's ring round a cell: a soft glow, a dark edge that keeps it clear
-// on red pegs and light wood alike, and the amber band.
-void hint_ring(BITMAP *target, int row, int col) {
-  cell_ring(target, row, col, 10.2, 12.0, 255, 196, 80, 0.35);
-  cell_ring(target, row, col, 6.6, 10.4, 70, 30, 8, 0.45);
-  cell_ring(target, row, col, 7.4, 9.6, 255, 170, 40, 1.0);
-  cell_ring(target, row, col, 8.0, 8.8, 255, 222, 140, 0.8);
+// on red pegs and light wood alike, and the amber band; `out` moves it all
+// outwards (round a selected peg, past its rim).
+void hint_ring(BITMAP *target, int row, int col, double out = 0.0) {
+  cell_ring(target, row, col, 10.2 + out, 12.0 + out, 255, 196, 80, 0.35);
+  cell_ring(target, row, col, 6.6 + out, 10.4 + out, 70, 30, 8, 0.45);
+  cell_ring(target, row, col, 7.4 + out, 9.6 + out, 255, 170, 40, 1.0);
+  cell_ring(target, row, col, 8.0 + out, 8.8 + out, 255, 222, 140, 0.8);
 }
+// How far out the ring goes round a selected peg: its rim is the outer
+// two pixels of the cell's peg.
+constexpr double PAST_THE_RIM = 3.6;
 
 void digit(BITMAP *target, int d, ClockSlot slot, int px, int py) {
   draw_sprite(target, assets().sprites.clock_digits[d], px + CLOCK_OFFSETS[slot], py);
@@ -87,12 +97,57 @@ void two_digits(BITMAP *target, int v, ClockSlot tens, ClockSlot units, int px, 
 
 }  // namespace
 
-void draw_hint_marks(BITMAP *target, const Jump &jump) {
-  hint_ring(target, jump.from_row, jump.from_col);
+void draw_hint_marks(BITMAP *target, const Jump &jump, bool from_selected) {
+  hint_ring(target, jump.from_row, jump.from_col, from_selected ? PAST_THE_RIM : 0.0);
   hint_ring(target, jump.to_row, jump.to_col);
   cell_ring(target, jump.to_row, jump.to_col, 0.0, 4.6, 120, 60, 10, 0.5);
   cell_ring(target, jump.to_row, jump.to_col, 0.0, 3.6, 255, 176, 48, 1.0);
   cell_ring(target, jump.to_row, jump.to_col, 0.0, 1.6, 255, 236, 170, 0.9);
+}
+
+void draw_refused_hole(BITMAP *target, int row, int col, double strength) {
+  cell_ring(target, row, col, 6.0, 9.8, 200, 30, 20, 0.9 * strength);
+  cell_ring(target, row, col, 9.8, 11.5, 255, 90, 60, 0.4 * strength);
+}
+
+void draw_pause_button(BITMAP *target, const HotSpot &area, bool paused) {
+  const double cx = (area.left + area.right + 1) / 2.0, cy = (area.top + area.bottom + 1) / 2.0;
+  const double r = (area.right - area.left + 1) / 2.0;
+  for (int y = area.top; y <= area.bottom; ++y)
+    for (int x = area.left; x <= area.right; ++x) {
+      // Light from the top: the walnut darkens downwards.
+      const double down = (y - area.top) / static_cast<double>(area.bottom - area.top);
+      const int wood_r = static_cast<int>(128 - 58 * down), wood_g = static_cast<int>(76 - 38 * down),
+                wood_b = static_cast<int>(42 - 22 * down);
+      blend_pixel(target, x, y, wood_r, wood_g, wood_b, disc_cover(x, y, cx, cy, r - 2.0));
+      blend_pixel(target, x, y, 214, 170, 90, ring_cover(x, y, cx, cy, r - 2.6, r));
+      // The sign: two bars, or a triangle pointing right.
+      double sign = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          const double px = x + (sx + 0.5) / 4 - cx, py = y + (sy + 0.5) / 4 - cy;
+          const bool in = paused ? (px > -3.5 && px < 5.5 && std::fabs(py) < (5.5 - px) * 0.62)
+                                 : (std::fabs(py) < 5.5 && ((px > -4.5 && px < -1.2) || (px > 1.2 && px < 4.5)));
+          if (in) sign += 1.0 / 16;
+        }
+      blend_pixel(target, x, y, 246, 232, 200, sign);
+    }
+}
+
+void draw_pause_card(BITMAP *target) {
+  draw_card(target, PAUSE_CARD);
+  ALFONT_FONT *face = assets().main_font;
+  const int size = alfont_get_font_size(face);
+  const int middle = (PAUSE_CARD.left + PAUSE_CARD.right) / 2;
+  auto centred = [&](int font_size, const char *text, int y, const int (&ink)[3]) {
+    alfont_set_font_size(face, font_size);
+    draw_card_line(target, face, text, middle - alfont_text_length(face, text) / 2, y, ink);
+  };
+  const int top = PAUSE_CARD.top;
+  centred(PAUSE_TITLE_SIZE, "Paused", top + 110, CARD_AMBER);
+  centred(PAUSE_TEXT_SIZE, "The clock has stopped.", top + 160, CARD_CREAM);
+  centred(PAUSE_TEXT_SIZE, "Press P, or click, to play on.", top + 188, CARD_CREAM);
+  alfont_set_font_size(face, size);
 }
 
 void draw_play_message(BITMAP *target, const char *text) {

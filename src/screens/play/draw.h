@@ -16,8 +16,20 @@ void draw_board(BITMAP *target, const Grid &grid);
 void draw_carried_peg(BITMAP *target, int x, int y);
 
 // The hint's marks: a warm amber ring, anti-aliased, round the peg to move,
-// and the same ring with a glowing dot in the hole it lands in.
-void draw_hint_marks(BITMAP *target, const Jump &jump);
+// and the same ring with a glowing dot in the hole it lands in. Round a peg
+// that is selected the ring lies outside its golden rim, which stays seen.
+void draw_hint_marks(BITMAP *target, const Jump &jump, bool from_selected);
+
+// A hole no jump can reach, answered for a moment: a red ring fading out,
+// at `strength` 1 when clicked down to 0.
+void draw_refused_hole(BITMAP *target, int row, int col, double strength);
+
+// The pause button beside the clock: a walnut disc in a brass rim with two
+// cream bars, or while paused the triangle that plays on.
+void draw_pause_button(BITMAP *target, const HotSpot &area, bool paused);
+
+// The card that hides the board while the game is paused, saying how to go on.
+void draw_pause_card(BITMAP *target);
 
 // A line of news in the parchment under the board, centred, in the game's
 // ink at MESSAGE_FONT_SIZE (the font's size is left as it was).

@@ -14,12 +14,14 @@ inline constexpr int CELL_PITCH = 20;
 inline constexpr HotSpot BOARD_AREA{BOARD_X, BOARD_Y, BOARD_X + CELL_PITCH * GRID_SIDE - 1,
                                     BOARD_Y + CELL_PITCH * GRID_SIDE - 1};
 
-enum class PlayAction { None, WebLink, Board, Menu, Exit, Restart, Undo, Hint };
+enum class PlayAction { None, WebLink, Board, Menu, Exit, Restart, Undo, Hint, Pause };
 
 using PlayPlace = Place<PlayAction>;
 
 // The places in reading order, for Tab and Shift+Tab: the web link, the
-// board, then the buttons from left to right. No two overlap.
+// board, then the buttons from left to right; last the pause button beside
+// the clock, the mouse's way to pause (the keyboard's is P), which Tab does
+// not visit. No two overlap.
 inline constexpr PlayPlace PLAY_PLACES[] = {
     {WEB_LINK_AREA, PlayAction::WebLink},
     {BOARD_AREA, PlayAction::Board},
@@ -28,8 +30,17 @@ inline constexpr PlayPlace PLAY_PLACES[] = {
     {HotSpot{358, 530, 478, 562}, PlayAction::Exit},
     {HotSpot{501, 530, 600, 562}, PlayAction::Hint},
     {HotSpot{624, 530, 744, 562}, PlayAction::Restart},
+    {HotSpot{583, 81, 609, 107}, PlayAction::Pause},
 };
 inline constexpr int PLAY_PLACE_COUNT = sizeof PLAY_PLACES / sizeof PLAY_PLACES[0];
+// The places Tab and the arrows go round: all but the pause button.
+inline constexpr int PLAY_FOCUS_PLACE_COUNT = PLAY_PLACE_COUNT - 1;
+inline constexpr int PLAY_PAUSE_PLACE = PLAY_PLACE_COUNT - 1;
+
+// While the game is paused, a card hides the whole grid of the board.
+inline constexpr HotSpot PAUSE_CARD{BOARD_AREA.left - 12, BOARD_AREA.top - 12, BOARD_AREA.right + 12,
+                                    BOARD_AREA.bottom + 12};
+inline constexpr int PAUSE_TITLE_SIZE = 34, PAUSE_TEXT_SIZE = 19;
 // The board's place in that order, where the focus starts.
 inline constexpr int PLAY_BOARD_PLACE = 1;
 

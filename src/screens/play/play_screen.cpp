@@ -20,6 +20,7 @@
 #include "screens/play/clock.h"
 #include "screens/play/draw.h"
 #include "screens/play/hint_thinker.h"
+#include "screens/play/kept_game.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct PlayFocus {
   // the cursor, on the buttons they go along the row, Up back to the board.
   void move(const Grid &grid, FocusKey k) {
     if (k == FocusKey::Next || k == FocusKey::Previous) {
-      place = ring_step(place, PLAY_PLACE_COUNT, k == FocusKey::Next ? 1 : -1);
+      place = ring_step(place, PLAY_FOCUS_PLACE_COUNT, k == FocusKey::Next ? 1 : -1);
       return;
     }
     const PlayAction here = action();
@@ -69,7 +70,7 @@ struct PlayFocus {
     } else if (k == FocusKey::Up) {
       place = PLAY_BOARD_PLACE;
     } else if (k == FocusKey::Left || k == FocusKey::Right) {
-      const int to = row_step(place, PLAY_PLACE_COUNT, k == FocusKey::Right ? 1 : -1);
+      const int to = row_step(place, PLAY_FOCUS_PLACE_COUNT, k == FocusKey::Right ? 1 : -1);
       if (to > PLAY_BOARD_PLACE) place = to;
     }
   }
@@ -112,29 +113,61 @@ std::optional<PlayHit> cell_at(int px, int py) {
 // What the hint shows.
 enum class HintState { None, Thinking, Jump, NoWay, GaveUp };
 
-// One position of a game: before a jump, as the undo restores it, or after
-// one, as the redo does.
-struct Position {
-  Grid grid;
-  Selection selection;
-};
+// A puzzle stuck with pegs to spare, in the hint's voice.
+const char *const STUCK_MESSAGE = "No jump is left: UNDO takes one back, or PLAY AGAIN.";
+// A game played on where it was left, until its next jump.
+const char *const CONTINUED_MESSAGE = "Your game, as you left it. PLAY AGAIN starts afresh.";
+
+// How long a hole that no jump can reach answers a click (a third of a second).
+constexpr int REFUSAL_FRAMES = 20;
+
+// The wait between frames while the game is paused.
+constexpr int PAUSED_FRAME_MS = 50;
 
 class PlayScreen : public FrameScreen {
  public:
   // `hint_table`: the file of the board's table of winnable positions
-  // (empty: none, the hint searches).
-  PlayScreen(int board, const Grid &grid, std::string hint_table)
-      : board_(board), grid_(grid), opening_(grid), hint_table_(std::move(hint_table)) {}
+  // (empty: none, the hint searches). A game kept for the board is played
+  // on where it was left.
+  PlayScreen(int board, const Grid &grid, std::string hint_table, const KeptGames &kept)
+      : board_(board), grid_(grid), opening_(grid), hint_table_(std::move(hint_table)), kept_(kept) {
+    if (std::optional<KeptGame> game = kept_.take_up(board_, opening_)) {
+      grid_ = game->now.grid;
+      selection_ = game->now.selection;
+      history_ = game->history;
+      hinted_ = game->hinted;
+      set_clock_seconds(game->seconds);
+      follow_clock_minutes();
+      continued_ = true;
+      continued_at_ = history_.size();
+      if (selection_.flag) {
+        focus_.row = selection_.row;
+        focus_.col = selection_.col;
+      }
+    }
+  }
+
+  // However the board is left unfinished (a button, Esc, the window closed,
+  // a signal), the game is kept for it.
+  ~PlayScreen() override {
+    if (!over_) keep();
+  }
 
   std::optional<Next> act(const FrameInput &in) override {
     for (const InputEvent &e : in.events)
-      if (std::optional<Next> next = on(e)) return next;
+      if (std::optional<Next> next = paused_ ? while_paused(e) : on(e)) return next;
+    // Paused, the screen sleeps: nothing changes, nothing is drawn.
+    if (paused_) return std::nullopt;
     follow_carried_peg(in.mx, in.my);
+    fade_refusal();
     think();
 
     seconds_ = clock_seconds();
     // A board left on for longer than the clock can show is given up.
-    if (clock_hours(seconds_) > CLOCK_MAX_HOURS) return Next::main_menu();
+    if (clock_hours(seconds_) > CLOCK_MAX_HOURS) {
+      end_kept_game();
+      return Next::main_menu();
+    }
     if (seconds_ != shown_seconds_) mark_changed();
     return std::nullopt;
   }
@@ -143,6 +176,13 @@ class PlayScreen : public FrameScreen {
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(target, item(ITEM_PLAY_PICTURE), PLAY_PICTURE_X, PLAY_PICTURE_Y);
     for (const PlayButton &button : PLAY_BUTTONS) draw_sprite(target, button_picture(button.action), button.x, button.y);
+    draw_pause_button(target, PLAY_PLACES[PLAY_PAUSE_PLACE].area, paused_);
+    draw_clock(target, seconds_, CLOCK_X, CLOCK_Y);
+    shown_seconds_ = seconds_;
+    if (paused_) {
+      draw_pause_card(target);
+      return;
+    }
     if (carried_) {
       // The carried peg has left its hole.
       Grid shown = grid_;
@@ -151,14 +191,20 @@ class PlayScreen : public FrameScreen {
     } else {
       draw_board(target, grid_);
     }
-    if (hint_ == HintState::Jump) draw_hint_marks(target, hint_jump_);
-    draw_clock(target, seconds_, CLOCK_X, CLOCK_Y);
-    shown_seconds_ = seconds_;
+    if (refused_frames_ > 0)
+      draw_refused_hole(target, refused_.row, refused_.col, refused_frames_ / static_cast<double>(REFUSAL_FRAMES));
+    if (hint_ == HintState::Jump)
+      draw_hint_marks(target, hint_jump_, cell(grid_, hint_jump_.from_row, hint_jump_.from_col) == SELECTED_PEG);
     const std::string message = hint_message();
     if (!message.empty()) draw_play_message(target, message.c_str());
     if (focus_shown()) focus_.draw(target);
     if (carried_) draw_carried_peg(target, carried_x_, carried_y_);
   }
+
+  // Paused, the frame loop sleeps: the pointer is not drawn and frames come
+  // slower (the events wait for them, nothing is lost).
+  bool draws_pointer() const override { return !paused_; }
+  int frame_ms() const override { return paused_ ? PAUSED_FRAME_MS : FRAME_MS; }
 
  private:
   // One event, in its turn: Esc leads back to the menu when it comes up, and
@@ -167,7 +213,9 @@ class PlayScreen : public FrameScreen {
     if (escape_.leaves_on(e)) return Next::main_menu();
     if (escape_.down()) return std::nullopt;
     if (const std::optional<Click> click = clicks_.on(e)) return on_click(*click);
-    if (undo_key(e)) {
+    if (e.went_down(KEY_P) || e.is(InputKind::FocusLost)) {
+      pause(true);
+    } else if (undo_key(e)) {
       undo();
     } else if (redo_key(e)) {
       return redo();
@@ -181,6 +229,26 @@ class PlayScreen : public FrameScreen {
       if (focus_ != before) mark_changed();
     }
     return std::nullopt;
+  }
+
+  // Paused: P, Return, space or a click anywhere plays on; Esc still leads
+  // back; nothing else acts.
+  std::optional<Next> while_paused(const InputEvent &e) {
+    if (escape_.leaves_on(e)) return Next::main_menu();
+    if (escape_.down()) return std::nullopt;
+    const bool click = clicks_.on(e).has_value();
+    if (click || e.went_down(KEY_P) || e.went_down(KEY_ENTER) || e.went_down(KEY_ENTER_PAD) || e.went_down(KEY_SPACE))
+      pause(false);
+    return std::nullopt;
+  }
+
+  // Pauses the game, or plays on: the clock stops and the board is hidden.
+  void pause(bool on) {
+    if (paused_ == on) return;
+    paused_ = on;
+    stop_clock(on);
+    carried_.reset();
+    mark_changed();
   }
 
   // A click acts where the button went down. A peg pressed and let go on
@@ -222,12 +290,16 @@ class PlayScreen : public FrameScreen {
         const Selection selected = selection_;
         const Move move = apply_click(grid_, selection_, hit.row, hit.col);
         if (move != Move::None) mark_changed();
+        if (move == Move::None && cell(grid_, hit.row, hit.col) == HOLE) refuse(hit.row, hit.col);
         if (move == Move::Jump) {
           history_.push_back({before, selected});
           undone_.clear();
           jumped(hit.row, hit.col);
         }
-        return game_end();
+        // The end test follows every click on the board.
+        if (std::optional<Next> next = game_end()) return next;
+        if (move == Move::Jump) keep();
+        return std::nullopt;
       }
       case PlayAction::Undo:
         undo();
@@ -240,9 +312,13 @@ class PlayScreen : public FrameScreen {
       case PlayAction::Menu:
         return Next::main_menu();
       case PlayAction::Restart:
+        end_kept_game();  // afresh: what was kept goes
         return Next::play(board_);
       case PlayAction::WebLink:
         open_weblink();
+        break;
+      case PlayAction::Pause:
+        pause(true);
         break;
       case PlayAction::None:
         break;
@@ -250,13 +326,49 @@ class PlayScreen : public FrameScreen {
     return std::nullopt;
   }
 
-  // The game when the board is over: it goes to be ranked.
+  // A click on a hole no jump can reach: the hole answers for a moment.
+  void refuse(int row, int col) {
+    refused_ = PlayHit{PlayAction::Board, row, col};
+    refused_frames_ = REFUSAL_FRAMES;
+    mark_changed();
+  }
+  void fade_refusal() {
+    if (refused_frames_ == 0) return;
+    --refused_frames_;
+    mark_changed();
+  }
+
+  // A puzzle with more than one peg and no jump left: it is not over (only
+  // one peg wins it), but the player is told.
+  bool stuck() const {
+    return !is_strategy(board_) && count_pegs(grid_, GRID_SIDE) > 1 && every_jump(grid_, GRID_SIDE).empty();
+  }
+
+  // The game when the board is over: it goes to be ranked, and nothing is
+  // kept of it.
   std::optional<Next> game_end() {
     std::optional<FinishedGame> game = finished_game(grid_, board_, clock_seconds());
     if (!game) return std::nullopt;
+    end_kept_game();
     reset_clock();
     game->hinted = hinted_;
     return Next::ranking(*game);
+  }
+
+  // The game as it stands, kept for its board.
+  void keep() const {
+    KeptGame game;
+    game.now = Position{grid_, selection_};
+    game.history = history_;
+    game.seconds = clock_seconds();
+    game.hinted = hinted_;
+    kept_.keep(board_, opening_, game);
+  }
+  // The game ends here (won, lost, started afresh or given up): nothing of
+  // it is kept.
+  void end_kept_game() {
+    over_ = true;
+    kept_.drop(board_);
   }
 
   // Takes the last jump back: the grid and the selection as they were
@@ -266,6 +378,7 @@ class PlayScreen : public FrameScreen {
     undone_.push_back({grid_, selection_});
     back_to(history_.back());
     history_.pop_back();
+    keep();
   }
 
   // Makes again the jump last taken back, until a new jump is made.
@@ -274,7 +387,9 @@ class PlayScreen : public FrameScreen {
     history_.push_back({grid_, selection_});
     back_to(undone_.back());
     undone_.pop_back();
-    return game_end();
+    if (std::optional<Next> next = game_end()) return next;
+    keep();
+    return std::nullopt;
   }
 
   // The board as it was at `position`, the cursor on its selected peg.
@@ -372,8 +487,11 @@ class PlayScreen : public FrameScreen {
     mark_changed();
   }
 
-  // The line under the board: what the hint has to say.
+  // The line under the board: what the hint has to say, or that a puzzle
+  // has no jump left.
   std::string hint_message() {
+    if (hint_ != HintState::Thinking && stuck()) return STUCK_MESSAGE;
+    if (continued_ && history_.size() == continued_at_ && hint_ == HintState::None) return CONTINUED_MESSAGE;
     switch (hint_) {
       case HintState::Thinking: return frames_thinking_ >= HINT_QUIET_FRAMES ? "Thinking..." : "";
       case HintState::Jump:
@@ -399,8 +517,15 @@ class PlayScreen : public FrameScreen {
   int shown_seconds_ = -1;
   std::vector<Position> history_;  // before each jump, for undo
   std::vector<Position> undone_;   // after each jump taken back, for redo
+  const KeptGames &kept_;
+  bool over_ = false;            // ended here: nothing to keep
+  bool continued_ = false;       // a kept game played on
+  size_t continued_at_ = 0;      // its jumps made when it was taken up
   EscapeKey escape_;
   ClickTracker clicks_;
+  bool paused_ = false;
+  PlayHit refused_;         // the hole a click could not jump to
+  int refused_frames_ = 0;  // frames it still answers
   std::optional<PlayHit> carried_;  // the cell of the peg carried by the mouse
   int carried_x_ = 0, carried_y_ = 0;
   bool hinted_ = false;
@@ -426,7 +551,7 @@ PlayHit play_hit(int px, int py) {
 
 namespace {
 
-Next play_layout(int board, const char *layout, const std::string &hint_table) {
+Next play_layout(int board, const char *layout, const std::string &hint_table, const KeptGames &kept) {
   Grid grid = make_grid();
   if (!load_layout(layout, grid)) {
     // Without its layout the board cannot be played. The message is the
@@ -435,12 +560,19 @@ Next play_layout(int board, const char *layout, const std::string &hint_table) {
     return Next::main_menu();
   }
   reset_clock();
-  PlayScreen play(board, grid, hint_table);
+  PlayScreen play(board, grid, hint_table, kept);
   return run_frames(play);
 }
 
+// A run that keeps no game (the tests' boards).
+const KeptGames NOTHING_KEPT;
+
 }  // namespace
 
-Next run_play(int board) { return play_layout(board, boards[board].layout, hint_table_path(board)); }
+Next run_play(int board, const KeptGames &kept) {
+  return play_layout(board, boards[board].layout, hint_table_path(board), kept);
+}
 
-Next run_play_layout(int board, const char *layout) { return play_layout(board, layout, ""); }
+Next run_play(int board) { return run_play(board, NOTHING_KEPT); }
+
+Next run_play_layout(int board, const char *layout) { return play_layout(board, layout, "", NOTHING_KEPT); }

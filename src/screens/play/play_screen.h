@@ -18,8 +18,13 @@ constexpr std::size_t HINT_TABLE_FILE_MAX = std::size_t(16) << 20;
 // tenth of a second: an answer that comes sooner shows no such flash).
 constexpr int HINT_QUIET_FRAMES = 6;
 
+class KeptGames;
+
 // Plays `board` from its layout picture until the game ends or the player
-// leaves; its hint reads the board's table of winnable positions.
+// leaves; its hint reads the board's table of winnable positions. A game
+// left unfinished is kept in `kept` and played on when the board is opened
+// again; without `kept`, nothing is kept.
+Next run_play(int board, const KeptGames &kept);
 Next run_play(int board);
 // The same with the layout picture at `layout` (a test's own board), whose
 // hint searches.

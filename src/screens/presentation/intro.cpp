@@ -3,16 +3,12 @@
 #include <optional>
 
 #include "assets/resources.h"
+#include "desktop/sound.h"
 #include "kits/algif.h"
 #include "screenkit/frame.h"
 
-namespace {
-
-void play_real(const SAMPLE *spl, int vol, int pan, int freq, int loop) { play_sample(spl, vol, pan, freq, loop); }
-
-}  // namespace
-
-IntroAudio intro_audio = {play_real, stop_sample};
+// Through the game's sound, which the player may have switched off.
+IntroAudio intro_audio = {play_sound, stop_sound};
 
 namespace {
 

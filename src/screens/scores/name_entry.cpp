@@ -60,6 +60,7 @@ class NameEntry : public FrameScreen {
   }
 
   bool uses_focus_keys() const override { return false; }
+  bool takes_typing() const override { return true; }
   bool draws_pointer() const override { return false; }
 
  private:

@@ -8,6 +8,7 @@
 #include "assets/catalogue.h"
 #include "assets/resources.h"
 #include "kits/weblink.h"
+#include "screenkit/card.h"
 #include "screenkit/focus.h"
 #include "screenkit/frame.h"
 #include "screens/scores/saving.h"
@@ -15,16 +16,6 @@
 #include "screens/scores/screens.h"
 
 namespace {
-
-// A text too long for `width` keeps its end, after "...".
-std::string fitted(ALFONT_FONT *font, const std::string &text, int width) {
-  if (alfont_text_length(font, text.c_str()) <= width) return text;
-  for (size_t cut = 1; cut < text.size(); ++cut) {
-    const std::string t = "..." + text.substr(cut);
-    if (alfont_text_length(font, t.c_str()) <= width) return t;
-  }
-  return text;
-}
 
 // The note under the buttons, on the paper: a walnut card like the panel's
 // frame with a brass rule along its top, cream text with a soft shadow, the
@@ -38,25 +29,15 @@ void draw_note(BITMAP *target, const std::vector<std::string> &lines, const char
   alfont_set_font_size(font, NOTE_SIZE);
   const int rows = waiting ? 1 : static_cast<int>(lines.size());
   const int bottom = NOTE_TOP + 14 + NOTE_LINE * rows;
-  drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-  set_trans_blender(0, 0, 0, 90);
-  rectfill(target, NOTE_LEFT + 3, NOTE_TOP + 4, NOTE_RIGHT + 3, bottom + 4, makecol(40, 30, 20));
-  solid_mode();
-  rectfill(target, NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, bottom, makecol(58, 36, 20));
-  rect(target, NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, bottom, makecol(36, 22, 12));
-  hline(target, NOTE_LEFT + 1, NOTE_TOP + 1, NOTE_RIGHT - 1, makecol(201, 160, 84));
-  hline(target, NOTE_LEFT + 1, NOTE_TOP + 2, NOTE_RIGHT - 1, makecol(122, 88, 46));
-  const int cream = makecol(246, 232, 200), amber = makecol(240, 190, 90), shadow = makecol(20, 10, 4);
-  auto line = [&](int row, const std::string &text, int ink) {
-    const int tx = NOTE_LEFT + 14, ty = NOTE_TOP + 8 + NOTE_LINE * row;
+  draw_card(target, HotSpot{NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, bottom});
+  auto line = [&](int row, const std::string &text, const int (&ink)[3]) {
     const std::string shown = fitted(font, text, NOTE_RIGHT - NOTE_LEFT - 28);
-    alfont_textout_aa_ex(target, font, shown.c_str(), tx + 1, ty + 1, shadow, -1);
-    alfont_textout_aa_ex(target, font, shown.c_str(), tx, ty, ink, -1);
+    draw_card_line(target, font, shown.c_str(), NOTE_LEFT + 14, NOTE_TOP + 8 + NOTE_LINE * row, ink);
   };
   if (waiting) {
-    line(0, under_way, cream);
+    line(0, under_way, CARD_CREAM);
   } else {
-    for (size_t i = 0; i < lines.size(); ++i) line(static_cast<int>(i), lines[i], i == 1 ? amber : cream);
+    for (size_t i = 0; i < lines.size(); ++i) line(static_cast<int>(i), lines[i], i == 1 ? CARD_AMBER : CARD_CREAM);
   }
   alfont_set_font_size(font, size);
 }

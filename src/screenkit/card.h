@@ -1,0 +1,34 @@
+// The game's walnut card: a note laid over a screen (a result that could not
+// be saved, a paused board, a word from the game), with a soft shadow, a
+// dark edge and a brass rule along its top, and its lines in cream with a
+// shadow of their own.
+#pragma once
+
+#include <allegro.h>
+
+#include <string>
+
+#include "kits/alfont.h"
+#include "screenkit/hotspot.h"
+
+// The card's wood and inks.
+inline constexpr int CARD_WALNUT[3] = {58, 36, 20};    // the card itself
+inline constexpr int CARD_CREAM[3] = {246, 232, 200};  // its text
+inline constexpr int CARD_AMBER[3] = {240, 190, 90};   // a file or key named in it
+
+// Draws the card over `area` (both ends inclusive).
+void draw_card(BITMAP *target, const HotSpot &area);
+
+// One line of text on a card, its top-left corner at (x, y), in `ink`
+// (r, g, b) over its shadow.
+void draw_card_line(BITMAP *target, ALFONT_FONT *face, const char *text, int x, int y, const int (&ink)[3]);
+
+// A text too long for `width` keeps its end, after "..." (a file's path).
+std::string fitted(ALFONT_FONT *face, const std::string &text, int width);
+
+// A word from the game over any screen, for a few seconds: a card above the
+// buttons, its first line in cream, the second (a file to open) in amber.
+inline constexpr HotSpot NOTICE_CARD{150, 452, 650, 512};
+inline constexpr int NOTICE_MS = 5000;
+inline constexpr int NOTICE_SIZE = 16, NOTICE_LINE = 22;
+void draw_notice(BITMAP *target, const std::string &first, const std::string &second);

@@ -1,0 +1,21 @@
+// Where a play screen test points: a cell's middle and a place's area, read
+// from the play screen's own layout.
+#pragma once
+
+#include "screens/play/play_layout.h"
+
+namespace testenv {
+
+// A point clear of every place of the play screen.
+inline constexpr int PLAY_AWAY_X = 790, PLAY_AWAY_Y = 590;
+
+inline int cell_middle_x(int col) { return BOARD_X + CELL_PITCH * col + CELL_PITCH / 2; }
+inline int cell_middle_y(int row) { return BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2; }
+
+inline HotSpot play_area_of(PlayAction action) {
+  for (const PlayPlace &p : PLAY_PLACES)
+    if (p.action == action) return p.area;
+  return HotSpot{0, 0, 0, 0};
+}
+
+}  // namespace testenv
