@@ -22,6 +22,7 @@
 #include "app/dispatch.h"
 #include "display/seam.h"
 #include "display/window.h"
+#include "kits/writer.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ void remember_full_screen(bool on) {
   full_screen_by_itself = false;
   if (remembered.full_screen == on) return;
   remembered.full_screen = on;
-  write_settings(settings_path, remembered);
+  write_settings_later(settings_path, remembered);
 }
 
 void remember_whole_steps(bool on) {
   if (remembered.whole_steps == on) return;
   remembered.whole_steps = on;
-  write_settings(settings_path, remembered);
+  write_settings_later(settings_path, remembered);
 }
 
 // The saved choices, with those of this command line, which are saved.
@@ -66,7 +67,7 @@ Settings choose_settings(const Options &options) {
   if (options.window) chosen.full_screen = false;
   if (options.whole_steps) chosen.whole_steps = true;
   if (options.smooth) chosen.whole_steps = false;
-  if (!(chosen == saved)) write_settings(settings_path, chosen);
+  if (!(chosen == saved)) write_settings_later(settings_path, chosen);
   remembered = chosen;
   return chosen;
 }
@@ -152,11 +153,15 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  int status = 0;
   try {
     run_intro();
-    return run_screens(Next::main_menu());
+    status = run_screens(Next::main_menu());
   } catch (const WindowClosed &) {
-    return status_after_close();
+    status = status_after_close();
   }
+  // The files still being written are not cut short.
+  finish_writes();
+  return status;
 }
 END_OF_MAIN()

@@ -1,5 +1,7 @@
 // While a NoThreads lives, the system gives the game no new thread, as at a
-// process limit (ulimit -u): the thread starter's seam refuses them.
+// process limit (ulimit -u): the thread starter's seam refuses them. The
+// writer's thread, when one is running, is ended first, so the writes too
+// find none.
 #pragma once
 
 #include <pthread.h>
@@ -7,12 +9,16 @@
 #include <cerrno>
 
 #include "kits/threads.h"
+#include "kits/writer.h"
 
 namespace testenv {
 
 class NoThreads {
  public:
-  NoThreads() { thread_create = refuse; }
+  NoThreads() {
+    finish_writes();
+    thread_create = refuse;
+  }
   ~NoThreads() { thread_create = pthread_create; }
   NoThreads(const NoThreads &) = delete;
   NoThreads &operator=(const NoThreads &) = delete;
