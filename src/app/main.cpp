@@ -2,6 +2,8 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -72,9 +74,9 @@ Settings choose_settings(const Options &options) {
   return chosen;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+// The game from its start to its end; what it cannot go on without (no
+// memory) is thrown.
+int play(int argc, char **argv) {
   bool bad_scale = false;
   const Options options = parse_options(argc, argv, &bad_scale);
   if (options.help || options.version) {
@@ -163,5 +165,26 @@ int main(int argc, char **argv) {
   // The files still being written are not cut short.
   finish_writes();
   return status;
+}
+
+// The game cannot go on: said in its own words, on standard error and in a
+// message box; what is being written is finished.
+int cannot_go_on(const std::string &text) {
+  std::fputs(text.c_str(), stderr);
+  if (system_driver) allegro_message("%s", text.c_str());
+  finish_writes();
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  try {
+    return play(argc, argv);
+  } catch (const std::bad_alloc &) {
+    return cannot_go_on(out_of_memory_text());
+  } catch (const std::exception &e) {
+    return cannot_go_on(std::string("Hoplar cannot go on: ") + e.what() + "\n");
+  }
 }
 END_OF_MAIN()
