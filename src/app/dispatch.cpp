@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/resources.h"
+#include "desktop/desktop.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
@@ -52,7 +53,15 @@ Next run_screen(const Next &n, RunState &run) {
 
 int run_screens(Next next) {
   RunState run;
-  while (next.screen != Screen::Exit) next = run_screen(next, run);
+  // However the screens end, the window goes at once; the results still
+  // being written are waited for after (as the run's state goes).
+  try {
+    while (next.screen != Screen::Exit) next = run_screen(next, run);
+  } catch (...) {
+    take_window_away();
+    throw;
+  }
+  take_window_away();
   if (next.free_sprites) free_sprites();
   return next.status;
 }

@@ -160,16 +160,18 @@ int play(int argc, char **argv) {
     run_intro();
     status = run_screens(Next::main_menu());
   } catch (const WindowClosed &) {
+    take_window_away();
     status = status_after_close();
   }
-  // The files still being written are not cut short.
+  // The window is gone; the files still being written are not cut short.
   finish_writes();
   return status;
 }
 
 // The game cannot go on: said in its own words, on standard error and in a
-// message box; what is being written is finished.
+// message box, once the window is gone; what is being written is finished.
 int cannot_go_on(const std::string &text) {
+  take_window_away();
   std::fputs(text.c_str(), stderr);
   if (system_driver) allegro_message("%s", text.c_str());
   finish_writes();
