@@ -169,11 +169,12 @@ int play(int argc, char **argv) {
 }
 
 // The game cannot go on: said in its own words, on standard error and in a
-// message box, once the window is gone; what is being written is finished.
+// message box (a signal still ends the game while it waits for the player);
+// then the window goes, and what is being written is finished.
 int cannot_go_on(const std::string &text) {
-  take_window_away();
   std::fputs(text.c_str(), stderr);
   if (system_driver) allegro_message("%s", text.c_str());
+  take_window_away();
   finish_writes();
   return 1;
 }

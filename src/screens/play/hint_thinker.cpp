@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -96,7 +97,7 @@ bool HintThinker::search_step(std::unique_lock<std::mutex> &lock, bool unlocked)
     short_of_memory_ = true;
   }
   if (a.verdict == Verdict::Thinking) return false;
-  if (!drop_) answer_ = a;
+  if (!drop_) answer_ = std::move(a);  // moved: nothing to allocate on the thread
   return true;
 }
 
