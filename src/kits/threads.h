@@ -30,6 +30,9 @@ class Thread {
   bool started() const { return started_; }
   // Waits for the thread to end (nothing when none was started).
   void join();
+  // In a child made by fork(), which has no copy of the thread: no thread
+  // was started.
+  void forget() { started_ = false; }
 
  private:
   pthread_t id_{};

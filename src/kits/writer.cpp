@@ -1,11 +1,14 @@
 #include "kits/writer.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <list>
 #include <mutex>
+#include <new>
 
 #include "kits/threads.h"
 
@@ -34,7 +37,10 @@ class Writer {
 
   bool queue(const std::string &file, WriteJob run, bool replaces) {
     std::unique_lock<std::mutex> hold(lock_);
-    if (!thread_.started() && !thread_.start([this] { work(); }, "writing files")) return false;
+    if (!thread_.started()) {
+      if (!thread_.start([this] { work(); }, "writing files")) return false;
+      watch_forks();
+    }
     if (replaces)
       jobs_.remove_if([&](const Job &j) { return j.file == file && j.replaceable && !j.running; });
     jobs_.push_back(Job{file, std::move(run), replaces, false, Clock::now()});
@@ -119,6 +125,28 @@ class Writer {
     }
   }
 
+  // A child made by fork() (a test acting as another user) has the writer's
+  // memory but not its thread: it starts as a process that never wrote.
+  // The lock is held across the fork, so the child's copy is a free one.
+  void watch_forks() {
+    static bool watched = false;
+    if (watched) return;
+    watched = true;
+    pthread_atfork([] { writer_of_fork().lock_.lock(); }, [] { writer_of_fork().lock_.unlock(); },
+                   [] {
+                     Writer &w = writer_of_fork();
+                     w.lock_.unlock();
+                     w.thread_.forget();
+                     w.jobs_.clear();  // the parent's: the parent writes them
+                     w.ending_ = 0;
+                     w.stopping_ = false;
+                     // No thread of the child waits on them.
+                     new (&w.changed_) std::condition_variable();
+                     new (&w.done_) std::condition_variable();
+                   });
+  }
+  static Writer &writer_of_fork();
+
   std::mutex lock_;
   std::condition_variable changed_, done_;
   std::list<Job> jobs_;
@@ -131,6 +159,8 @@ Writer &writer() {
   static Writer one;
   return one;
 }
+
+Writer &Writer::writer_of_fork() { return writer(); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 // the last one given winning, while those of another go on.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -137,4 +139,28 @@ TEST(Writer, FinishingTellsWaitingJobsAndTheWriterStartsAgain) {
   EXPECT_TRUE(again);
   const testenv::NoThreads refused;
   EXPECT_FALSE(queue_write("c", [](bool) { return WriteStep::Done; })) << "no thread: the caller writes";
+}
+
+// A child made by fork() (as the tests that act as another user make) has
+// the writer's memory but no copy of its thread: its writes are done all
+// the same, by a thread of its own.
+TEST(Writer, AForkedChildWritesToo) {
+  ASSERT_TRUE(queue_write("f", [](bool) { return WriteStep::Done; }));  // the parent's writer runs
+  wait_for_writes();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(10);  // a write that never runs ends the child
+    bool ran = false;
+    if (!queue_write("f", [&](bool) {
+          ran = true;
+          return WriteStep::Done;
+        }))
+      _exit(2);
+    wait_for_writes();
+    _exit(ran ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 }

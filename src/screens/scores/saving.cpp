@@ -170,7 +170,11 @@ void ResultSaver::screen_left() {
 }
 
 Saving ResultSaver::step() {
-  if (on_frames_ && ++looks_ >= 2 && !work_->has_ended()) work_->attempt(false);
+  if (!on_frames_ || work_->has_ended()) return state();
+  // The first look is the frame that shows the card; the work starts at
+  // the second.
+  if (looks_ < 2) ++looks_;
+  if (looks_ >= 2) work_->attempt(false);
   return state();
 }
 
