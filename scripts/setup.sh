@@ -17,7 +17,7 @@ test_build_packages=(googletest libgtest-dev clang-14 libclang-rt-14-dev libfuzz
 # them, here and in clean chroots. Nothing of the build needs them: they are
 # installed while it runs.
 test_run_packages=(libbenchmark-dev xvfb xdotool imagemagick alsa-utils python3 time valgrind
-  appstream desktop-file-utils openbox wmctrl x11-xserver-utils libfaketime bash-builtins
+  appstream desktop-file-utils openbox wmctrl x11-xserver-utils xserver-xephyr libfaketime bash-builtins
   debhelper dpkg-dev lintian mmdebstrap ccache)
 
 # missing_of PACKAGE...: those of them not installed.

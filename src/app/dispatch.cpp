@@ -6,6 +6,7 @@
 #include "desktop/file_writes.h"
 #include "desktop/paths.h"
 #include "screens/play/kept_game.h"
+#include "desktop/desktop.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
@@ -18,8 +19,8 @@ namespace {
 // presses Return, and the results greet; and the results being saved.
 struct RunState {
   std::string last_name;
-  // The files written beside the frames, and the unfinished games kept
-  // through them: the run ends only once every write is done.
+  // The unfinished games kept, written beside the frames by the game's
+  // writer (which the game waits for before it ends).
   FileWrites writes;
   KeptGames kept{state_folder(), this_process().home, writes};
   // Results still being written when their screen was left: the run ends
@@ -59,7 +60,15 @@ Next run_screen(const Next &n, RunState &run) {
 
 int run_screens(Next next) {
   RunState run;
-  while (next.screen != Screen::Exit) next = run_screen(next, run);
+  // However the screens end, the window goes at once; the results still
+  // being written are waited for after (as the run's state goes).
+  try {
+    while (next.screen != Screen::Exit) next = run_screen(next, run);
+  } catch (...) {
+    take_window_away();
+    throw;
+  }
+  take_window_away();
   if (next.free_sprites) free_sprites();
   return next.status;
 }

@@ -2,6 +2,8 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "app/dispatch.h"
 #include "display/seam.h"
 #include "display/window.h"
+#include "kits/writer.h"
 
 namespace {
 
@@ -47,19 +50,19 @@ void remember_full_screen(bool on) {
   full_screen_by_itself = false;
   if (remembered.full_screen == on) return;
   remembered.full_screen = on;
-  write_settings(settings_path, remembered);
+  write_settings_later(settings_path, remembered);
 }
 
 void remember_whole_steps(bool on) {
   if (remembered.whole_steps == on) return;
   remembered.whole_steps = on;
-  write_settings(settings_path, remembered);
+  write_settings_later(settings_path, remembered);
 }
 
 void remember_muted(bool muted) {
   if (remembered.muted == muted) return;
   remembered.muted = muted;
-  write_settings(settings_path, remembered);
+  write_settings_later(settings_path, remembered);
 }
 
 // The saved choices, with those of this command line, which are saved.
@@ -75,14 +78,14 @@ Settings choose_settings(const Options &options) {
   if (options.smooth) chosen.whole_steps = false;
   if (options.mute) chosen.muted = true;
   if (options.sound) chosen.muted = false;
-  if (!(chosen == saved)) write_settings(settings_path, chosen);
+  if (!(chosen == saved)) write_settings_later(settings_path, chosen);
   remembered = chosen;
   return chosen;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+// The game from its start to its end; what it cannot go on without (no
+// memory) is thrown.
+int play(int argc, char **argv) {
   bool bad_scale = false;
   const Options options = parse_options(argc, argv, &bad_scale);
   if (options.help || options.version) {
@@ -164,11 +167,39 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  int status = 0;
   try {
     run_intro();
-    return run_screens(Next::main_menu());
+    status = run_screens(Next::main_menu());
   } catch (const WindowClosed &) {
-    return status_after_close();
+    take_window_away();
+    status = status_after_close();
+  }
+  // The window is gone; the files still being written are not cut short.
+  finish_writes();
+  return status;
+}
+
+// The game cannot go on: said in its own words, on standard error and in a
+// message box (a signal still ends the game while it waits for the player);
+// then the window goes, and what is being written is finished.
+int cannot_go_on(const std::string &text) {
+  std::fputs(text.c_str(), stderr);
+  if (system_driver) allegro_message("%s", text.c_str());
+  take_window_away();
+  finish_writes();
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  try {
+    return play(argc, argv);
+  } catch (const std::bad_alloc &) {
+    return cannot_go_on(out_of_memory_text());
+  } catch (const std::exception &e) {
+    return cannot_go_on(std::string("Hoplar cannot go on: ") + e.what() + "\n");
   }
 }
 END_OF_MAIN()

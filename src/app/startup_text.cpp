@@ -93,3 +93,11 @@ std::string library_failure_text(const LibraryFailure &failure) {
   if (!failure.library_error.empty()) return text + failure.library_error + "\n";
   return text + "the library gave no reason.\n";
 }
+
+std::string out_of_memory_text() {
+  std::string text = "Hoplar cannot go on: the system gives it no more memory";
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    text += " (its memory is limited to " + std::to_string(limit.rlim_cur / (1024 * 1024)) + " MB: ulimit -v)";
+  return text + ".\nClose some programs, or raise the limit, and start it again.\n";
+}

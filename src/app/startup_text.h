@@ -26,3 +26,7 @@ LibraryFailure look_at_library_failure(const std::string &library_error);
 // The message for it: the real cause first, the library's own words when
 // it gave some.
 std::string library_failure_text(const LibraryFailure &failure);
+
+// The message when the system gives the game no more memory: the cause, and
+// the limit set on the process when there is one (ulimit -v).
+std::string out_of_memory_text();

@@ -1,5 +1,7 @@
 #include "assets/resources.h"
 
+#include <new>
+
 #include "kits/algif.h"
 #include "kits/filecheck.h"
 
@@ -99,6 +101,7 @@ void load_main_font() {
 void load_sprites() {
   GameAssets &a = assets();
   a.back_buffer = create_bitmap(PICTURE_W, PICTURE_H);
+  if (!a.back_buffer) throw std::bad_alloc();  // nothing could be drawn
   for (const SpriteFile &f : sprite_files) slot_of(a.sprites, f) = load_gif(f.file, nullptr);
 }
 

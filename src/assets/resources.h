@@ -80,6 +80,7 @@ constexpr int MAIN_FONT_SIZE = 25;
 // Loads the main font at MAIN_FONT_SIZE.
 void load_main_font();
 // Creates the back buffer and loads the sprites, in their fixed order.
+// Throws std::bad_alloc when there is no memory for the back buffer.
 void load_sprites();
 // Frees the back buffer and the sprites the exit paths that ask for it free.
 void free_sprites();

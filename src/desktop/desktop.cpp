@@ -169,9 +169,11 @@ int on_display_lost(Display *) {
 
 // The game ends at its next frame or wait. Where it cannot get there (a
 // message box waiting for the player), it ends anyway after a moment.
+std::atomic<bool> only_writes_left{false};
+
 void on_end_signal(int) {
   request_close();
-  alarm(SIGNAL_GRACE_S);
+  if (!only_writes_left.load()) alarm(SIGNAL_GRACE_S);
 }
 
 void on_signal_grace_over(int) { _exit(0); }
@@ -243,6 +245,18 @@ void end_on_signals() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
   sa.sa_handler = on_signal_grace_over;
   sigaction(SIGALRM, &sa, nullptr);
+}
+
+void take_window_away() {
+  only_writes_left.store(true);
+  alarm(0);
+  XLOCK();
+  Display *d = _xwin.display;
+  if (d && frame_window && !windowless.load()) {
+    XWithdrawWindow(d, frame_window, DefaultScreen(d));
+    XFlush(d);
+  }
+  XUNLOCK();
 }
 
 int status_after_close() {

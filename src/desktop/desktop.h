@@ -30,9 +30,17 @@ void quiet_sound_library();
 
 // SIGTERM, SIGINT and SIGHUP end the game as the window's close button does
 // (status 0); where it cannot get to its next frame within two seconds (a
-// message box is waiting for the player), it ends then with status 0 anyway.
+// message box is waiting for the player), it ends then with status 0 anyway,
+// unless it is only waiting for its writes (take_window_away).
 // After the window opens, replacing the library's own handlers.
 void end_on_signals();
+
+// The game is over and only its writes are left to end (kits/writer.h):
+// the window leaves the screen at once, and the process ends once they are
+// done. A signal to end no longer cuts that wait short (the writes are
+// bounded: a locked list is not waited for); the grace of a signal given
+// before is called off.
+void take_window_away();
 
 // Exit status for a game ended from outside (close button, signal, window
 // destroyed: 0). When the display itself was lost this never returns: the

@@ -1,4 +1,4 @@
-// The worker that writes the game's files beside its frames.
+// The game's files written by name, through the writer thread.
 #include "desktop/file_writes.h"
 
 #include <unistd.h>
@@ -6,19 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "desktop/paths.h"
 #include "kits/safewrite.h"
-
-FileWrites::~FileWrites() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    ending_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+#include "kits/writer.h"
 
 void FileWrites::write(const std::string &path, std::string text, const std::string &keep_out) {
   ask(Job{path, std::move(text), keep_out, ""});
@@ -32,59 +23,35 @@ void FileWrites::set_aside(const std::string &path, const std::string &aside) {
 
 void FileWrites::ask(Job job) {
   if (job.path.empty()) return;
+  unsigned serial = 0;
   {
-    std::lock_guard<std::mutex> hold(lock_);
-    bool merged = false;
-    for (Job &waiting : jobs_)
-      if (waiting.path == job.path) {
-        waiting = std::move(job);
-        merged = true;
-        break;
-      }
-    if (!merged) jobs_.push_back(std::move(job));
-    if (!worker_.joinable()) {
-      try {
-        worker_ = std::thread(&FileWrites::work, this);
-      } catch (const std::system_error &) {
-        // No thread to be had: the work is done here and now, late rather
-        // than lost.
-        std::deque<Job> now;
-        now.swap(jobs_);
-        for (const Job &j : now) carry_out(j);
-        return;
-      }
-    }
+    std::lock_guard<std::mutex> hold(asked_->lock);
+    serial = ++asked_->asks;
+    asked_->newest[job.path] = {serial, job.text};
   }
-  wake_.notify_one();
+  // A newer write of the file replaces this one while it waits; removals
+  // and moves aside always happen, in their turn.
+  const bool replaceable = job.text.has_value();
+  auto run = [asked = asked_, job, serial](bool) {
+    carry_out(job);
+    std::lock_guard<std::mutex> hold(asked->lock);
+    const auto newest = asked->newest.find(job.path);
+    if (newest != asked->newest.end() && newest->second.first == serial) asked->newest.erase(newest);
+    return WriteStep::Done;
+  };
+  // No thread for the writer: the work is done here and now, late rather
+  // than lost.
+  if (!queue_write(job.path, run, replaceable)) run(false);
 }
 
 std::optional<std::optional<std::string>> FileWrites::pending(const std::string &path) const {
-  std::lock_guard<std::mutex> hold(lock_);
-  for (auto j = jobs_.rbegin(); j != jobs_.rend(); ++j)
-    if (j->path == path) return j->text;
-  if (doing_ && doing_->path == path) return doing_->text;
-  return std::nullopt;
+  std::lock_guard<std::mutex> hold(asked_->lock);
+  const auto newest = asked_->newest.find(path);
+  if (newest == asked_->newest.end()) return std::nullopt;
+  return newest->second.second;
 }
 
-void FileWrites::settle() {
-  std::unique_lock<std::mutex> hold(lock_);
-  done_.wait(hold, [this] { return jobs_.empty() && !doing_; });
-}
-
-void FileWrites::work() {
-  std::unique_lock<std::mutex> hold(lock_);
-  for (;;) {
-    wake_.wait(hold, [this] { return ending_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;  // ending, and nothing left to do
-    doing_ = std::move(jobs_.front());
-    jobs_.pop_front();
-    hold.unlock();
-    carry_out(*doing_);
-    hold.lock();
-    doing_.reset();
-    done_.notify_all();
-  }
-}
+void FileWrites::settle() { wait_for_writes(); }
 
 void FileWrites::carry_out(const Job &job) {
   if (!job.aside.empty()) {

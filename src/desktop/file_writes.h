@@ -1,25 +1,19 @@
-// Files the game writes while its frames go on: each write (the whole file,
-// by the one safe writer, its folder made when missing) or removal is done
-// on a worker thread of its own, in the order asked, so a slow disk never
-// holds up a frame. A file asked for again before the worker got to it is
-// written once, with the newest text: the last one wins.
+// Files the game writes beside its frames, by name: each write (the whole
+// file, by the one safe writer, its folder made when missing), removal or
+// move aside goes to the game's writer thread (kits/writer.h), in the order
+// asked; a file asked for again before its last write began is written
+// once, with the newest text: the last one wins. What a file will hold is
+// known at once, before the disk has it.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 class FileWrites {
  public:
-  FileWrites() = default;
-  // Waits for the work asked for: a write is never cut short.
-  ~FileWrites();
-  FileWrites(const FileWrites &) = delete;
-  FileWrites &operator=(const FileWrites &) = delete;
-
   // Writes `text` to `path`, making its folder when missing but never
   // `keep_out` (the home folder) or a folder above it.
   void write(const std::string &path, std::string text, const std::string &keep_out = "");
@@ -43,14 +37,14 @@ class FileWrites {
     std::string keep_out;
     std::string aside;                // where it goes, when moved aside
   };
+  // The work asked for and not yet done, by file: its newest ask.
+  struct Asked {
+    std::mutex lock;
+    std::map<std::string, std::pair<unsigned, std::optional<std::string>>> newest;
+    unsigned asks = 0;
+  };
   void ask(Job job);
-  void work();
   static void carry_out(const Job &job);
 
-  mutable std::mutex lock_;
-  std::condition_variable wake_, done_;
-  std::deque<Job> jobs_;
-  std::optional<Job> doing_;  // the job the worker is on
-  bool ending_ = false;
-  std::thread worker_;  // started with the first job
+  std::shared_ptr<Asked> asked_ = std::make_shared<Asked>();
 };

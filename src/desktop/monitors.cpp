@@ -26,6 +26,18 @@ Monitor pick_monitor(const std::vector<Monitor> &monitors, int px, int py) {
   return monitors.empty() ? Monitor{} : monitors.front();
 }
 
+std::vector<Monitor> cut_to_screen(const std::vector<Monitor> &monitors, int screen_w, int screen_h) {
+  std::vector<Monitor> cut;
+  for (Monitor m : monitors) {
+    if (m.x < 0) m.w += m.x, m.x = 0;
+    if (m.y < 0) m.h += m.y, m.y = 0;
+    m.w = std::min(m.w, screen_w - m.x), m.h = std::min(m.h, screen_h - m.y);
+    if (m.w > 0 && m.h > 0) cut.push_back(m);
+  }
+  if (cut.empty() && screen_w > 0 && screen_h > 0) cut.push_back(Monitor{0, 0, screen_w, screen_h, true});
+  return cut;
+}
+
 void largest_monitor(const std::vector<Monitor> &monitors, int min_w, int min_h, int *w, int *h) {
   *w = min_w, *h = min_h;
   for (const Monitor &m : monitors) *w = std::max(*w, m.w), *h = std::max(*h, m.h);
@@ -78,6 +90,25 @@ std::vector<Monitor> randr_monitors(Display *d) {
   }
   return inner.empty() ? list : inner;
 }
+
+// The monitors as they are now: RandR's, each cut to the screen's size as
+// the server gives it now. Xlib's own numbers for the screen are those of
+// when the connection was made, and a server's list of monitors may lag
+// behind a change of the screen's size (Xephyr's, until a client asks it to
+// look again, which may take long on real hardware).
+std::vector<Monitor> monitors_now(Display *d) {
+  const std::vector<Monitor> listed = randr_monitors(d);
+  Window root;
+  int x, y;
+  unsigned w = 0, h = 0, border, depth;
+  if (!XGetGeometry(d, DefaultRootWindow(d), &root, &x, &y, &w, &h, &border, &depth)) return listed;
+  return cut_to_screen(listed, static_cast<int>(w), static_cast<int>(h));
+}
+
+// A connection of the game's own on which the root window's changes of
+// size (RandR's, or the root's own ConfigureNotify) arrive, looked at once
+// a frame: the library's connection is the library's to read.
+Display *watching = nullptr;
 
 // What the game knows of its window once it is open.
 bool with_manager = false;
@@ -152,10 +183,13 @@ Monitor monitor_of_window(Display *d, Window w) {
   int wx, wy;
   window_origin(d, w, &wx, &wy);
   const int cx = wx + seen_w.load() / 2, cy = wy + seen_h.load() / 2;
-  const std::vector<Monitor> list = randr_monitors(d);
+  const std::vector<Monitor> list = monitors_now(d);
   for (const Monitor &m : list)
     if (cx >= m.x && cx < m.x + m.w && cy >= m.y && cy < m.y + m.h) return m;
-  return home;
+  // Off every monitor: the one it opened on, as the screen is now.
+  for (const Monitor &m : list)
+    if (m.x == home.x && m.y == home.y) return m;
+  return pick_monitor(list, -1, -1);
 }
 
 void set_size_limits(Display *d, Window w, int width, int height, int min_w, int min_h, int max_w, int max_h) {
@@ -192,7 +226,7 @@ Desktop look_at_desktop() {
   // A connection just after another client left may fail: tried again.
   if (!retried([&] { return (d = XOpenDisplay(nullptr)) != nullptr; })) return desk;
   looking = d;
-  desk.monitors = randr_monitors(d);
+  desk.monitors = monitors_now(d);
   if (desk.monitors.empty())
     desk.monitors.push_back(Monitor{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)), true});
   Window root, child;
@@ -215,6 +249,13 @@ void place_window(const Monitor &on, int w, int h, int min_w, int min_h, int max
     library_configure = XESetWireToEvent(d, ConfigureNotify, on_configure);
     limit_min_w = min_w, limit_min_h = min_h, limit_max_w = max_w, limit_max_h = max_h;
     set_size_limits(d, win, w, h, min_w, min_h, max_w, max_h);
+    if (!watching && (watching = XOpenDisplay(nullptr)) != nullptr) {
+      const Window root = DefaultRootWindow(watching);
+      XSelectInput(watching, root, StructureNotifyMask);
+      int events, errors;
+      if (XRRQueryExtension(watching, &events, &errors)) XRRSelectInput(watching, root, RRScreenChangeNotifyMask);
+      XFlush(watching);
+    }
     const int left = with_manager ? on.x + std::max(0, (on.w - w) / 2) : on.x;
     const int top = with_manager ? on.y + std::max(0, (on.h - h) / 2) : on.y;
     windowed_x = left, windowed_y = top, windowed_w = w, windowed_h = h;
@@ -349,4 +390,24 @@ void give_back_window_state(const WindowState &state) {
     }
     XUNLOCK();
   }
+}
+
+void follow_screen_size() {
+  bool changed = false;
+  while (watching && XPending(watching) > 0) {
+    XEvent e;
+    XNextEvent(watching, &e);
+    changed = true;
+  }
+  // With a window manager, it fits a full-screen window to the screen anew.
+  if (!changed || with_manager || !own_full_screen) return;
+  XLOCK();
+  Display *d = _xwin.display;
+  const Window win = _xwin.wm_window;
+  if (d && win) {
+    const Monitor m = monitor_of_window(d, win);
+    XMoveResizeWindow(d, win, m.x, m.y, static_cast<unsigned>(m.w), static_cast<unsigned>(m.h));
+    XFlush(d);
+  }
+  XUNLOCK();
 }

@@ -16,6 +16,10 @@ struct Monitor {
 // empty monitor (w = h = 0) when there are none.
 Monitor pick_monitor(const std::vector<Monitor> &monitors, int px, int py);
 
+// The monitors cut to a screen of that size now (a monitor the screen no
+// longer reaches goes); the whole screen as one when none is left.
+std::vector<Monitor> cut_to_screen(const std::vector<Monitor> &monitors, int screen_w, int screen_h);
+
 // The largest width and the largest height among the monitors (the most a
 // window can need), at least min_w x min_h.
 void largest_monitor(const std::vector<Monitor> &monitors, int min_w, int min_h, int *w, int *h);
@@ -51,8 +55,13 @@ void set_full_screen(bool on);
 bool full_screen();
 
 // The monitor the window mostly stands on (the one it opened on when nothing
-// better is known).
+// better is known), at its size now.
 Monitor window_monitor();
+
+// Once a frame: when the screen's size has changed (RandR), a window full
+// screen without a window manager is fitted to its monitor as it is now (a
+// window manager does that itself).
+void follow_screen_size();
 
 // The library makes a larger screen by unmapping the window and mapping it
 // again, after which the window manager has forgotten its state: it is kept

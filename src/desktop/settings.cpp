@@ -5,6 +5,7 @@
 #include "desktop/paths.h"
 #include "kits/files.h"
 #include "kits/safewrite.h"
+#include "kits/writer.h"
 
 namespace {
 
@@ -79,4 +80,13 @@ bool write_settings(const std::string &path, const Settings &chosen) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || (slash > 0 && !make_folders(path.substr(0, slash)))) return false;
   return replace_file(path.c_str(), settings_text(chosen)) == WriteFault::None;
+}
+
+void write_settings_later(const std::string &path, const Settings &chosen) {
+  if (path.empty()) return;
+  const auto write = [path, chosen](bool) {
+    write_settings(path, chosen);
+    return WriteStep::Done;
+  };
+  if (!queue_write(path, write, true)) write_settings(path, chosen);
 }

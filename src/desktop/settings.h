@@ -35,3 +35,8 @@ Settings read_settings(const std::string &path, int max_scale);
 // or a full disk never leaves half a file; its folder is made when missing.
 // False (PATH untouched) when it cannot be written.
 bool write_settings(const std::string &path, const Settings &chosen);
+// The same by the writer's thread (kits/writer.h), after the writes of the
+// file given before; one given meanwhile and not started yet is dropped, as
+// this one writes the file whole. Written at once where the system gives
+// the writer no thread.
+void write_settings_later(const std::string &path, const Settings &chosen);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -467,7 +468,8 @@ void present(BITMAP *frame) {
   if (!frame || !screen) return;
   if (bitmap_color_depth(frame) != 32 || !is_memory_bitmap(frame)) {
     BITMAP *copy = as_memory32(frame);
-    if (copy) present(copy);
+    if (!copy) throw std::bad_alloc();
+    present(copy);
     destroy_bitmap(copy);
     return;
   }
@@ -478,7 +480,7 @@ void present(BITMAP *frame) {
   band = ensure_bitmap(band, frame->w * s, BAND_ROWS * s);
   if (!shown || !band || (v.scale == 0 && !ready_to_resample(v))) {
     known = false;
-    return;
+    throw std::bad_alloc();
   }
   const bool whole = !known || known_screen != screen || known_w != screen->w || known_h != screen->h ||
                      known_view != v;

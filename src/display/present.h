@@ -19,6 +19,8 @@ struct FrameRect {
 // in a window smaller than the picture it is shrunk smoothly. Only the parts that changed since the frame already in the window
 // are sent: a memory copy of the window's picture is kept for that, so an
 // idle screen costs no drawing and a moving cursor a small rectangle.
+// Throws std::bad_alloc when the memory it works in cannot be had: the
+// window could show nothing.
 void present(BITMAP *frame);
 
 // Something other than present drew on `screen`: the window's picture is no

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "desktop/closing.h"
@@ -30,7 +31,12 @@ constexpr int KEY_RELEASED_BIT = 0x80;
 
 void report(const InputEvent &e) {
   std::lock_guard<std::mutex> hold(reported.lock);
-  reported.events.push_back(e);
+  // On the library's input thread, where nothing may be thrown: with no
+  // memory left for it, the event is lost, not the game.
+  try {
+    reported.events.push_back(e);
+  } catch (const std::bad_alloc &) {
+  }
 }
 
 }  // namespace

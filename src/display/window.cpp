@@ -68,6 +68,7 @@ void switch_whole_steps() {
 
 void follow_window() {
   if (!screen) return;
+  follow_screen_size();
   int w = 0, h = 0;
   if (!window_size(&w, &h) || (w == last_window_w && h == last_window_h)) return;
   if (w > SCREEN_W || h > SCREEN_H) {

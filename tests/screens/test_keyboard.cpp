@@ -473,16 +473,19 @@ TEST_F(Keyboard, ResultsButtonsByKeys) {
 
 TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
   // Another board's list keeps the replay button and the focus (the menu
-  // button's place, 1, where it starts).
+  // button's place, where it starts): PLAY AGAIN, right of it, plays the
+  // board then shown.
   expect_keys([] { return run_high_scores(4, true, -1); },
               {
                   {"Return on the menu button", {RETURN}, Next::main_menu()},
                   {"Right to PLAY AGAIN plays the board shown", {RIGHT, RETURN}, Next::play(4)},
                   {"exit last", {TAB, TAB, RETURN}, Next::exit(0)},
-                  {"Down shows the next board", {DOWN}, Next::high_scores(5, true, 1)},
-                  {"Page Down too", {PGDN}, Next::high_scores(5, true, 1)},
-                  {"Up the one before", {UP}, Next::high_scores(3, true, 1)},
-                  {"Page Up too", {PGUP}, Next::high_scores(3, true, 1)},
+                  {"Down shows the next board", {DOWN, RIGHT, RETURN}, Next::play(5)},
+                  {"Page Down too", {PGDN, RIGHT, RETURN}, Next::play(5)},
+                  {"Up the one before", {UP, RIGHT, RETURN}, Next::play(3)},
+                  {"Page Up too", {PGUP, RIGHT, RETURN}, Next::play(3)},
+                  {"the focus stays on the menu button", {DOWN, RETURN}, Next::main_menu()},
+                  {"board after board", {DOWN, DOWN, DOWN, UP, RIGHT, RETURN}, Next::play(6)},
               });
   expect_keys([] { return run_high_scores(1, false, -1); },
               {
@@ -495,19 +498,24 @@ TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
 }
 
 TEST_F(Keyboard, BrowserKeepsItsFocusFromBoardToBoard) {
-  ScriptedSeam player;
-  player.move(700, 20);
-  type_keys(player, {RIGHT, RIGHT, DOWN});
-  player.idle(2).key_down(KEY_ESC, true);
-  // The exit button, two to the right of the menu button, is place 3.
-  const Next next_board = run_high_scores(2, true, -1);
-  ASSERT_EQ(describe(next_board), describe(Next::high_scores(3, true, 3)));
-  EXPECT_EQ(after_keys([&] { return run_high_scores(next_board.board, next_board.with_replay, next_board.focus); },
-                       {RETURN}),
-            Next::exit(0))
+  // The exit button, two to the right of the menu button, keeps the focus
+  // while Down shows the next board; one to its left is PLAY AGAIN.
+  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1); }, {RIGHT, RIGHT, DOWN, RETURN}), Next::exit(0))
       << "the exit button still has the focus";
+  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1); }, {RIGHT, RIGHT, DOWN, LEFT, RETURN}), Next::play(3));
+  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, 3); }, {RETURN}), Next::exit(0))
+      << "a browser opened with the focus on exit";
   EXPECT_EQ(after_keys([] { return run_high_scores(3, true, -1); }, {RETURN}), Next::main_menu())
       << "a browser opened anew starts on the menu button";
+}
+
+// Keys typed within one frame, a board shown by the first, are all taken,
+// in order: none is lost to the board's change.
+TEST_F(Keyboard, BrowserTakesEveryKeyOfAFrameAcrossBoards) {
+  ScriptedSeam player;
+  player.move(700, 20).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_RIGHT << 8, KEY_ENTER << 8 | 13});
+  player.idle(2);
+  EXPECT_EQ(run_high_scores(4, true, -1), Next::play(6));
 }
 
 TEST_F(Keyboard, InstructionsAndCreditsByKeys) {

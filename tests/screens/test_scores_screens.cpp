@@ -21,6 +21,7 @@
 #include "assets/catalogue.h"
 #include "assets/resources.h"
 #include "kits/weblink.h"
+#include "kits/writer.h"
 #include "screenkit/next.h"
 #include "screens/play/board.h"
 #include "screens/play/draw.h"
@@ -29,7 +30,9 @@
 #include "screens/scores/scores_layout.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
+#include "tests/support/held_disk.h"
 #include "tests/support/lock_patience.h"
+#include "tests/support/no_threads.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 #include "tests/support/script_seam.h"
@@ -379,39 +382,52 @@ TEST_F(ScoreScreens, BrowserFrameNamesHeadingsAndButtons) {
   destroy_bitmap(bare);
 }
 
+// The board whose list the browser opened on `start` shows after a click at
+// (px, py): the board its PLAY AGAIN button then plays (-1: the click left
+// the browser).
+int board_after_click(int start, int px, int py) {
+  ScriptedSeam player;
+  player.click(px, py).idle().click(480, 545).idle(3);
+  try {
+    const Next next = run_high_scores(start, true, -1);
+    return next.screen == Screen::Play ? next.board : -1;
+  } catch (const ScriptEnded &) {
+    return -1;
+  }
+}
+
 TEST_F(ScoreScreens, BrowserPlaces) {
   // The name spots, corner to corner, as uneven as they are drawn. A click
-  // on one opens that board's list, the keyboard's focus where it was (on
-  // the first button).
+  // on one shows that board's list.
   const int spots[BOARD_COUNT][4] = {
       {33, 166, 157, 179}, {33, 196, 95, 210},  {33, 226, 143, 239}, {33, 256, 130, 269}, {33, 288, 130, 300},
       {33, 316, 139, 330}, {33, 348, 143, 359}, {33, 376, 137, 388}, {33, 409, 173, 420}, {33, 439, 194, 451},
       {33, 467, 174, 480}, {33, 496, 169, 509}, {33, 527, 145, 540},
   };
-  std::vector<ClickCase> cases;
-  const std::optional<Next> none;
   for (int k = 0; k < BOARD_COUNT; ++k) {
-    cases.push_back({spots[k][0], spots[k][1], Next::high_scores(k, true, BROWSER_FIRST_FOCUS)});
-    cases.push_back({spots[k][2], spots[k][3], Next::high_scores(k, true, BROWSER_FIRST_FOCUS)});
-    cases.push_back({spots[k][2] + 1, spots[k][3], none});
+    const int start = k == 4 ? 5 : 4;
+    EXPECT_EQ(board_after_click(start, spots[k][0], spots[k][1]), k) << "top left of " << boards[k].name;
+    EXPECT_EQ(board_after_click(start, spots[k][2], spots[k][3]), k) << "bottom right of " << boards[k].name;
+    EXPECT_EQ(board_after_click(start, spots[k][2] + 1, spots[k][3]), start) << "right of " << boards[k].name;
   }
-  cases.insert(cases.end(), {
-                                {32, 170, none},
-                                {100, 287, none},  // above Pyramid's spot
-                                {100, 341, none},  // between Diamond and Full Cross
-                                {255, 530, Next::main_menu()},
-                                {375, 562, Next::main_menu()},
-                                {254, 540, none},
-                                {600, 530, Next::exit(0)},
-                                {720, 562, Next::exit(0)},
-                                {721, 540, none},
-                                {541, 540, none},
-                                {420, 529, none},
-                                // PLAY AGAIN plays the board shown.
-                                {420, 530, Next::play(4)},
-                                {540, 562, Next::play(4)},
-                            });
-  expect_clicks([] { return run_high_scores(4, true, -1); }, cases);
+  for (const auto &off : {std::pair<int, int>{32, 170}, {100, 287} /* above Pyramid's spot */,
+                          {100, 341} /* between Diamond and Full Cross */})
+    EXPECT_EQ(board_after_click(4, off.first, off.second), 4) << off.first << "," << off.second;
+  const std::optional<Next> none;
+  expect_clicks([] { return run_high_scores(4, true, -1); },
+                {
+                    {255, 530, Next::main_menu()},
+                    {375, 562, Next::main_menu()},
+                    {254, 540, none},
+                    {600, 530, Next::exit(0)},
+                    {720, 562, Next::exit(0)},
+                    {721, 540, none},
+                    {541, 540, none},
+                    {420, 529, none},
+                    // PLAY AGAIN plays the board shown.
+                    {420, 530, Next::play(4)},
+                    {540, 562, Next::play(4)},
+                });
   // Without the replay button its area does nothing.
   expect_clicks([] { return run_high_scores(4, false, -1); }, {{420, 530, none}, {540, 562, none}});
 }
@@ -426,8 +442,9 @@ TEST_F(ScoreScreens, BrowserExitEndsWithStatusZeroWithoutFreeing) {
 
 TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   spit(boards[4].scorefile, "C\t1\t30\n\nA\t1\t10\nJUNK\nB\t1\t20\r\n");
-  ASSERT_EQ(describe(click_outcome([] { return run_high_scores(0, false, -1); }, 60, 290)),
-            describe(Next::high_scores(4, false, BROWSER_FIRST_FOCUS)));
+  EXPECT_FALSE(click_outcome([] { return run_high_scores(0, false, -1); }, 60, 290).has_value())
+      << "the browser goes on, on Pyramid";
+  wait_for_writes();
   EXPECT_EQ(slurp(boards[4].scorefile), "A\t1\t10\nB\t1\t20\nC\t1\t30\n");
   // A board without a file: the click creates it empty.
   struct stat st;
@@ -435,35 +452,29 @@ TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   one_browser_frame(11, false);
   EXPECT_NE(stat(boards[11].scorefile, &st), 0) << "showing a list creates nothing";
   click_outcome([] { return run_high_scores(0, false, -1); }, 60, 500);
+  wait_for_writes();
   EXPECT_EQ(stat(boards[11].scorefile, &st), 0);
   EXPECT_EQ(st.st_size, 0);
 }
 
-struct ReplayStep {
-  int click_x, click_y;
-  Next expected;
-};
-
 // The replay plays the board whose list is on screen, before and after a
-// board's name has been clicked: each browser opened as the last one said.
+// board's name has been clicked.
 TEST_F(ScoreScreens, ReplayPlaysTheBoardShown) {
-  const int focus = BROWSER_FIRST_FOCUS;
-  const std::vector<std::pair<int, std::vector<ReplayStep>>> runs = {
-      {3, {{450, 540, Next::play(3)}}},
-      {3,
-       {{60, 322, Next::high_scores(5, true, focus)},
-        {60, 530, Next::high_scores(12, true, focus)},
-        {450, 540, Next::play(12)}}},
-      {7, {{60, 380, Next::high_scores(7, true, focus)}, {450, 540, Next::play(7)}}},
+  struct Run {
+    int start;
+    std::vector<std::pair<int, int>> names_clicked;
+    Next expected;
   };
-  for (const auto &run : runs) {
-    Next shown = Next::high_scores(run.first, true);
-    for (const ReplayStep &st : run.second) {
-      const auto got = click_outcome([&] { return run_high_scores(shown.board, shown.with_replay, shown.focus); },
-                                     st.click_x, st.click_y);
-      EXPECT_EQ(describe(got), describe(st.expected)) << "browser on " << shown.board;
-      if (got && got->screen == Screen::HighScores) shown = *got;
-    }
+  const Run runs[] = {
+      {3, {}, Next::play(3)},
+      {3, {{60, 322}, {60, 530}}, Next::play(12)},
+      {7, {{60, 380}}, Next::play(7)},
+  };
+  for (const Run &run : runs) {
+    ScriptedSeam player;
+    for (const auto &at : run.names_clicked) player.click(at.first, at.second).idle();
+    player.click(450, 540).idle(2);
+    EXPECT_EQ(describe(run_high_scores(run.start, true, -1)), describe(run.expected)) << "browser on " << run.start;
   }
 }
 
@@ -512,8 +523,8 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
       EXPECT_EQ(player.pause_ms(), std::vector<int>(7, 16));
     }
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, empty, 150, 155, 799, 525), 0) << "no rows";
-    EXPECT_EQ(describe(click_outcome([] { return run_high_scores(6, true, -1); }, 60, 350)),
-              describe(Next::high_scores(board, true, BROWSER_FIRST_FOCUS)));
+    EXPECT_FALSE(click_outcome([] { return run_high_scores(6, true, -1); }, 60, 350).has_value());
+    wait_for_writes();
     EXPECT_EQ(testenv::file_kind(path), before);
   }
   unlink(path);
@@ -614,4 +625,71 @@ TEST_F(ScoreScreens, ResultsTellWhenAnotherProgramHoldsTheList) {
   EXPECT_EQ(slurp(boards[0].scorefile), "OLD\t1\t50\n");
   EXPECT_TRUE(sort_list_now(0));
   EXPECT_EQ(slurp(boards[0].scorefile), "NEW\t1\t20\nOLD\t1\t50\n");
+}
+
+// Where the system gives no thread, the results screen saves on its own
+// frames: its first frame shows the one-line card over the list as it was,
+// the next puts the result in, and the card goes.
+TEST_F(ScoreScreens, ResultsWithoutAThreadSaveBehindTheirCard) {
+  const testenv::NoThreads refused;
+  spit(boards[0].scorefile, "OLD\t1\t50\n");
+  int card_ink = 0, after_ink = -1;
+  std::string under_card;
+  ScriptedSeam player;
+  player.move(760, 580)
+      .then([&](ScriptedSeam::State &) {
+        card_ink = note_ink(assets().back_buffer);
+        under_card = slurp(boards[0].scorefile);
+      })
+      .idle()
+      .then([&](ScriptedSeam::State &) { after_ink = note_ink(assets().back_buffer); })
+      .key_down(KEY_ESC, true)
+      .key_down(KEY_ESC, false);
+  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true), Next::main_menu());
+  EXPECT_GT(card_ink, 0) << "the card on the first frame";
+  EXPECT_EQ(under_card, "OLD\t1\t50\n");
+  EXPECT_EQ(after_ink, 0);
+  EXPECT_EQ(slurp(boards[0].scorefile), "NEW\t1\t20\nOLD\t1\t50\n");
+}
+
+// A disk slow to write: a click on a board's name shows its list at once,
+// sorted, while the list's write is held; the frames go on (the pointer
+// follows the mouse), the keys typed meanwhile are taken in order, and once
+// the disk lets go the files are sorted.
+TEST_F(ScoreScreens, BrowserShowsTheSortedListAtOnceWhileTheDiskHoldsItsWrite) {
+  const std::string pyramid = "C\t1\t30\nA\t1\t10\nB\t1\t20\n", diamond = "Z\t2\t5\nY\t1\t5\n";
+  spit(boards[4].scorefile, pyramid);
+  spit(boards[5].scorefile, diamond);
+  BITMAP *held_rows = create_bitmap(800, 600);
+  bool reached_disk = false, pointer_followed = false;
+  std::string while_held;
+  {
+    const testenv::HeldDisk disk;
+    ScriptedSeam player;
+    player.click(60, 290)  // Pyramid's name
+        .then([&](ScriptedSeam::State &) { reached_disk = testenv::HeldDisk::wait_for_a_sync(); })
+        .move(760, 40)
+        .then([&](ScriptedSeam::State &) {
+          blit(assets().back_buffer, held_rows, 0, 0, 0, 0, 800, 600);
+          pointer_followed = testenv::sprite_at(assets().back_buffer, assets().sprites.pointer, 760, 40);
+          while_held = slurp(boards[4].scorefile);
+        })
+        .type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_UP << 8})
+        .type(KEY_RIGHT, 0)
+        .type(KEY_ENTER, 13)
+        .idle(2);
+    EXPECT_EQ(run_high_scores(0, true, -1), Next::play(5)) << "Down, Down, Up: Diamond's list, then PLAY AGAIN";
+  }
+  wait_for_writes();
+  EXPECT_TRUE(reached_disk);
+  EXPECT_TRUE(pointer_followed);
+  EXPECT_EQ(while_held, pyramid) << "the list is not in place before it is written whole";
+  EXPECT_EQ(slurp(boards[4].scorefile), "A\t1\t10\nB\t1\t20\nC\t1\t30\n");
+  EXPECT_EQ(slurp(boards[5].scorefile), "Y\t1\t5\nZ\t2\t5\n");
+  // The rows shown while the disk held the write are those of the sorted file.
+  ScriptedSeam again;
+  again.move(760, 40).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+  EXPECT_EQ(run_high_scores(4, true, -1), Next::main_menu());
+  EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, held_rows, 150, 90, 740, 515), 0);
+  destroy_bitmap(held_rows);
 }

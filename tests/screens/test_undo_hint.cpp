@@ -25,6 +25,7 @@
 #include "screens/play/play_layout.h"
 #include "screens/play/play_screen.h"
 #include "tests/support/game_env.h"
+#include "tests/support/no_threads.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/stand_ins.h"
 
@@ -71,6 +72,8 @@ class UndoHint : public ::testing::Test {
   }
 
   static std::string write_layout(const std::vector<std::string> &rows) { return testenv::write_layout(rows); }
+  // Medium Square's hint, marked and told, then its jump made.
+  void strategy_hint_and_jump();
 
   std::optional<InvisiblePointer> pointer_;
 };
@@ -346,7 +349,18 @@ TEST_F(UndoHint, FullCrossAnswersInTheFrameThatAsks) {
 
 // On a strategy board the hint marks a jump and tells the pegs its line
 // leaves; a jump made takes the marks and the words away.
+// Where the system gives no thread, the frames search themselves, to the
+// same marks and words.
 TEST_F(UndoHint, StrategyHintTellsThePegsItsLineLeaves) {
+  for (const bool with_thread : {true, false}) {
+    SCOPED_TRACE(with_thread ? "searched on the hint's thread" : "searched on the frames");
+    std::optional<testenv::NoThreads> refused;
+    if (!with_thread) refused.emplace();
+    strategy_hint_and_jump();
+  }
+}
+
+void UndoHint::strategy_hint_and_jump() {
   Grid grid = make_grid();
   ASSERT_TRUE(load_layout(boards[MEDIUM_SQUARE].layout, grid));
   BITMAP *plain = nullptr, *hinted = nullptr, *after_jump = nullptr;

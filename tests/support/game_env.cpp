@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "kits/alfont.h"
+#include "kits/writer.h"
 #include "screenkit/focus.h"
 #include "assets/resources.h"
 
@@ -34,6 +35,9 @@ void start_allegro() {
 }
 
 std::string enter_fresh_folder() {
+  // The writes a test left on the writer's thread end in the folder they
+  // were meant for: their files are named from the working folder.
+  wait_for_writes();
   static std::unique_ptr<TempFolder> working;  // the one entered last
   auto fresh = std::make_unique<TempFolder>("test");
   const std::string dir = fresh->path();

@@ -15,8 +15,9 @@ namespace testenv {
 // Once per process: Allegro (no display), 32 bits, memory screen, text kit.
 void start_allegro();
 // A new temporary folder with images/, sounds/ (links to the generated game
-// files) and an empty txtfiles/; it becomes the working directory, and its
-// state/ the player's state folder (XDG_STATE_HOME).
+// files) and an empty txtfiles/; it becomes the working directory, once the
+// writes still under way have ended, and its state/ the player's state
+// folder (XDG_STATE_HOME).
 // Returns its path. The folder made before it is removed then, and the last
 // one when the process ends.
 std::string enter_fresh_folder();

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <string>
@@ -15,9 +18,12 @@
 #include "assets/catalogue.h"
 #include "kits/files.h"
 #include "screens/play/board.h"
+#include "screens/play/hint_thinker.h"
+#include "screens/play/play_screen.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
+#include "tests/support/no_threads.h"
 
 namespace {
 
@@ -646,3 +652,42 @@ TEST_F(Hint, StepsKeepToTheirBudget) {
 }
 
 }  // namespace
+
+// Where the system gives no thread, the hint's search goes on in the
+// frame's looks at the answer, a share at a time, to the answer the thread
+// finds (a fresh solver answers a question the same way each time).
+TEST_F(Hint, WithoutAThreadTheFramesSearchToTheSameAnswer) {
+  const int board = 10;  // Large Square: a search of many frames
+  const Grid opening = layout_of(board);
+  struct Found {
+    SolverAnswer answer;
+    int looks = 0;
+  };
+  const auto found = [&](bool with_thread) {
+    std::optional<testenv::NoThreads> refused;
+    if (!with_thread) refused.emplace();
+    HintThinker thinker(opening, Level::Strategy, HINT_TABLE_BYTES);
+    Found f;
+    EXPECT_TRUE(thinker.ask(opening, {}));
+    std::optional<SolverAnswer> known;
+    while (!(known = thinker.answer()) && f.looks < 1000000) {
+      ++f.looks;
+      if (with_thread) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (known) f.answer = *known;
+    return f;
+  };
+  const Found threaded = found(true), on_frames = found(false);
+  ASSERT_EQ(threaded.answer.verdict, Verdict::Jump);
+  EXPECT_EQ(on_frames.answer.verdict, Verdict::Jump);
+  EXPECT_EQ(on_frames.answer.pegs_at_end, threaded.answer.pegs_at_end);
+  ASSERT_EQ(on_frames.answer.line.size(), threaded.answer.line.size());
+  for (size_t k = 0; k < threaded.answer.line.size(); ++k) {
+    const Jump &a = on_frames.answer.line[k], &b = threaded.answer.line[k];
+    EXPECT_TRUE(a.from_row == b.from_row && a.from_col == b.from_col && a.to_row == b.to_row && a.to_col == b.to_col)
+        << "jump " << k;
+  }
+  // Its whole search takes a few frames' shares (a twentieth of a second
+  // against a quarter of a frame each).
+  EXPECT_GE(on_frames.looks, 2) << "the search was not shared out over the frames";
+}

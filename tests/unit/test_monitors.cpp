@@ -1,6 +1,8 @@
 // The monitor the window opens on, and the room its screen keeps for growing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "desktop/monitors.h"
 
 namespace {
@@ -43,3 +45,31 @@ TEST(Monitors, RoomForTheLargestMonitorAndAtLeastThePicture) {
 }
 
 }  // namespace
+
+// A screen made smaller than its monitors say (a server whose list of
+// monitors lags behind the change): full screen fits the screen as it is.
+TEST(Monitors, CutToTheScreenAsItIsNow) {
+  const Monitor big{0, 0, 1920, 1080, true}, right{1920, 0, 1280, 1024, false};
+  struct Case {
+    const char *what;
+    std::vector<Monitor> listed;
+    int screen_w, screen_h;
+    std::vector<Monitor> expected;
+  } const cases[] = {
+      {"as listed", {big}, 1920, 1080, {big}},
+      {"shrunk to 1366x768", {big}, 1366, 768, {Monitor{0, 0, 1366, 768, true}}},
+      {"the right monitor gone with the screen's right half", {big, right}, 1920, 1080, {big}},
+      {"the right monitor cut", {big, right}, 2400, 900,
+       {Monitor{0, 0, 1920, 900, true}, Monitor{1920, 0, 480, 900, false}}},
+      {"none listed: the screen", {}, 1024, 600, {Monitor{0, 0, 1024, 600, true}}},
+  };
+  for (const Case &c : cases) {
+    const std::vector<Monitor> got = cut_to_screen(c.listed, c.screen_w, c.screen_h);
+    ASSERT_EQ(got.size(), c.expected.size()) << c.what;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_TRUE(got[k] == c.expected[k]) << c.what << ": " << got[k].x << "," << got[k].y << " " << got[k].w << "x"
+                                           << got[k].h;
+      EXPECT_EQ(got[k].primary, c.expected[k].primary) << c.what;
+    }
+  }
+}

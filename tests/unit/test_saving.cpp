@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,7 +23,9 @@
 #include "screens/scores/saving.h"
 #include "screens/scores/score_list.h"
 #include "tests/support/game_env.h"
+#include "tests/support/held_disk.h"
 #include "tests/support/lock_patience.h"
+#include "tests/support/no_threads.h"
 #include "tests/support/text_file.h"
 
 namespace {
@@ -67,43 +67,7 @@ Saving outcome(const ResultSaver &saver) {
   return saver.state();
 }
 
-// A disk whose syncs hang until the test lets them go: the saver's start
-// and the frames must not wait for it.
-struct HeldDisk {
-  static std::mutex mutex;
-  static std::condition_variable let_go;
-  static bool held;
-  static int syncs_started;
-
-  HeldDisk() {
-    held = true;
-    syncs_started = 0;
-    file_sync = sync_when_let_go;
-  }
-  ~HeldDisk() {
-    release();
-    file_sync = fsync;
-  }
-  static void release() {
-    const std::lock_guard<std::mutex> lock(mutex);
-    held = false;
-    let_go.notify_all();
-  }
-  static int started() {
-    const std::lock_guard<std::mutex> lock(mutex);
-    return syncs_started;
-  }
-  static int sync_when_let_go(int fd) {
-    std::unique_lock<std::mutex> lock(mutex);
-    ++syncs_started;
-    let_go.wait(lock, [] { return !held; });
-    return fsync(fd);
-  }
-};
-std::mutex HeldDisk::mutex;
-std::condition_variable HeldDisk::let_go;
-bool HeldDisk::held = false;
-int HeldDisk::syncs_started = 0;
+using testenv::HeldDisk;
 
 class Saver : public ::testing::Test {
  protected:
@@ -134,10 +98,7 @@ TEST_F(Saver, SlowDiskNeverHoldsUpTheFrames) {
     EXPECT_EQ(saver->step(), Saving::Writing);
     EXPECT_EQ(saver->message(), std::vector<std::string>{});
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (HeldDisk::started() == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_GE(HeldDisk::started(), 1) << "the saver reached the disk";
+  ASSERT_TRUE(HeldDisk::wait_for_a_sync()) << "the saver reached the disk";
   EXPECT_EQ(saver->state(), Saving::Writing);
   EXPECT_EQ(slurp(kFile0), lines(2, 50)) << "nothing in place before it is written whole";
   HeldDisk::release();
@@ -404,5 +365,40 @@ TEST_F(Saver, KeptResultOfAKilledWindowIsRankedAtTheNextWrite) {
   unlink(busy.c_str());
   EXPECT_TRUE(sort_list_now(0));
   EXPECT_EQ(slurp(kFile0), "KILLED\t1\t9\n" + lines(2, 50)) << "ranked once";
+  EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
+}
+
+// Where the system gives no thread, the saving is done on the frames: the
+// first look leaves the list as it was (the card that tells of the saving
+// shows first), the second ranks the result in. A screen left before that
+// takes the result in as it goes; a busy list is tried at each look and,
+// the screen left, the result stays kept aside for the list's next write.
+TEST_F(Saver, WithoutAThreadTheFramesSaveBehindTheCard) {
+  const testenv::NoThreads refused;
+  spit(kFile0, lines(2, 50));
+  {
+    ResultSaver saver(0, entry("NEW", 1, 9));
+    EXPECT_TRUE(saver.on_frames());
+    EXPECT_EQ(saver.step(), Saving::Writing);
+    EXPECT_EQ(slurp(kFile0), lines(2, 50)) << "the card shows before the disk is touched";
+    EXPECT_EQ(saver.step(), Saving::Done);
+    EXPECT_EQ(saver.message(), std::vector<std::string>{});
+    EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + lines(2, 50));
+  }
+  {
+    ResultSaver saver(0, entry("LEFT", 1, 8));
+    EXPECT_EQ(saver.step(), Saving::Writing);
+    saver.screen_left();
+    EXPECT_EQ(slurp(kFile0), "LEFT\t1\t8\nNEW\t1\t9\n" + lines(2, 50));
+  }
+  {
+    const ListLock other_window(kFile0, 0);
+    ResultSaver saver(0, entry("LATE", 1, 7));
+    for (const Saving expected : {Saving::Writing, Saving::Waiting, Saving::Waiting}) EXPECT_EQ(saver.step(), expected);
+    saver.screen_left();
+  }
+  EXPECT_EQ(names_starting(".hoplar0.txt.result-"), 1);
+  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_EQ(slurp(kFile0), "LATE\t1\t7\nLEFT\t1\t8\nNEW\t1\t9\n" + lines(2, 50));
   EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
 }

@@ -15,6 +15,9 @@
 #include "desktop/settings.h"
 #include "display/scale.h"
 #include "kits/safewrite.h"
+#include "kits/writer.h"
+#include "tests/support/held_disk.h"
+#include "tests/support/no_threads.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_file.h"
 
@@ -158,3 +161,29 @@ TEST(Settings, FailedWriteKeepsTheOldFileAndALinkIsFollowed) {
 }
 
 }  // namespace
+
+// F11 and F10 write the settings on the writer's thread: a disk that holds
+// the write never holds up the caller, the file is old or new, never half,
+// and presses made meanwhile end in the last choice. With no thread to be
+// had, the file is written at once.
+TEST(Settings, WrittenLaterTheLastChoiceWinning) {
+  testenv::TempFolder home("settings");
+  const std::string path = home.path() + "/hoplar/hoplar.conf";
+  ASSERT_TRUE(write_settings(path, Settings{false, 0}));
+  const std::string before = testenv::slurp(path);
+  {
+    const testenv::HeldDisk disk;
+    write_settings_later(path, Settings{true, 0});  // returns with the disk held
+    ASSERT_TRUE(testenv::HeldDisk::wait_for_a_sync());
+    write_settings_later(path, Settings{false, 0, true});
+    write_settings_later(path, Settings{true, 0, true});
+    EXPECT_EQ(testenv::slurp(path), before) << "nothing in place before it is written whole";
+    EXPECT_TRUE(writes_under_way());
+  }
+  wait_for_writes();
+  EXPECT_TRUE((read_settings(path, MAX_SCALE) == Settings{true, 0, true}));
+  EXPECT_EQ(names_in(home.path() + "/hoplar"), std::vector<std::string>{"hoplar.conf"});
+  const testenv::NoThreads refused;
+  write_settings_later(path, Settings{false, 2});
+  EXPECT_TRUE((read_settings(path, MAX_SCALE) == Settings{false, 2})) << "written at once";
+}

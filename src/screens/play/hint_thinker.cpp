@@ -1,7 +1,18 @@
 #include "screens/play/hint_thinker.h"
 
-#include <pthread.h>
-#include <signal.h>
+#include <chrono>
+#include <new>
+#include <utility>
+
+namespace {
+
+SolverAnswer gave_up() {
+  SolverAnswer a;
+  a.verdict = Verdict::GaveUp;
+  return a;
+}
+
+}  // namespace
 
 HintThinker::HintThinker(const Grid &board, Level level, std::size_t table_bytes)
     : solver_(board, level, table_bytes) {}
@@ -13,7 +24,7 @@ HintThinker::~HintThinker() {
     drop_ = true;
   }
   changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  worker_.join();
 }
 
 std::string HintThinker::use_winnable_table(std::string table, const Grid &opening) {
@@ -26,27 +37,33 @@ void HintThinker::stop_thinking(std::unique_lock<std::mutex> &lock) {
   drop_ = true;
   changed_.wait(lock, [this] { return !thinking_; });
   drop_ = false;
+  on_frames_ = false;
 }
 
 bool HintThinker::ask(const Grid &position, const std::vector<Jump> &known_line) {
   std::unique_lock<std::mutex> lock(mutex_);
   stop_thinking(lock);
   answer_.reset();
+  short_of_memory_ = false;
   // The thread is idle: the solver is this thread's until it is handed over.
-  if (!solver_.ask(position, known_line.empty() ? nullptr : &known_line, true)) return false;
-  const SolverAnswer first = solver_.step(1);
+  SolverAnswer first;
+  try {
+    if (!solver_.ask(position, known_line.empty() ? nullptr : &known_line, true)) return false;
+    first = solver_.step(1);
+  } catch (const std::bad_alloc &) {
+    short_of_memory_ = true;
+    answer_ = gave_up();
+    return true;
+  }
   if (first.verdict != Verdict::Thinking) {
     answer_ = first;
     return true;
   }
-  if (!worker_.joinable()) {
-    // The thread takes no signal: a close asked for by a signal goes to the
-    // frame loop, which ends the screen and with it this thinker.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    worker_ = std::thread([this] { think(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  // A thread that could not start is tried again at the next question: the
+  // system may have one to give by then.
+  if (!worker_.started() && !worker_.start([this] { think(); }, "the hint's search")) {
+    on_frames_ = true;
+    return true;
   }
   thinking_ = true;
   lock.unlock();
@@ -60,8 +77,38 @@ void HintThinker::forget() {
   answer_.reset();
 }
 
-std::optional<SolverAnswer> HintThinker::answer() {
+bool HintThinker::short_of_memory() {
   std::lock_guard<std::mutex> lock(mutex_);
+  return short_of_memory_;
+}
+
+bool HintThinker::search_step(std::unique_lock<std::mutex> &lock, bool unlocked) {
+  SolverAnswer a;
+  bool no_memory = false;
+  if (unlocked) lock.unlock();
+  try {
+    a = solver_.step(STEP);
+  } catch (const std::bad_alloc &) {
+    no_memory = true;
+  }
+  if (unlocked) lock.lock();
+  if (no_memory) {
+    a = gave_up();
+    short_of_memory_ = true;
+  }
+  if (a.verdict == Verdict::Thinking) return false;
+  if (!drop_) answer_ = std::move(a);  // moved: nothing to allocate on the thread
+  return true;
+}
+
+std::optional<SolverAnswer> HintThinker::answer() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (on_frames_ && !answer_) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FRAME_BUDGET_MS);
+    while (!search_step(lock, false) && std::chrono::steady_clock::now() < until) {
+    }
+    if (answer_) on_frames_ = false;
+  }
   return answer_;
 }
 
@@ -71,15 +118,7 @@ void HintThinker::think() {
     changed_.wait(lock, [this] { return ending_ || thinking_; });
     if (ending_) break;
     // At work: the solver is this thread's until thinking_ is cleared.
-    SolverAnswer a;
-    while (!drop_) {
-      lock.unlock();
-      a = solver_.step(STEP);
-      lock.lock();
-      if (a.verdict != Verdict::Thinking) {
-        if (!drop_) answer_ = a;
-        break;
-      }
+    while (!drop_ && !search_step(lock, true)) {
     }
     thinking_ = false;
     changed_.notify_all();

@@ -5,6 +5,11 @@
 // answer the solver knows at once (from a puzzle's table of winnable
 // positions, or a position with nothing to jump) is there as soon as the
 // question is set, without the thread.
+//
+// Where the system gives no thread, the search goes on in the frame's own
+// look at the answer, a few milliseconds of it a frame (FRAME_BUDGET_MS),
+// to the same answer. Where memory runs short, the answer is that no hint
+// was found, and short_of_memory() says why.
 #pragma once
 
 #include <condition_variable>
@@ -13,9 +18,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "kits/threads.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 
@@ -23,7 +28,11 @@ class HintThinker {
  public:
   // Positions the search visits between two looks at whether to stop.
   static constexpr long STEP = 2000;
+  // The search a frame does itself when it has no thread: a quarter of a
+  // frame.
+  static constexpr int FRAME_BUDGET_MS = 4;
 
+  // Throws std::bad_alloc when the solver's tables cannot be had.
   HintThinker(const Grid &board, Level level, std::size_t table_bytes);
   // Stops the thinking and waits for the thread.
   ~HintThinker();
@@ -37,22 +46,31 @@ class HintThinker {
   // from its opening), dropping any before. False when the solver cannot
   // take the position: there will be no answer.
   bool ask(const Grid &position, const std::vector<Jump> &known_line);
-  // The answer to the question, once it is known.
+  // The answer to the question, once it is known. Without a thread, a
+  // frame's share of the search is done here first.
   std::optional<SolverAnswer> answer();
   // Drops the question: no answer will come.
   void forget();
+  // The last question found no memory to think in.
+  bool short_of_memory();
 
  private:
   void think();
   // Waits until the thread has stopped thinking (asking it to, first).
   void stop_thinking(std::unique_lock<std::mutex> &lock);
+  // One step of the search on the current question; the answer is kept when
+  // it is known (or memory ran out). Called with the lock held, which it
+  // lets go while it searches when `unlocked` says so.
+  bool search_step(std::unique_lock<std::mutex> &lock, bool unlocked);
 
   Solver solver_;  // the thread's alone while it thinks
-  std::thread worker_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool thinking_ = false;  // the thread has a question and is at work on it
-  bool drop_ = false;      // the question is no longer wanted
+  bool thinking_ = false;   // the thread has a question and is at work on it
+  bool on_frames_ = false;  // no thread: the question is searched in answer()
+  bool drop_ = false;       // the question is no longer wanted
   bool ending_ = false;
+  bool short_of_memory_ = false;
   std::optional<SolverAnswer> answer_;
+  Thread worker_;  // last: it ends before what it uses goes
 };

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ std::optional<PlayHit> cell_at(int px, int py) {
 }
 
 // What the hint shows.
-enum class HintState { None, Thinking, Jump, NoWay, GaveUp };
+enum class HintState { None, Thinking, Jump, NoWay, GaveUp, NoMemory };
 
 // A puzzle stuck with pegs to spare, in the hint's voice.
 const char *const STUCK_MESSAGE = "No jump is left: UNDO takes one back, or PLAY AGAIN.";
@@ -433,21 +434,36 @@ class PlayScreen : public FrameScreen {
     if (hint_ == HintState::Thinking) return;  // asked already: the answer is on its way
     if (!thinker_) make_thinker();
     frames_thinking_ = 0;
-    hint_ = thinker_->ask(grid_, hint_line_) ? HintState::Thinking : HintState::GaveUp;
     mark_changed();
+    if (!thinker_) {
+      hint_ = HintState::NoMemory;
+      return;
+    }
+    hint_ = thinker_->ask(grid_, hint_line_) ? HintState::Thinking : HintState::GaveUp;
   }
 
+  // The solver and its tables: none where memory is short (the hint says so).
   void make_thinker() {
-    thinker_ = std::make_unique<HintThinker>(opening_, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
-                                             HINT_TABLE_BYTES);
+    try {
+      thinker_ = std::make_unique<HintThinker>(opening_, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
+                                               HINT_TABLE_BYTES);
+    } catch (const std::bad_alloc &) {
+      std::fputs("hoplar: not enough memory for the hint's solver\n", stderr);
+      return;
+    }
     if (hint_table_.empty()) return;
-    std::string bytes;
-    const FileRead read = read_bounded(hint_table_.c_str(), HINT_TABLE_FILE_MAX, bytes);
-    std::string why = read == FileRead::Whole     ? ""
-                      : read == FileRead::Missing ? "there is no such file"
-                      : read == FileRead::TooLong ? "it is too long"
-                                                  : "it cannot be read";
-    if (why.empty()) why = thinker_->use_winnable_table(std::move(bytes), opening_);
+    std::string why;
+    try {
+      std::string bytes;
+      const FileRead read = read_bounded(hint_table_.c_str(), HINT_TABLE_FILE_MAX, bytes);
+      why = read == FileRead::Whole     ? ""
+            : read == FileRead::Missing ? "there is no such file"
+            : read == FileRead::TooLong ? "it is too long"
+                                        : "it cannot be read";
+      if (why.empty()) why = thinker_->use_winnable_table(std::move(bytes), opening_);
+    } catch (const std::bad_alloc &) {
+      why = "there is not enough memory to read it";
+    }
     // The hint still answers, by searching: slower on the largest board.
     if (!why.empty()) std::fprintf(stderr, "hoplar: %s: %s; the hint searches instead\n", hint_table_.c_str(), why.c_str());
   }
@@ -480,7 +496,7 @@ class PlayScreen : public FrameScreen {
         hint_line_.clear();
         break;
       case Verdict::GaveUp:
-        hint_ = HintState::GaveUp;
+        hint_ = thinker_->short_of_memory() ? HintState::NoMemory : HintState::GaveUp;
         hint_line_.clear();
         break;
     }
@@ -502,6 +518,7 @@ class PlayScreen : public FrameScreen {
         return is_strategy(board_) ? "No jump is left to make: UNDO takes one back."
                                    : "No jump can win from here: UNDO takes one back.";
       case HintState::GaveUp: return "No hint found this time: play on, or UNDO.";
+      case HintState::NoMemory: return "Not enough memory to think of a hint: play on, or UNDO.";
       case HintState::None: break;
     }
     return "";

@@ -1,6 +1,7 @@
 #include "screens/presentation/intro.h"
 
 #include <optional>
+#include <new>
 
 #include "assets/resources.h"
 #include "desktop/sound.h"
@@ -171,6 +172,7 @@ std::vector<std::string> load_intro() {
   for (int k = 0; k < 4; ++k) load_picture(intro.backgrounds[k], BACKGROUND_FILES[k]);
   for (int k = 0; k < 3; ++k) load_picture(intro.wings[k], WING_FILES[k]);
   if (!intro.canvas) intro.canvas = create_bitmap(PICTURE_W, PICTURE_H);
+  if (!intro.canvas) throw std::bad_alloc();  // the intro could draw nothing
   for (const SoundStart *s : {&fanfare, &storm})
     if (!(intro.*s->sample)) intro.*s->sample = load_sample(s->file);
   return missing;

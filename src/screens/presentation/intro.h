@@ -17,6 +17,7 @@ inline IntroAssets &intro_assets() { return assets().intro; }
 // only while it is not loaded yet, so start-up and run_intro may both call
 // it. Returns the picture files that could not be loaded (empty when all
 // are there). A missing sample is not reported: it only silences that sound.
+// Throws std::bad_alloc when there is no memory for the canvas.
 std::vector<std::string> load_intro();
 
 // Runs the intro (loading it first if need be) until a key is pressed. Both

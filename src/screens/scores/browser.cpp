@@ -1,7 +1,9 @@
 // The high-score browser: one board's list, as its file holds it, beside the
-// names of all 13 boards.
+// names of all 13 boards; a click on a name (or Up and Down) shows that
+// board's list instead, sorted, and writes it back sorted.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "screenkit/focus.h"
 #include "screenkit/frame.h"
 #include "screens/scores/saving.h"
+#include "screens/scores/score_list.h"
 #include "screens/scores/scorefile.h"
 #include "screens/scores/scores_layout.h"
 #include "screens/scores/screens.h"
@@ -75,7 +78,10 @@ class Browser : public FrameScreen {
         if (std::optional<Next> next = act_on(places_[focus_])) return next;
       }
       const int shown = board_step(board_, key);
-      if (shown != board_) return show_board(shown);
+      if (shown != board_) {
+        show_board(shown);
+        continue;
+      }
       const int moved = button_row_step(focus_, focus_places_, key);
       if (moved != focus_) {
         focus_ = moved;
@@ -128,17 +134,25 @@ class Browser : public FrameScreen {
     alfont_textprintf_aa_ex(target, font, BROWSER_TIME_TITLE_X, BROWSER_TITLES_Y, title_ink, -1, "Time ");
   }
 
-  // The browser on another board, as a click on its name opens it.
-  Next show_board(int board) const {
-    sort_list_now(board);  // never waits: a busy list is shown as it is
-    return Next::high_scores(board, with_replay_, focus_);
+  // Another board's list, as a click on its name or Up and Down show it,
+  // the focus where it was and the events after it taken as they come: it
+  // shows at once, sorted as the list's write will leave it, and the write
+  // follows on the writer's thread (a busy list is left as it is). The rows
+  // follow the file once it is written.
+  void show_board(int board) {
+    sort_list_later(board);
+    board_ = board;
+    if (backdrop_) destroy_bitmap(backdrop_);
+    backdrop_ = nullptr;
+    read_rows(true);
   }
 
   // What a click on the place, or a press of the focus on it, does.
-  std::optional<Next> act_on(const BrowserPlace &place) const {
+  std::optional<Next> act_on(const BrowserPlace &place) {
     switch (place.action) {
       case BrowserAction::Board:
-        return show_board(place.board);
+        show_board(place.board);
+        break;
       case BrowserAction::Menu:
         return Next::main_menu();
       case BrowserAction::Exit:
@@ -156,14 +170,25 @@ class Browser : public FrameScreen {
   // file changed. Only its first SCORE_LIST_LENGTH lines are read
   // (read_list), so a strange one costs little more than a normal list.
   void read_rows_if_changed() {
+    if (rows_read_ && FileStamp::of(score_path(board_)) == stamp_) return;
+    read_rows(false);
+  }
+
+  // The rows of the file now; `sort`ed as its write will leave them (a file
+  // read whole only: one that cannot be is never written).
+  void read_rows(bool sort) {
     const std::string path = score_path(board_);
-    const FileStamp now = FileStamp::of(path);
-    if (rows_read_ && now == stamp_) return;
     rows_read_ = true;
-    stamp_ = now;
+    stamp_ = FileStamp::of(path);
     int lines = 0;
-    read_list(path.c_str(), rows_, SCORE_LIST_LENGTH, lines);
+    const ListRead got = read_list(path.c_str(), rows_, SCORE_LIST_LENGTH, lines);
     row_count_ = lines;
+    if (sort && got == ListRead::Read) {
+      ScoreList list;
+      list.entries.assign(rows_, rows_ + lines);
+      list = sorted(list);
+      std::copy(list.entries.begin(), list.entries.end(), rows_);
+    }
     mark_changed();
   }
 

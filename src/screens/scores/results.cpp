@@ -70,6 +70,13 @@ class Results : public FrameScreen {
       : game_(game), saver_(saves.start(game.board, entry_to_save(game, to_save))) {}
 
   std::optional<Next> act(const FrameInput &in) override {
+    std::optional<Next> next = take(in);
+    if (next) saver_.screen_left();
+    return next;
+  }
+
+  // The frame's events, then a look at the saving.
+  std::optional<Next> take(const FrameInput &in) {
     for (const InputEvent &e : in.events) {
       if (escape_.leaves_on(e)) return Next::main_menu();
       if (escape_.down()) continue;
@@ -90,7 +97,8 @@ class Results : public FrameScreen {
         mark_changed();
       }
     }
-    // The result is saved on the saver's own thread: a look a frame.
+    // The result is saved on the writer's thread: a look a frame (or, with
+    // no thread, the saving done here).
     const Saving now = saver_.step();
     if (now != shown_) {
       shown_ = now;

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 #include "assets/catalogue.h"
 #include "kits/files.h"
+#include "kits/writer.h"
 #include "screens/scores/score_list.h"
 
 namespace {
@@ -50,83 +51,145 @@ Saving store_once(int board, const ScoreEntry *result, const std::string &own, i
 
 }  // namespace
 
-ResultSaver::ResultSaver(int board, const std::optional<ScoreEntry> &result) : board_(board), result_(result) {
-  // The worker takes no signal: a close asked for by a signal goes to the
-  // frame loop, which ends the screen, and this saver's end waits for the
-  // write under way.
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  worker_ = std::thread([this] { work(); });
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SAVING_FIRST_LOOK_MS);
-  while (saving_under_way(state()) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+struct ResultSaver::Work {
+  Work(int b, const std::optional<ScoreEntry> &r) : board(b), result(r) {}
 
-ResultSaver::~ResultSaver() {
-  leaving_.store(true, std::memory_order_release);
-  worker_.join();
-}
+  // One try: the result kept aside first (the first time), then one locked
+  // re-read, ranking and write of the list. Again while the list is locked
+  // and worth waiting for.
+  WriteStep attempt(bool ending);
+  std::vector<std::string> outcome_message(Saving outcome) const;
+  void end() {
+    const std::lock_guard<std::mutex> hold(lock);
+    ended = true;
+    ended_now.notify_all();
+  }
+  bool has_ended() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return ended;
+  }
+  // Waits for the job's end, at most `most` when given.
+  void wait_end(std::optional<std::chrono::milliseconds> most = std::nullopt) {
+    std::unique_lock<std::mutex> hold(lock);
+    if (most)
+      ended_now.wait_for(hold, *most, [this] { return ended; });
+    else
+      ended_now.wait(hold, [this] { return ended; });
+  }
 
-void ResultSaver::work() {
-  // Kept aside first, so that nothing that happens to the list (or to this
-  // window) loses it; it goes into the list with the write that takes it.
-  // A result past the bounds a kept one is held to (a clock that ran a
-  // moment past its limit) would be set aside unranked: it is ranked from
-  // memory instead.
-  const std::string line = result_ ? score_line(*result_) : "";
-  ScoreEntry as_kept{};
-  if (result_ && parse_result_line(line.data(), line.size(), as_kept) &&
-      !keep_result(score_path(board_).c_str(), *result_, kept_))
-    kept_.clear();
+  const int board;
+  const std::optional<ScoreEntry> result;
+  // The job's own until it publishes its outcome (state, release).
+  bool keep_tried = false;
+  std::string kept;  // the file the result is kept aside in, or empty
+  std::vector<std::string> message;
   // A window of the game writing is waited for as long as it writes;
   // something else gets the patience, counted from when it was first seen.
   bool other_seen = false;
   std::chrono::steady_clock::time_point other_since;
-  for (;;) {
-    LockHolder holder = LockHolder::None;
-    const ScoreEntry *from_memory = result_ && kept_.empty() ? &*result_ : nullptr;
-    Saving got = store_once(board_, from_memory, kept_, 0, holder);
-    if (got == Saving::Waiting && holder != LockHolder::Game) {
-      const auto now = std::chrono::steady_clock::now();
-      if (!other_seen) other_since = now;
-      other_seen = true;
-      if (now - other_since >= std::chrono::milliseconds(list_lock_patience_ms)) got = Saving::Busy;
-    } else if (got == Saving::Waiting) {
-      other_seen = false;
-    }
-    if (got != Saving::Waiting) {
-      message_ = outcome_message(got);
-      if (!message_.empty()) {
-        // Told on standard error too, in the words of the results screen.
-        std::string text = "hoplar:";
-        for (const std::string &l : message_) text += " " + l + (l.back() == '.' ? "" : ":");
-        text.back() = '\n';
-        std::fputs(text.c_str(), stderr);
-      }
-      state_.store(got, std::memory_order_release);
-      return;
-    }
-    state_.store(Saving::Waiting, std::memory_order_release);
-    // Tried again shortly, unless the screen is left meanwhile: then the
-    // result stays kept aside for the next write of the list.
-    for (int slept = 0; slept < SAVING_RETRY_MS; ++slept) {
-      if (leaving_.load(std::memory_order_acquire)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (leaving_.load(std::memory_order_acquire)) return;
+  std::atomic<Saving> state{Saving::Writing};
+  std::atomic<bool> leaving{false};
+  std::mutex lock;
+  std::condition_variable ended_now;
+  bool ended = false;
+};
+
+WriteStep ResultSaver::Work::attempt(bool ending) {
+  if (!keep_tried) {
+    keep_tried = true;
+    // Kept aside first, so that nothing that happens to the list (or to
+    // this window) loses it; it goes into the list with the write that
+    // takes it. A result past the bounds a kept one is held to (a clock
+    // that ran a moment past its limit) would be set aside unranked: it is
+    // ranked from memory instead.
+    const std::string line = result ? score_line(*result) : "";
+    ScoreEntry as_kept{};
+    if (result && parse_result_line(line.data(), line.size(), as_kept) &&
+        !keep_result(score_path(board).c_str(), *result, kept))
+      kept.clear();
   }
+  LockHolder holder = LockHolder::None;
+  const ScoreEntry *from_memory = result && kept.empty() ? &*result : nullptr;
+  Saving got = store_once(board, from_memory, kept, 0, holder);
+  if (got == Saving::Waiting && holder != LockHolder::Game) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!other_seen) other_since = now;
+    other_seen = true;
+    if (now - other_since >= std::chrono::milliseconds(list_lock_patience_ms)) got = Saving::Busy;
+  } else if (got == Saving::Waiting) {
+    other_seen = false;
+  }
+  if (got != Saving::Waiting) {
+    message = outcome_message(got);
+    if (!message.empty()) {
+      // Told on standard error too, in the words of the results screen.
+      std::string text = "hoplar:";
+      for (const std::string &l : message) text += " " + l + (l.back() == '.' ? "" : ":");
+      text.back() = '\n';
+      std::fputs(text.c_str(), stderr);
+    }
+    state.store(got, std::memory_order_release);
+    end();
+    return WriteStep::Done;
+  }
+  state.store(Saving::Waiting, std::memory_order_release);
+  // Tried again shortly, unless the screen is left (or the game ends)
+  // meanwhile: then the result stays kept aside for the next write of the
+  // list.
+  if (ending || leaving.load(std::memory_order_acquire)) {
+    end();
+    return WriteStep::Done;
+  }
+  return WriteStep::Again;
 }
+
+ResultSaver::ResultSaver(int board, const std::optional<ScoreEntry> &result)
+    : work_(std::make_shared<Work>(board, result)) {
+  const std::shared_ptr<Work> work = work_;
+  if (!queue_write(score_path(board), [work](bool ending) { return work->attempt(ending); })) {
+    on_frames_ = true;
+    return;
+  }
+  work_->wait_end(std::chrono::milliseconds(SAVING_FIRST_LOOK_MS));
+}
+
+ResultSaver::~ResultSaver() {
+  work_->leaving.store(true, std::memory_order_release);
+  if (on_frames_) {
+    // What is left is done now: at least the result kept aside.
+    if (!work_->has_ended()) work_->attempt(true);
+    return;
+  }
+  work_->wait_end();
+}
+
+void ResultSaver::screen_left() {
+  if (!on_frames_ || work_->has_ended()) return;
+  work_->leaving.store(true, std::memory_order_release);
+  work_->attempt(true);
+}
+
+Saving ResultSaver::step() {
+  if (!on_frames_ || work_->has_ended()) return state();
+  // The first look is the frame that shows the card; the work starts at
+  // the second.
+  if (looks_ < 2) ++looks_;
+  if (looks_ >= 2) work_->attempt(false);
+  return state();
+}
+
+Saving ResultSaver::state() const { return work_->state.load(std::memory_order_acquire); }
+
+bool ResultSaver::has_result() const { return work_->result.has_value(); }
 
 std::vector<std::string> ResultSaver::message() const {
   if (saving_under_way(state())) return {};
-  return message_;
+  return work_->message;
 }
 
-std::vector<std::string> ResultSaver::outcome_message(Saving outcome) const {
-  if (!result_ || outcome == Saving::Done) return {};
-  const std::string path = score_path(board_);
+std::vector<std::string> ResultSaver::Work::outcome_message(Saving outcome) const {
+  if (!result || outcome == Saving::Done) return {};
+  const std::string path = score_path(board);
   std::vector<std::string> lines;
   switch (outcome) {
     case Saving::Busy: lines.push_back("Another program is holding the high-score list"); break;
@@ -142,7 +205,7 @@ std::vector<std::string> ResultSaver::outcome_message(Saving outcome) const {
     default: lines.push_back("The high-score list could not be written"); break;
   }
   lines.push_back(path.empty() ? "There is no home folder (HOME) to keep it in" : path);
-  if (!kept_.empty() && access(kept_.c_str(), F_OK) == 0)
+  if (!kept.empty() && access(kept.c_str(), F_OK) == 0)
     lines.push_back("Your result is kept for the list's next save.");
   else
     lines.push_back("Your result could not be saved.");
@@ -160,4 +223,12 @@ ResultSaver &SavesUnderWay::start(int board, const std::optional<ScoreEntry> &re
 bool sort_list_now(int board) {
   LockHolder holder = LockHolder::None;
   return store_once(board, nullptr, "", 0, holder) != Saving::Waiting;
+}
+
+void sort_list_later(int board) {
+  const auto sort = [board](bool) {
+    sort_list_now(board);  // never waits: a busy list is left as it is
+    return WriteStep::Done;
+  };
+  if (!queue_write(score_path(board), sort, true)) sort_list_now(board);
 }

@@ -1,16 +1,15 @@
 // Putting a finished game's result into its board's list: kept aside first,
 // then ranked into the list as it stands on disk, under the list's lock, so
 // that two windows of the game never lose each other's results. The work
-// runs on a thread of its own, so a slow disk or a busy list never holds up
-// the frames; a list that is busy is tried again and again; what could not
-// be done is told.
+// runs on the writer's thread (kits/writer.h), so a slow disk or a busy
+// list never holds up the frames; a list that is busy is tried again and
+// again; what could not be done is told.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "screens/scores/scorefile.h"
@@ -41,23 +40,35 @@ constexpr int SAVING_RETRY_MS = 16;
 class ResultSaver {
  public:
   // Starts storing `result` into `board`'s list, or (no result) just
-  // writing the list back sorted with the results kept aside for it, on a
-  // thread of its own: keeps the result aside first where anything can be
-  // written, then ranks it in, trying a locked list again until it is had
-  // or the patience is spent. Waits at most SAVING_FIRST_LOOK_MS.
+  // writing the list back sorted with the results kept aside for it, on the
+  // writer's thread (kits/writer.h): keeps the result aside first where
+  // anything can be written, then ranks it in, trying a locked list again
+  // until it is had or the patience is spent. Waits at most
+  // SAVING_FIRST_LOOK_MS. Where the system gives no thread, the saving is
+  // done on the frames instead (see step()).
   ResultSaver(int board, const std::optional<ScoreEntry> &result);
   // Waits for a write under way to end, so the list is left old or new and
   // the result in it or kept aside; a list still locked is not waited for
-  // (the result stays kept aside for the next write of that list).
+  // (the result stays kept aside for the next write of that list). Without
+  // a thread, what is left of the saving is done here.
   ~ResultSaver();
   ResultSaver(const ResultSaver &) = delete;
   ResultSaver &operator=(const ResultSaver &) = delete;
 
-  // The state now (a look, never a wait). Called once a frame.
-  Saving step() { return state(); }
-  Saving state() const { return state_.load(std::memory_order_acquire); }
+  // The state now, looked at once a frame. Without a thread, the saving is
+  // done here, from the second look on: the first frame shows the card that
+  // tells of it, then the frames do the saving (once a frame again while
+  // the list is locked).
+  Saving step();
+  Saving state() const;
   // A result is being saved (not just the list sorted).
-  bool has_result() const { return result_.has_value(); }
+  bool has_result() const;
+  // The saving is done on the frames: there was no thread for it.
+  bool on_frames() const { return on_frames_; }
+  // The screen is left. A saving done on the frames does what is left of it
+  // now (a locked list is tried once, the result staying kept aside); one on
+  // the writer's thread goes on there.
+  void screen_left();
 
   // The player's message when the result did not go into its list: a few
   // short lines, the list's file named; empty while saving and when there
@@ -66,19 +77,12 @@ class ResultSaver {
   // goes into its list with the next write of that list.
   std::vector<std::string> message() const;
 
- private:
-  // The thread's work: keep, rank and write, again while the list is locked.
-  void work();
-  std::vector<std::string> outcome_message(Saving outcome) const;
+  struct Work;  // what the saver and its job share
 
-  const int board_;
-  const std::optional<ScoreEntry> result_;
-  // The worker's own until it publishes its outcome (state_, release).
-  std::string kept_;  // the file the result is kept aside in, or empty
-  std::vector<std::string> message_;
-  std::atomic<Saving> state_{Saving::Writing};
-  std::atomic<bool> leaving_{false};
-  std::thread worker_;
+ private:
+  std::shared_ptr<Work> work_;
+  bool on_frames_ = false;
+  int looks_ = 0;
 };
 
 // The savers of a run whose writing may outlast the screen that started
@@ -96,3 +100,6 @@ class SavesUnderWay {
 // Re-reads, sorts and writes back `board`'s list with the results kept
 // aside for it, when its lock can be had at once. False when it could not.
 bool sort_list_now(int board);
+// The same, by the writer after the writes of that list given before (at
+// once, where the system gives the writer no thread).
+void sort_list_later(int board);
