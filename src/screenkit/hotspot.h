@@ -1,6 +1,10 @@
 // The places of a screen that a click or the keyboard's focus can be on.
 #pragma once
 
+#include <allegro.h>
+
+struct Sprites;  // assets/resources.h
+
 // A rectangle of picture pixels; both ends of each range belong to it:
 // x from left to right, y from top to bottom, inclusive.
 struct HotSpot {
@@ -12,13 +16,30 @@ struct HotSpot {
   }
 };
 
-// A place of a screen: where a click or the keyboard's focus acts, and what
-// it does there (the screen's own list of actions).
+// A place of a screen, in one row: where a click or the keyboard's focus
+// acts, what it does there (the screen's own list of actions), the board it
+// stands for (a board's name), and its picture, a sprite of the resource set
+// drawn with its top-left corner at the area's (or `picture_dx` pixels right
+// of it); none where the screen's background shows the place.
 template <class Action>
 struct Place {
   HotSpot area;
   Action action;
+  int board = 0;
+  BITMAP *Sprites::*picture = nullptr;
+  int picture_dx = 0;
+
+  int picture_x() const { return area.left + picture_dx; }
+  int picture_y() const { return area.top; }
 };
+
+// Draws each place's picture where its area is (`places`: a screen's table,
+// or those of its places it shows).
+template <class Places>
+void draw_place_pictures(BITMAP *target, const Sprites &sprites, const Places &places) {
+  for (const auto &place : places)
+    if (place.picture) draw_sprite(target, sprites.*place.picture, place.picture_x(), place.picture_y());
+}
 
 // "About Hoplar" at the top left of every screen but the main menu (which
 // has its own, in its layout): a click opens the about page.

@@ -183,13 +183,7 @@ TEST_F(Keyboard, MenuPressOnTheWebLinkOpensItAndTheMenuStays) {
 TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
   BITMAP *bare = create_bitmap(800, 600);
   draw_sprite(bare, item(ITEM_MENU_BG), 0, 0);
-  for (const MenuButton &button : MENU_BUTTONS) {
-    BITMAP *pic = button.action == MenuAction::Exit           ? assets().sprites.exit_button
-                  : button.action == MenuAction::Instructions ? assets().sprites.instructions_button
-                  : button.action == MenuAction::HighScores   ? assets().sprites.high_scores_button
-                                                              : assets().sprites.credits_button;
-    draw_sprite(bare, pic, button.x, button.y);
-  }
+  draw_place_pictures(bare, assets().sprites, MENU_PLACES);
   const HotSpot small_cross = menu_area(MenuAction::Board, 0), plus = menu_area(MenuAction::Board, 1);
   const HotSpot instructions = menu_area(MenuAction::Instructions);
   int before = -1, on_plus = -1, off_small_cross = -1, moved = -1, buttons = -1;

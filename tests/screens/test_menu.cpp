@@ -63,27 +63,31 @@ TEST_F(MenuTest, EveryBoardNameOpensItsBoard) {
     EXPECT_EQ(click_then_esc(px[board], py[board]), Next::play(board)) << "board " << board;
 }
 
-// A click anywhere on a button's picture does what the button says.
+// Each button is one row of the menu's places: its picture drawn at its
+// place, wholly inside its area, so a click anywhere on it does what the
+// button says.
 TEST_F(MenuTest, EveryButtonIsDrawnInsideItsClickArea) {
-  const struct {
-    MenuAction action;
-    BITMAP *picture;
-  } buttons[] = {{MenuAction::Instructions, assets().sprites.instructions_button}, {MenuAction::Credits, assets().sprites.credits_button}, {MenuAction::HighScores, assets().sprites.high_scores_button},
-                 {MenuAction::Exit, assets().sprites.exit_button}};
-  for (const auto &b : buttons) {
-    int drawn = 0, inside = 0;
-    for (const MenuButton &button : MENU_BUTTONS) {
-      if (button.action != b.action) continue;
-      ++drawn;
-      for (const MenuPlace &spot : MENU_PLACES)
-        if (spot.action == b.action && spot.area.contains(button.x, button.y) &&
-            spot.area.contains(button.x + b.picture->w - 1, button.y + b.picture->h - 1))
-          ++inside;
+  int buttons = 0;
+  for (const MenuPlace &place : MENU_PLACES) {
+    if (place.action == MenuAction::Board || place.action == MenuAction::WebLink) {
+      EXPECT_EQ(place.picture, nullptr) << "the background shows it";
+      continue;
     }
-    EXPECT_EQ(drawn, 1) << static_cast<int>(b.action);
-    EXPECT_EQ(inside, 1) << static_cast<int>(b.action);
+    ++buttons;
+    ASSERT_NE(place.picture, nullptr) << static_cast<int>(place.action);
+    BITMAP *pic = assets().sprites.*place.picture;
+    EXPECT_TRUE(place.area.contains(place.picture_x(), place.picture_y()) &&
+                place.area.contains(place.picture_x() + pic->w - 1, place.picture_y() + pic->h - 1))
+        << static_cast<int>(place.action);
   }
-  EXPECT_EQ(std::size(MENU_BUTTONS), std::size(buttons));
+  EXPECT_EQ(buttons, 4) << "high scores, instructions, credits, exit";
+  ScriptedSeam player;
+  player.move(700, 20).idle().key_down(KEY_ESC, true);
+  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.picture)
+      EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.*place.picture, place.picture_x(), place.picture_y()))
+          << static_cast<int>(place.action);
 }
 
 TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {

@@ -56,8 +56,8 @@ void menu_points() {
   std::printf("MENU_BOARD_X=(%s)\nMENU_BOARD_Y=(%s)\n", xs.c_str(), ys.c_str());
   for (const MenuPlace &place : MENU_PLACES)
     if (const char *name = menu_name(place.action)) middle_of(name, place.area);
-  for (const MenuButton &button : MENU_BUTTONS)
-    point((std::string(menu_name(button.action)) + "_BUTTON").c_str(), button.x, button.y);
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.picture) point((std::string(menu_name(place.action)) + "_BUTTON").c_str(), place.picture_x(), place.picture_y());
   point("MENU_PREVIEW", MENU_PREVIEW_X, MENU_PREVIEW_Y);
 }
 
@@ -98,7 +98,8 @@ void play_points() {
 void info_points() {
   for (const InfoPlace &place : INFO_PLACES)
     if (place.action == InfoAction::Menu) middle_of("INFO_MENU", place.area);
-  point("INFO_MENU_BUTTON", INFO_MENU_X, INFO_MENU_Y);
+  for (const InfoPlace &place : INFO_PLACES)
+    if (place.action == InfoAction::Menu) point("INFO_MENU_BUTTON", place.picture_x(), place.picture_y());
   point("INSTRUCTIONS_PICTURE", INSTRUCTIONS_PICTURE_X, INSTRUCTIONS_PICTURE_Y);
   for (const PlacedItem &picture : CREDITS_PICTURES)
     if (picture.item == ITEM_CREDITS_A) point("CREDITS_FIRST_PICTURE", picture.x, picture.y);
@@ -132,9 +133,12 @@ void scores_points() {
     }
   }
   std::printf("BROWSER_NAME_Y=(%s)\n", name_ys.c_str());
-  point("BROWSER_MENU_BUTTON", BROWSER_MENU_X, BROWSER_BUTTONS_Y);
-  point("BROWSER_EXIT_BUTTON", BROWSER_EXIT_X, BROWSER_BUTTONS_Y);
-  point("BROWSER_REPLAY_BUTTON", BROWSER_REPLAY_X, BROWSER_BUTTONS_Y);
+  for (const BrowserPlace &place : BROWSER_PLACES) {
+    const int x = place.picture_x(), y = place.picture_y();
+    if (place.action == BrowserAction::Menu) point("BROWSER_MENU_BUTTON", x, y);
+    if (place.action == BrowserAction::Exit) point("BROWSER_EXIT_BUTTON", x, y);
+    if (place.action == BrowserAction::Replay) point("BROWSER_REPLAY_BUTTON", x, y);
+  }
   point("BROWSER_FIRST_STAR", BROWSER_STAR_X, BROWSER_FIRST_NAME_Y);
   // The rows: the first one's y, the step, and the x range of the players' names.
   numbers("BROWSER_ROWS", {BROWSER_FIRST_ROW_Y, BROWSER_ROW_STEP, BROWSER_PLAYER_X, BROWSER_PEGS_X - 50});

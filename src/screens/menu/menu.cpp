@@ -14,25 +14,6 @@
 
 namespace {
 
-// A button's picture.
-BITMAP *button_picture(MenuAction action) {
-  const Sprites &sprites = assets().sprites;
-  switch (action) {
-    case MenuAction::Instructions:
-      return sprites.instructions_button;
-    case MenuAction::Credits:
-      return sprites.credits_button;
-    case MenuAction::HighScores:
-      return sprites.high_scores_button;
-    case MenuAction::Exit:
-      return sprites.exit_button;
-    case MenuAction::Board:
-    case MenuAction::WebLink:
-      break;
-  }
-  return nullptr;
-}
-
 // The browser opened from the menu shows this board, without replay.
 constexpr int MENU_BROWSER_BOARD = 1;
 
@@ -141,8 +122,7 @@ class MainMenu : public FrameScreen {
     BITMAP *const *previews = assets().board_previews;
     if (focus_shown() && focused.action == MenuAction::Board && previews[focused.board])
       draw_sprite(target, previews[focused.board], MENU_PREVIEW_X, MENU_PREVIEW_Y);
-    for (const MenuButton &button : MENU_BUTTONS)
-      draw_sprite(target, button_picture(button.action), button.x, button.y);
+    draw_place_pictures(target, assets().sprites, MENU_PLACES);
     if (focus_shown()) draw_focus_box(target, marked_area(focused));
   }
 

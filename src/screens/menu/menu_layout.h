@@ -1,20 +1,15 @@
-// The main menu's places: what each click area does and where the buttons
-// are drawn. The menu acts on them, the generator writes the board names and
-// the web link into these areas of the menu's background, and the checks of
-// the real game click inside them (tests/tools/menu_points.cpp).
+// The main menu's places: what each click area does and the buttons drawn
+// there. The menu acts and draws by them, the generator writes the board
+// names and the web link into these areas of the menu's background, and the
+// checks of the real game click inside them (tests/tools/screen_points.cpp).
 #pragma once
 
+#include "assets/resources.h"
 #include "screenkit/hotspot.h"
 
 enum class MenuAction { Board, Instructions, Credits, HighScores, Exit, WebLink };
 
-// A place of the menu: where a click or the keyboard's focus acts, and
-// what it does there.
-struct MenuPlace {
-  HotSpot area;
-  MenuAction action;
-  int board;  // for MenuAction::Board
-};
+using MenuPlace = Place<MenuAction>;
 
 // The menu's places in reading order, for Tab and Shift+Tab: the web link,
 // the list of puzzles, the list of strategy boards, then the row of buttons
@@ -35,10 +30,11 @@ inline constexpr MenuPlace MENU_PLACES[] = {
     {HotSpot{457, 184, 576, 200}, MenuAction::Board, 10},
     {HotSpot{457, 211, 574, 229}, MenuAction::Board, 11},
     {HotSpot{457, 237, 557, 255}, MenuAction::Board, 12},
-    {HotSpot{48, 530, 164, 562}, MenuAction::HighScores, 0},
-    {HotSpot{230, 530, 350, 562}, MenuAction::Instructions, 0},
-    {HotSpot{420, 530, 540, 562}, MenuAction::Credits, 0},
-    {HotSpot{600, 530, 720, 562}, MenuAction::Exit, 0},
+    // HIGH SCORES takes clicks from two pixels left of its picture.
+    {HotSpot{48, 530, 164, 562}, MenuAction::HighScores, 0, &Sprites::high_scores_button, 2},
+    {HotSpot{230, 530, 350, 562}, MenuAction::Instructions, 0, &Sprites::instructions_button},
+    {HotSpot{420, 530, 540, 562}, MenuAction::Credits, 0, &Sprites::credits_button},
+    {HotSpot{600, 530, 720, 562}, MenuAction::Exit, 0, &Sprites::exit_button},
 };
 inline constexpr int MENU_PLACE_COUNT = sizeof MENU_PLACES / sizeof MENU_PLACES[0];
 
@@ -56,16 +52,3 @@ inline constexpr int MENU_BULLET_REACH = 22;
 inline constexpr int MENU_PREVIEW_X = 472, MENU_PREVIEW_Y = 300, MENU_PREVIEW_SIDE = 168;
 #define MENU_PREVIEW_FILE "images/preview%d.gif"
 
-// A button's picture, drawn with its top-left corner at (x, y).
-struct MenuButton {
-  MenuAction action;
-  int x, y;
-};
-
-// The buttons, in drawing order.
-inline constexpr MenuButton MENU_BUTTONS[] = {
-    {MenuAction::Exit, 600, 530},
-    {MenuAction::Instructions, 230, 530},
-    {MenuAction::HighScores, 50, 530},
-    {MenuAction::Credits, 420, 530},
-};

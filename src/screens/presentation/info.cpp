@@ -56,7 +56,7 @@ class InfoScreen : public FrameScreen {
       draw_instructions(target);
     else
       draw_credits(target);
-    draw_sprite(target, assets().sprites.menu_button, INFO_MENU_X, INFO_MENU_Y);
+    draw_place_pictures(target, assets().sprites, INFO_PLACES);
     if (focus_shown()) draw_focus_box(target, INFO_PLACES[focus_].area);
   }
 

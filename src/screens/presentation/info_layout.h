@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/data_items.h"
+#include "assets/resources.h"
 #include "screenkit/hotspot.h"
 
 enum class InfoAction { WebLink, Menu };
@@ -14,13 +15,11 @@ using InfoPlace = Place<InfoAction>;
 // starts.
 inline constexpr InfoPlace INFO_PLACES[] = {
     {WEB_LINK_AREA, InfoAction::WebLink},
-    {HotSpot{550, 530, 670, 562}, InfoAction::Menu},
+    {HotSpot{550, 530, 670, 562}, InfoAction::Menu, 0, &Sprites::menu_button},
 };
 inline constexpr int INFO_PLACE_COUNT = sizeof INFO_PLACES / sizeof INFO_PLACES[0];
 inline constexpr int INFO_FIRST_FOCUS = 1;
 
-// The MENU button's picture.
-inline constexpr int INFO_MENU_X = 550, INFO_MENU_Y = 530;
 
 // The instructions: the board picture under the text, and the text.
 inline constexpr int INSTRUCTIONS_PICTURE_X = 150, INSTRUCTIONS_PICTURE_Y = 420;

@@ -54,7 +54,7 @@ int board_step(int board, FocusKey k) {
 
 class Browser : public FrameScreen {
  public:
-  Browser(int board, bool with_replay, int focus) : board_(board), with_replay_(with_replay) {
+  Browser(int board, bool with_replay, int focus) : board_(board) {
     for (const BrowserPlace &place : BROWSER_PLACES)
       if (place.action != BrowserAction::Replay || with_replay) places_.push_back(place);
     for (const BrowserPlace &place : places_)
@@ -114,11 +114,9 @@ class Browser : public FrameScreen {
     const Sprites &sprites = assets().sprites;
     ALFONT_FONT *font = assets().main_font;
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
-    draw_sprite(target, sprites.menu_button, BROWSER_MENU_X, BROWSER_BUTTONS_Y);
-    draw_sprite(target, sprites.exit_button, BROWSER_EXIT_X, BROWSER_BUTTONS_Y);
+    draw_place_pictures(target, sprites, places_);
     for (int i = 0; i < BOARD_COUNT; ++i)
       draw_sprite(target, sprites.board_star, BROWSER_STAR_X, BROWSER_FIRST_NAME_Y + BROWSER_NAME_STEP * i);
-    if (with_replay_) draw_sprite(target, sprites.restart_button, BROWSER_REPLAY_X, BROWSER_BUTTONS_Y);
 
     alfont_set_font_size(font, BROWSER_NAME_SIZE);
     for (int i = 0; i < BOARD_COUNT; ++i)
@@ -209,7 +207,6 @@ class Browser : public FrameScreen {
   }
 
   int board_;
-  bool with_replay_;
   std::vector<BrowserPlace> places_;  // those shown: PLAY AGAIN only with replay
   int focus_places_ = 0;              // the first places, the keyboard's
   int focus_ = BROWSER_FIRST_FOCUS;

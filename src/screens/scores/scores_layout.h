@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/catalogue.h"
+#include "assets/resources.h"
 #include "screenkit/hotspot.h"
 
 // ---- The name entry
@@ -44,11 +45,7 @@ inline constexpr int NOTE_LEFT = 173, NOTE_RIGHT = 651, NOTE_TOP = 420, NOTE_LIN
 
 enum class BrowserAction { WebLink, Menu, Replay, Exit, Board };
 
-struct BrowserPlace {
-  HotSpot area;
-  BrowserAction action;
-  int board;  // for BrowserAction::Board
-};
+using BrowserPlace = Place<BrowserAction>;
 
 // The places: first the keyboard's, in reading order (the web link, then
 // the buttons from left to right; PLAY AGAIN only when it is shown; the
@@ -57,9 +54,9 @@ struct BrowserPlace {
 // areas are as the names are drawn, not even steps.
 inline constexpr BrowserPlace BROWSER_PLACES[] = {
     {WEB_LINK_AREA, BrowserAction::WebLink, 0},
-    {HotSpot{255, 530, 375, 562}, BrowserAction::Menu, 0},
-    {HotSpot{420, 530, 540, 562}, BrowserAction::Replay, 0},
-    {HotSpot{600, 530, 720, 562}, BrowserAction::Exit, 0},
+    {HotSpot{255, 530, 375, 562}, BrowserAction::Menu, 0, &Sprites::menu_button},
+    {HotSpot{420, 530, 540, 562}, BrowserAction::Replay, 0, &Sprites::restart_button},
+    {HotSpot{600, 530, 720, 562}, BrowserAction::Exit, 0, &Sprites::exit_button},
     {HotSpot{33, 166, 157, 179}, BrowserAction::Board, 0},
     {HotSpot{33, 196, 95, 210}, BrowserAction::Board, 1},
     {HotSpot{33, 226, 143, 239}, BrowserAction::Board, 2},
@@ -74,11 +71,7 @@ inline constexpr BrowserPlace BROWSER_PLACES[] = {
     {HotSpot{33, 496, 169, 509}, BrowserAction::Board, 11},
     {HotSpot{33, 527, 145, 540}, BrowserAction::Board, 12},
 };
-inline constexpr int BROWSER_PLACE_COUNT = sizeof BROWSER_PLACES / sizeof BROWSER_PLACES[0];
 inline constexpr int BROWSER_FIRST_FOCUS = 1;
-
-// The buttons' pictures.
-inline constexpr int BROWSER_MENU_X = 255, BROWSER_EXIT_X = 600, BROWSER_REPLAY_X = 420, BROWSER_BUTTONS_Y = 530;
 
 // The boards' names down the left: a star, then the name, one a step.
 inline constexpr int BROWSER_STAR_X = 33, BROWSER_NAME_X = 52, BROWSER_FIRST_NAME_Y = 166, BROWSER_NAME_STEP = 30;
