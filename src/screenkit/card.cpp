@@ -6,17 +6,17 @@
 void draw_card(BITMAP *target, const HotSpot &area) {
   drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
   set_trans_blender(0, 0, 0, 90);
-  rectfill(target, area.left + 3, area.top + 4, area.right + 3, area.bottom + 4, makecol(40, 30, 20));
+  rectfill(target, area.left + 3, area.top + 4, area.right + 3, area.bottom + 4, CARD_SHADOW.colour());
   solid_mode();
-  rectfill(target, area.left, area.top, area.right, area.bottom, makecol(CARD_WALNUT[0], CARD_WALNUT[1], CARD_WALNUT[2]));
-  rect(target, area.left, area.top, area.right, area.bottom, makecol(36, 22, 12));
-  hline(target, area.left + 1, area.top + 1, area.right - 1, makecol(201, 160, 84));
-  hline(target, area.left + 1, area.top + 2, area.right - 1, makecol(122, 88, 46));
+  rectfill(target, area.left, area.top, area.right, area.bottom, CARD_WALNUT.colour());
+  rect(target, area.left, area.top, area.right, area.bottom, CARD_EDGE.colour());
+  hline(target, area.left + 1, area.top + 1, area.right - 1, CARD_BRASS.colour());
+  hline(target, area.left + 1, area.top + 2, area.right - 1, CARD_BRASS_SHADE.colour());
 }
 
-void draw_card_line(BITMAP *target, ALFONT_FONT *face, const char *text, int x, int y, const int (&ink)[3]) {
-  alfont_textout_aa_ex(target, face, text, x + 1, y + 1, makecol(20, 10, 4), -1);
-  alfont_textout_aa_ex(target, face, text, x, y, makecol(ink[0], ink[1], ink[2]), -1);
+void draw_card_line(BITMAP *target, ALFONT_FONT *face, const char *text, int x, int y, const Ink &ink) {
+  alfont_textout_aa_ex(target, face, text, x + 1, y + 1, CARD_TEXT_SHADOW.colour(), -1);
+  alfont_textout_aa_ex(target, face, text, x, y, ink.colour(), -1);
 }
 
 std::string fitted(ALFONT_FONT *face, const std::string &text, int width) {

@@ -8,20 +8,17 @@
 
 #include <string>
 
+#include "assets/palette.h"
 #include "kits/alfont.h"
 #include "screenkit/hotspot.h"
 
-// The card's wood and inks.
-inline constexpr int CARD_WALNUT[3] = {58, 36, 20};    // the card itself
-inline constexpr int CARD_CREAM[3] = {246, 232, 200};  // its text
-inline constexpr int CARD_AMBER[3] = {240, 190, 90};   // a file or key named in it
 
 // Draws the card over `area` (both ends inclusive).
 void draw_card(BITMAP *target, const HotSpot &area);
 
-// One line of text on a card, its top-left corner at (x, y), in `ink`
-// (r, g, b) over its shadow.
-void draw_card_line(BITMAP *target, ALFONT_FONT *face, const char *text, int x, int y, const int (&ink)[3]);
+// One line of text on a card, its top-left corner at (x, y), in `ink` over
+// its shadow.
+void draw_card_line(BITMAP *target, ALFONT_FONT *face, const char *text, int x, int y, const Ink &ink);
 
 // A text too long for `width` keeps its end, after "..." (a file's path).
 std::string fitted(ALFONT_FONT *face, const std::string &text, int width);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "desktop/file_writes.h"
 #include "screenkit/next.h"
@@ -152,7 +153,7 @@ TEST_F(KeptGamesPlayed, OpeningTheBoardAgainPlaysOn) {
     jumped_peg_shown = sprite_at(assets().back_buffer, assets().sprites.selected_peg, BOARD_X + CELL_PITCH * j.to_col,
                                  BOARD_Y + CELL_PITCH * j.to_row);
     seconds_shown = clock_seconds();
-    told = count_colour(assets().back_buffer, news.left, news.top, news.right, news.bottom, 0x640a14, 60);
+    told = count_colour(assets().back_buffer, news.left, news.top, news.right, news.bottom, MAROON_INK.rgb(), 60);
   });
   s.type(KEY_BACKSPACE, 8).idle().then([&](State &) {
     after_undo_opening = sprite_at(assets().back_buffer, assets().sprites.selected_peg,

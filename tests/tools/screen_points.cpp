@@ -11,6 +11,7 @@
 
 #include "app/title.h"
 #include "screenkit/hotspot.h"
+#include "assets/palette.h"
 #include "screenkit/card.h"
 #include "screens/menu/menu_layout.h"
 #include "screens/play/play_layout.h"
@@ -92,7 +93,12 @@ void play_points() {
   std::printf("CLOCK_DIGITS_Y=%d\n", CLOCK_Y);
   // The card that hides the board while the game is paused, and its wood.
   numbers("PAUSE_CARD", {PAUSE_CARD.left, PAUSE_CARD.top, PAUSE_CARD.right, PAUSE_CARD.bottom});
-  std::printf("CARD_WALNUT=%02x%02x%02x\n", CARD_WALNUT[0], CARD_WALNUT[1], CARD_WALNUT[2]);
+  std::printf("CARD_WALNUT=%06x\n", CARD_WALNUT.rgb());
+}
+
+// The inks the checks look for.
+void inks() {
+  std::printf("MAROON_INK=%06x\nPLAYER_RED_INK=%06x\n", MAROON_INK.rgb(), PLAYER_RED_INK.rgb());
 }
 
 void info_points() {
@@ -152,6 +158,7 @@ int main() {
   play_points();
   info_points();
   scores_points();
+  inks();
   middle_of("WEB", WEB_LINK_AREA);
   std::printf("WINDOW_TITLE='%s'\n", WINDOW_TITLE);
   return 0;

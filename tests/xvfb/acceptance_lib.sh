@@ -42,7 +42,7 @@ results_lines() {
   local top seen="" want
   shot || return 1
   for top in "${RESULTS_LINES_Y[@]}"; do
-    if [ "$($PIXELS count "$SHOT" "$RESULTS_TEXT_X" "$top" 520 $((top + 30)) 640a14 8)" -gt 20 ]; then seen+=y; else seen+=n; fi
+    if [ "$($PIXELS count "$SHOT" "$RESULTS_TEXT_X" "$top" 520 $((top + 30)) "$MAROON_INK" 8)" -gt 20 ]; then seen+=y; else seen+=n; fi
   done
   want=$(printf 'yyy' | head -c "$1")$(printf 'nnn' | head -c $((3 - $1)))
   [ "$seen" = "$want" ] || fail "the results screen's lines (greeting, time, pegs) shown: $seen, expected $want"

@@ -592,7 +592,7 @@ browser_rows() {
   for ((k = 0; k < BROWSER_MAX_ROWS; k++)); do
     boxes+=("$x0" $((first + step * k)) "$x1" $((first + step * k + 15)))
   done
-  inks=$("$PIXELS" count "$SHOT" "${boxes[@]:0:4}" ee4039 8 "${boxes[@]:4}") || return 1
+  inks=$("$PIXELS" count "$SHOT" "${boxes[@]:0:4}" "$PLAYER_RED_INK" 8 "${boxes[@]:4}") || return 1
   for ink in $inks; do ((ink > 10)) && rows=$((rows + 1)); done
   echo "$rows"
 }

@@ -50,7 +50,7 @@ key a b space 1 2 Return
 wait_results
 shot results
 results_lines 2  # a puzzle: no pegs line
-[ "$(ink 200 350 520 380 640a14)" -eq 0 ] || fail "a puzzle board shows ink where a pegs line would be"
+[ "$(ink 200 350 520 380 "$MAROON_INK")" -eq 0 ] || fail "a puzzle board shows ink where a pegs line would be"
 file=$PLAY/txtfiles/hoplar0.txt
 grep -qP '^AB 12\t1\t[1-9][0-9]*$' "$file" && [ "$(wc -l <"$file")" -eq 1 ] ||
   fail "score file: $(cat -A "$file")"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "screenkit/card.h"
 #include "screens/play/clock.h"
@@ -139,7 +140,7 @@ void draw_pause_card(BITMAP *target) {
   ALFONT_FONT *face = assets().main_font;
   const int size = alfont_get_font_size(face);
   const int middle = (PAUSE_CARD.left + PAUSE_CARD.right) / 2;
-  auto centred = [&](int font_size, const char *text, int y, const int (&ink)[3]) {
+  auto centred = [&](int font_size, const char *text, int y, const Ink &ink) {
     alfont_set_font_size(face, font_size);
     draw_card_line(target, face, text, middle - alfont_text_length(face, text) / 2, y, ink);
   };
@@ -155,7 +156,7 @@ void draw_play_message(BITMAP *target, const char *text) {
   const int size = alfont_get_font_size(face);
   alfont_set_font_size(face, MESSAGE_FONT_SIZE);
   const int x = MESSAGE_CENTRE_X - alfont_text_length(face, text) / 2;
-  alfont_textout_aa_ex(target, face, text, x, MESSAGE_Y, makecol(100, 10, 20), -1);
+  alfont_textout_aa_ex(target, face, text, x, MESSAGE_Y, MAROON_INK.colour(), -1);
   alfont_set_font_size(face, size);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "kits/weblink.h"
 #include "screenkit/focus.h"
@@ -121,12 +122,12 @@ class Browser : public FrameScreen {
     alfont_set_font_size(font, BROWSER_NAME_SIZE);
     for (int i = 0; i < BOARD_COUNT; ++i)
       alfont_textprintf_aa_ex(target, font, BROWSER_NAME_X, BROWSER_FIRST_NAME_Y + BROWSER_NAME_STEP * i,
-                              makecol(255, 255, 255), -1, "%s", boards[i].name);
+                              WHITE_INK.colour(), -1, "%s", boards[i].name);
 
     alfont_set_font_size(font, BROWSER_TEXT_SIZE);
-    alfont_textprintf_aa_ex(target, font, BROWSER_HEADING_X, BROWSER_HEADING_Y, makecol(41, 22, 0), -1, "%s",
+    alfont_textprintf_aa_ex(target, font, BROWSER_HEADING_X, BROWSER_HEADING_Y, BROWN_INK.colour(), -1, "%s",
                             BROWSER_HEADINGS[board_]);
-    const int title_ink = makecol(255, 34, 255);
+    const int title_ink = PINK_INK.colour();
     alfont_textprintf_aa_ex(target, font, BROWSER_NAME_TITLE_X, BROWSER_TITLES_Y, title_ink, -1, "Name ");
     alfont_textprintf_aa_ex(target, font, BROWSER_PEGS_TITLE_X, BROWSER_TITLES_Y, title_ink, -1, "Remaining Pegs ");
     alfont_textprintf_aa_ex(target, font, BROWSER_TIME_TITLE_X, BROWSER_TITLES_Y, title_ink, -1, "Time ");
@@ -192,7 +193,7 @@ class Browser : public FrameScreen {
 
   void draw_rows(BITMAP *target) const {
     ALFONT_FONT *font = assets().main_font;
-    const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
+    const int name_ink = PLAYER_RED_INK.colour(), number_ink = NUMBER_BLUE_INK.colour();
     int row_y = BROWSER_FIRST_ROW_Y;
     for (int k = 0; k < row_count_; ++k) {
       const ScoreEntry &e = rows_[k];

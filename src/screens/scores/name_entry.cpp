@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "screenkit/frame.h"
 #include "screens/scores/score_list.h"
@@ -47,11 +48,11 @@ class NameEntry : public FrameScreen {
     alfont_set_font_size(main_font, MAIN_FONT_SIZE);
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(target, sprites.name_pad, NAME_PAD_X, NAME_PAD_Y);
-    alfont_textprintf_aa_ex(target, main_font, NAME_PROMPT_X, NAME_PROMPT_Y, makecol(255, 34, 255), -1,
+    alfont_textprintf_aa_ex(target, main_font, NAME_PROMPT_X, NAME_PROMPT_Y, PINK_INK.colour(), -1,
                             "Enter Your Name ");
     if (typing_.started()) {
       ALFONT_FONT *name_font = assets().name_font ? assets().name_font : main_font;
-      alfont_textprintf_aa_ex(target, name_font, NAME_TEXT_X, NAME_TEXT_Y, makecol(0, 0, 0), -1, "%s",
+      alfont_textprintf_aa_ex(target, name_font, NAME_TEXT_X, NAME_TEXT_Y, BLACK_INK.colour(), -1, "%s",
                               typing_.name.c_str());
       draw_sprite(target, sprites.caret_lit, typing_.caret_x, NAME_CARET_Y);
     } else if (caret_ != Caret::Hidden) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "kits/weblink.h"
 #include "screenkit/card.h"
@@ -30,7 +31,7 @@ void draw_note(BITMAP *target, const std::vector<std::string> &lines, const char
   const int rows = waiting ? 1 : static_cast<int>(lines.size());
   const int bottom = NOTE_TOP + 14 + NOTE_LINE * rows;
   draw_card(target, HotSpot{NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, bottom});
-  auto line = [&](int row, const std::string &text, const int (&ink)[3]) {
+  auto line = [&](int row, const std::string &text, const Ink &ink) {
     const std::string shown = fitted(font, text, NOTE_RIGHT - NOTE_LEFT - 28);
     draw_card_line(target, font, shown.c_str(), NOTE_LEFT + 14, NOTE_TOP + 8 + NOTE_LINE * row, ink);
   };
@@ -110,7 +111,7 @@ class Results : public FrameScreen {
   void draw(BITMAP *target) override {
     ALFONT_FONT *font = assets().main_font;
     alfont_set_font_size(font, MAIN_FONT_SIZE);
-    const int ink = makecol(100, 10, 20);
+    const int ink = MAROON_INK.colour();
     const int hours = game_.seconds / 3600, minutes = game_.seconds / 60 % 60, seconds = game_.seconds % 60;
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(target, item(ITEM_RESULTS_PANEL), RESULTS_PANEL_X, RESULTS_PANEL_Y);

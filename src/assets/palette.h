@@ -1,0 +1,33 @@
+// The game's inks, by name: the screens draw with them, and the tests look
+// for them (tests/tools/screen_points.cpp prints them for the checks of the
+// real game).
+#pragma once
+
+#include <allegro.h>
+
+struct Ink {
+  int r, g, b;
+  // As the library's colour of the current depth.
+  int colour() const { return makecol(r, g, b); }
+  // As 0xRRGGBB.
+  constexpr int rgb() const { return r << 16 | g << 8 | b; }
+};
+
+// Words on paper.
+inline constexpr Ink MAROON_INK{100, 10, 20};      // the results' lines, the news under a board
+inline constexpr Ink PINK_INK{255, 34, 255};       // the name entry's prompt, the browser's column titles
+inline constexpr Ink BLACK_INK{0, 0, 0};           // the name being typed
+inline constexpr Ink WHITE_INK{255, 255, 255};     // the browser's board names, on the green
+inline constexpr Ink BROWN_INK{41, 22, 0};         // the browser's heading
+inline constexpr Ink PLAYER_RED_INK{238, 64, 57};  // a player's name in the browser's list
+inline constexpr Ink NUMBER_BLUE_INK{9, 54, 174};  // the pegs and the time in the browser's list
+
+// The walnut card laid over a screen.
+inline constexpr Ink CARD_WALNUT{58, 36, 20};      // the card itself
+inline constexpr Ink CARD_SHADOW{40, 30, 20};      // the soft shadow it casts
+inline constexpr Ink CARD_EDGE{36, 22, 12};        // its dark edge
+inline constexpr Ink CARD_BRASS{201, 160, 84};     // the brass rule along its top
+inline constexpr Ink CARD_BRASS_SHADE{122, 88, 46};
+inline constexpr Ink CARD_TEXT_SHADOW{20, 10, 4};
+inline constexpr Ink CARD_CREAM{246, 232, 200};    // its text
+inline constexpr Ink CARD_AMBER{240, 190, 90};     // a file or key named in it
