@@ -92,13 +92,3 @@ void load_datafile_items();
 // (missing, or unable to draw: each of a few test characters must leave ink).
 std::vector<std::string> missing_resources();
 
-// A sprite at its fixed place on a screen.
-struct PlacedSprite {
-  BITMAP *Sprites::*sprite;
-  int x, y;
-};
-// Draws each in turn into the target.
-template <size_t N>
-void draw_all(BITMAP *target, const PlacedSprite (&placed)[N]) {
-  for (const PlacedSprite &p : placed) draw_sprite(target, assets().sprites.*p.sprite, p.x, p.y);
-}
