@@ -15,6 +15,7 @@
 #include "assets/catalogue.h"
 #include "kits/files.h"
 #include "screens/play/board.h"
+#include "screens/play/opening_line.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
@@ -439,6 +440,232 @@ TEST_F(Hint, FollowingTheStrategyHintReachesTheSolversBestCount) {
       EXPECT_EQ(count_pegs(g, GRID_SIDE), first.pegs_at_end);
     } else {
       EXPECT_LE(count_pegs(g, GRID_SIDE), first.pegs_at_end);
+    }
+  }
+}
+
+// ---- the strategy boards' best lines from their openings, and the lines
+// the solver remembers
+
+constexpr int SMALL_SQUARE = 8, LARGE_SQUARE = 10, BIG_ROUND = 12;
+
+// The board's best line from its opening as the build made it.
+OpeningLine opening_line_of(int board) {
+  std::string text;
+  const std::string path = testenv::game_dir() + "/" + opening_line_path(board);
+  EXPECT_EQ(read_bounded(path.c_str(), std::size_t(1) << 20, text), FileRead::Whole) << path;
+  OpeningLine line;
+  EXPECT_EQ(parse_opening_line(text, line), "") << path;
+  return line;
+}
+
+// Whether some line from `g` ends with fewer than `target` pegs, every line
+// tried, the positions that lead to none remembered as sets of the board's
+// cells (at most 32 of them).
+bool some_line_ends_below(const Grid &g, int target, const std::vector<int> &cells, std::vector<bool> &none_below) {
+  std::uint32_t set = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (holds_peg(g[cells[i]])) set |= 1u << i;
+  if (none_below[set]) return false;
+  const std::vector<Jump> jumps = every_jump(g, GRID_SIDE);
+  if (jumps.empty() && pegs_apart(g, GRID_SIDE) && count_pegs(g, GRID_SIDE) < target) return true;
+  for (const Jump &j : jumps) {
+    Grid next = g;
+    make_jump(next, GRID_SIDE, j);
+    if (some_line_ends_below(next, target, cells, none_below)) return true;
+  }
+  none_below[set] = true;
+  return false;
+}
+
+// Board `board` after `jumps` jumps drawn at random by `random` (fewer if
+// the game ends first).
+Grid after_random_jumps(Grid g, int jumps, std::mt19937 &random) {
+  for (int n = 0; n < jumps; ++n) {
+    const std::vector<Jump> all = every_jump(g, GRID_SIDE);
+    if (all.empty()) break;
+    make_jump(g, GRID_SIDE, all[random() % all.size()]);
+  }
+  return g;
+}
+
+// A grid seen in a mirror between its left and right (the strategy boards
+// are centred on the grid's middle column).
+Grid mirrored(const Grid &g) {
+  Grid m = g;
+  for (int r = 0; r < GRID_SIDE; ++r)
+    for (int c = 0; c < GRID_SIDE; ++c) m[r * GRID_SIDE + c] = g[r * GRID_SIDE + GRID_SIDE - 1 - c];
+  return m;
+}
+
+// Each strategy board's line from its opening, as the build searched it,
+// plays by the rules to an ending of the pegs it says, the game going on
+// until its last jump; a solver given it answers the opening and every
+// position on it at once, with its count. Small Square's, said to be the
+// best, is: every line of the board tried, none leaves fewer.
+TEST_F(Hint, BestLinesFromTheOpeningsPlayToTheirCounts) {
+  for (int board = LAST_PUZZLE_BOARD + 1; board < BOARD_COUNT; ++board) {
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    const OpeningLine line = opening_line_of(board);
+    ASSERT_FALSE(line.jumps.empty());
+    Grid g = opening;
+    for (const Jump &j : line.jumps) {
+      ASSERT_FALSE(game_over(g, GRID_SIDE, Level::Strategy)) << "over before its last jump\n" << text_of(g);
+      ASSERT_TRUE(is_jump(g, GRID_SIDE, j)) << text_of(j) << "\n" << text_of(g);
+      make_jump(g, GRID_SIDE, j);
+    }
+    EXPECT_TRUE(game_over(g, GRID_SIDE, Level::Strategy)) << text_of(g);
+    EXPECT_EQ(count_pegs(g, GRID_SIDE), line.pegs);
+
+    Solver solver(opening, Level::Strategy, std::size_t(1) << 20);
+    ASSERT_TRUE(solver.remember_line(opening, line.jumps, line.proven));
+    Grid at = opening;
+    for (std::size_t n = 0; n < line.jumps.size(); ++n) {
+      ASSERT_TRUE(solver.ask(at));
+      const SolverAnswer a = solver.step(1);
+      EXPECT_LE(solver.work_done(), 1) << "known at once, after " << n << " jumps";
+      EXPECT_EQ(a.pegs_at_end, line.pegs);
+      EXPECT_EQ(pegs_after(at, a.line, Level::Strategy), line.pegs);
+      if (line.proven) {
+        EXPECT_EQ(a.verdict, Verdict::Jump);
+        EXPECT_TRUE(a.proven);
+      }
+      make_jump(at, GRID_SIDE, line.jumps[n]);
+    }
+  }
+  const OpeningLine small_square = opening_line_of(SMALL_SQUARE);
+  ASSERT_TRUE(small_square.proven);
+  const Grid opening = layout_of(SMALL_SQUARE);
+  std::vector<int> cells;
+  for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+    if (opening[i] != OFF_BOARD) cells.push_back(i);
+  ASSERT_LE(cells.size(), 32u);
+  std::vector<bool> none_below(std::size_t(1) << cells.size());
+  EXPECT_FALSE(some_line_ends_below(opening, small_square.pegs, cells, none_below)) << "a line leaves fewer";
+  std::vector<bool> none_below_more(std::size_t(1) << cells.size());
+  EXPECT_TRUE(some_line_ends_below(opening, small_square.pegs + 1, cells, none_below_more)) << "the check's own check";
+}
+
+// A line file that is not one, or not a line of the board's opening, is
+// refused with the reason.
+TEST_F(Hint, BestLineFilesThatAreNotOneAreRefused) {
+  const Grid opening = layout_of(SMALL_SQUARE);
+  const OpeningLine good = opening_line_of(SMALL_SQUARE);
+  const std::string text = format_opening_line(good, "a comment\nof two lines");
+  OpeningLine read;
+  ASSERT_EQ(parse_opening_line(text, read), "");
+  EXPECT_EQ(read.pegs, good.pegs);
+  EXPECT_EQ(read.proven, good.proven);
+  ASSERT_EQ(read.jumps.size(), good.jumps.size());
+  EXPECT_EQ(text_of(read.jumps.back()), text_of(good.jumps.back()));
+
+  const auto replaced = [&text](const std::string &what, const std::string &by) {
+    std::string t = text;
+    t.replace(t.find(what), what.size(), by);
+    return t;
+  };
+  const std::string first = "\n" + std::to_string(good.jumps[0].from_row) + " ";
+  struct Case {
+    const char *what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"no pegs", replaced("pegs ", "peggs ")},
+      {"no peg left", replaced("pegs " + std::to_string(good.pegs), "pegs 0")},
+      {"proven neither yes nor no", replaced("proven yes", "proven maybe")},
+      {"a jump more than it says", replaced("jumps " + std::to_string(good.jumps.size()),
+                                            "jumps " + std::to_string(good.jumps.size() - 1))},
+      {"a jump of three numbers", replaced(first, "\n")},
+      {"a jump of five numbers", replaced(first, first + "1 ")},
+      {"a cell off the grid", replaced(first, "\n15 ")},
+      {"a jump that is none", replaced(first, "\n" + std::to_string(good.jumps[0].from_row + 1) + " ")},
+      {"the pegs it leaves wrong", replaced("pegs " + std::to_string(good.pegs), "pegs " + std::to_string(good.pegs + 1))},
+      {"another board's", format_opening_line(opening_line_of(SMALL_SQUARE + 1), "")},
+  };
+  // Refused when read, or by the solver.
+  const auto taken = [&opening](const std::string &t) {
+    OpeningLine line;
+    Solver solver(opening, Level::Strategy, std::size_t(1) << 20);
+    return read_opening_line(t, opening, line).empty() && solver.remember_line(opening, line.jumps, line.proven);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(taken(c.text));
+  }
+  EXPECT_TRUE(taken(text));
+  Solver solver(opening, Level::Strategy, std::size_t(1) << 20);
+  std::vector<Jump> cut_short(good.jumps.begin(), good.jumps.end() - 1);
+  EXPECT_FALSE(solver.remember_line(opening, cut_short, false)) << "a line that stops before the end";
+  EXPECT_FALSE(Solver(opening, Level::Puzzle, std::size_t(1) << 20).remember_line(opening, good.jumps, true))
+      << "a puzzle takes none";
+}
+
+// Positions in the middle of games on the largest boards, asked with a
+// short search (none proven): asked again, after questions about others,
+// and in its mirror image, a position is never said to leave more pegs
+// than it was, and every line replays to its count.
+TEST_F(Hint, AskingAgainNeverClaimsMorePegs) {
+  std::mt19937 random(3803);
+  for (int board : {LARGE_SQUARE, BIG_ROUND}) {
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    Solver solver(opening, Level::Strategy, std::size_t(4) << 20);
+    solver.set_work_limit(3000);
+    std::vector<Grid> positions;
+    std::vector<int> first;
+    for (int n = 0; n < 6; ++n) positions.push_back(after_random_jumps(opening, 8 + 4 * n, random));
+    int bettered = 0;
+    for (int round = 0; round < 3; ++round)
+      for (std::size_t p = 0; p < positions.size(); ++p) {
+        SCOPED_TRACE("round " + std::to_string(round) + "\n" + text_of(positions[p]));
+        const Grid &g = round == 2 ? mirrored(positions[p]) : positions[p];
+        ASSERT_TRUE(solver.ask(g));
+        const SolverAnswer a = solver.solve();
+        ASSERT_EQ(a.verdict, Verdict::Jump);
+        EXPECT_EQ(pegs_after(g, a.line, Level::Strategy), a.pegs_at_end);
+        if (round == 0) {
+          first.push_back(a.pegs_at_end);
+        } else {
+          EXPECT_LE(a.pegs_at_end, first[p]);
+          bettered += a.pegs_at_end < first[p];
+        }
+      }
+    EXPECT_GT(bettered, 0) << "a question asked again goes on from its line";
+  }
+}
+
+// From positions in the middle of games, the hint's jump taken each time,
+// the line not handed on (the solver remembers it): the first answer from a
+// long search, the later ones from searches too short to find as good a
+// line again, yet no answer says more pegs than the one before, and the game
+// ends with no more than the first.
+TEST_F(Hint, FollowingTheHintNeverEndsAboveTheCountShown) {
+  std::mt19937 random(5167);
+  for (int board = LAST_PUZZLE_BOARD + 1; board < BOARD_COUNT; ++board) {
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    Solver solver(opening, Level::Strategy, std::size_t(4) << 20);
+    for (int game = 0; game < 3; ++game) {
+      Grid g = after_random_jumps(opening, 4 + 4 * game, random);
+      int shown = INT_MAX, first = INT_MAX;
+      solver.set_work_limit(100000);
+      while (!game_over(g, GRID_SIDE, Level::Strategy)) {
+        SCOPED_TRACE(text_of(g));
+        ASSERT_TRUE(solver.ask(g));
+        const SolverAnswer a = solver.solve();
+        if (a.verdict == Verdict::NoWay && shown == INT_MAX) break;  // drawn into a dead end
+        ASSERT_EQ(a.verdict, Verdict::Jump);
+        EXPECT_LE(a.pegs_at_end, shown);
+        shown = a.pegs_at_end;
+        if (first == INT_MAX) first = shown;
+        make_jump(g, GRID_SIDE, a.jump);
+        solver.set_work_limit(20);
+      }
+      if (first != INT_MAX) {
+        EXPECT_LE(count_pegs(g, GRID_SIDE), first);
+      }
     }
   }
 }
