@@ -58,6 +58,15 @@ constexpr std::size_t KNOWN_SLOTS = std::size_t(1) << 17;
 
 constexpr int ORDERS = 8;           // orders of the jumps the tries take in turn
 constexpr long FIRST_TRY = 50000;  // positions of the search's first try
+// Widths of a strategy question's beams (see Engine::beam_step), each four
+// times as wide as the one before: before the first try, from the first
+// (the jump that leaves the fewest pegs alone, each time: a line within a
+// thousand positions) to the last, one after the other (about a second on
+// the largest boards: wide beams find better lines sooner than the tries);
+// then one before each try, up to the widest (about 8 MB).
+constexpr int FIRST_BEAM = 1;
+constexpr int LAST_BEAM_BEFORE_TRIES = 1024;
+constexpr int WIDEST_BEAM = 4096;
 
 std::uint64_t mix(Bits key) {
   std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
@@ -242,6 +251,30 @@ struct Solver::Engine {
   std::vector<Frame> stack;
   std::vector<int> moves;  // the frames' jumps, one run a frame
   std::vector<int> path;   // jumps from the root to the position visited
+
+  // The beam (strategy boards): before each try of the search, the
+  // positions a line can come to are followed level by level, a jump at a
+  // time, keeping at each level only the `beam_width` of them that leave the
+  // fewest pegs alone. It finds good lines far sooner than the depth-first
+  // tries (which must leave their first choices near the root to mend
+  // them), and the tries then look for better ones, and prove the best.
+  struct BeamLink {
+    std::int32_t from;  // the node of the level before a node came from
+    std::int32_t jump;  // the jump it came by
+  };
+  struct BeamCandidate {
+    Bits key;
+    BeamLink link;
+    std::int32_t score;  // pegs alone; fewer is better
+    std::uint32_t draw;  // tells candidates of the same score apart
+  };
+  bool beaming = false;
+  int beam_width = 0;
+  std::size_t beam_at = 0;                        // the node of the last level to widen next
+  std::size_t beam_jump = 0;                      // and its next jump to try
+  std::vector<Bits> beam_nodes;                   // the last level's positions
+  std::vector<std::vector<BeamLink>> beam_links;  // how each level's nodes came, from the root on
+  std::vector<BeamCandidate> beam_next;           // the next level's candidates
   int best = NO_ENDING;
   int best_kept = NO_ENDING;  // the best line kept with the lines known
   std::vector<int> best_line;
@@ -801,6 +834,11 @@ struct Solver::Engine {
     return (pegs & j.from) && (pegs & j.over) && !(pegs & j.to);
   }
   static Bits after(Bits pegs, const CellJump &j) { return (pegs & ~(j.from | j.over)) | j.to; }
+  bool has_jump(Bits pegs) const {
+    for (const CellJump &j : jumps)
+      if (can_jump(pegs, j)) return true;
+    return false;
+  }
 
   // The pegs of an ending, or NO_ENDING, for a position without jumps.
   int ending_pegs(Bits pegs) const {
@@ -863,9 +901,7 @@ struct Solver::Engine {
       out.push_back(found_jump);
       pegs = after(pegs, jumps[found_jump]);
     }
-    for (const CellJump &j : jumps)
-      if (can_jump(pegs, j)) return false;
-    return ending_pegs(pegs) != NO_ENDING;
+    return !has_jump(pegs) && ending_pegs(pegs) != NO_ENDING;
   }
 
   Known *known_slot(Bits key) {
@@ -941,9 +977,7 @@ struct Solver::Engine {
       pegs = after(pegs, jumps[j]);
     }
     end_pegs = count_bits(pegs);
-    bool any_jump = false;
-    for (const CellJump &j : jumps) any_jump = any_jump || can_jump(pegs, j);
-    return !line.empty() && !any_jump && ending_pegs(pegs) != NO_ENDING;
+    return !line.empty() && !has_jump(pegs) && ending_pegs(pegs) != NO_ENDING;
   }
 
   // ---- the search
@@ -971,7 +1005,7 @@ struct Solver::Engine {
     if (known >= best) return known;
     if (known_count > 0) {
       if (const Known *k = known_at(key)) {
-        if (k->pegs < best) take_known_line(pegs);
+        if (k->pegs < best) take_known_line(pegs, path);
         if (k->proven) return k->pegs;
       }
     }
@@ -995,14 +1029,15 @@ struct Solver::Engine {
     return pegs;
   }
 
-  // The line known from `pegs`, reached by `path`, as the best so far.
-  void take_known_line(Bits pegs) {
+  // The line known from `pegs`, reached by `to` from the root, as the best
+  // so far.
+  void take_known_line(Bits pegs, const std::vector<int> &to) {
     std::vector<int> rest;
     int end = 0;
     bool proven = false;
     if (!known_line(pegs, rest, end, proven) || end >= best) return;
     best = end;
-    best_line = path;
+    best_line = to;
     best_line.insert(best_line.end(), rest.begin(), rest.end());
   }
 
@@ -1063,9 +1098,7 @@ struct Solver::Engine {
         known_best = proven;
       }
     }
-    bool any_jump = false;
-    for (const CellJump &j : jumps) any_jump = any_jump || can_jump(pegs, j);
-    if (!any_jump) {
+    if (!has_jump(pegs)) {
       finish(ending_pegs(pegs) == NO_ENDING ? Verdict::NoWay : Verdict::Over, true);
     } else if (level == Level::Puzzle && !one_peg_possible) {
       finish(Verdict::NoWay, true);
@@ -1075,11 +1108,114 @@ struct Solver::Engine {
       finish(Verdict::Jump, true);
     } else {
       make_search_tables();
+      if (level == Level::Strategy) start_beam(FIRST_BEAM);
     }
+  }
+
+  // ---- the beam
+
+  void start_beam(int width) {
+    beaming = true;
+    beam_width = width;
+    beam_at = 0;
+    beam_jump = 0;
+    beam_nodes.assign(1, root);
+    beam_links.assign(1, {BeamLink{-1, -1}});
+    beam_next.clear();
+  }
+
+  // The jumps from the root to the node `at` of the last level.
+  std::vector<int> beam_path(int at) const {
+    std::vector<int> line(beam_links.size() - 1);
+    for (std::size_t d = line.size(); d > 0; --d) {
+      line[d - 1] = beam_links[d][at].jump;
+      at = beam_links[d][at].from;
+    }
+    return line;
+  }
+
+  // One unit of the beam's work: the next jump of a node of the last level
+  // (the position it leads to weighed), or the next level chosen once they
+  // are all made; false when the beam has ended (no node is left).
+  bool beam_step() {
+    const std::size_t width = beam_nodes.size();
+    while (beam_at < width && beam_jump < jumps.size() && !can_jump(beam_nodes[beam_at], jumps[beam_jump]))
+      ++beam_jump;
+    if (beam_at < width && beam_jump == jumps.size()) {
+      ++beam_at;
+      beam_jump = 0;
+      return true;
+    }
+    if (beam_at < width) {
+      ++work;
+      const std::size_t j = beam_jump++;
+      const Bits child = after(beam_nodes[beam_at], jumps[j]);
+      if (!has_jump(child)) {
+        const int end = ending_pegs(child);
+        if (end < best) {
+          best = end;
+          best_line = beam_path(static_cast<int>(beam_at));
+          best_line.push_back(static_cast<int>(j));
+        }
+        return true;
+      }
+      const Bits key = canonical(child);
+      if (recalled(key) >= best) return true;
+      if (known_count > 0)
+        if (const Known *k = known_at(key); k && k->pegs < best) {
+          std::vector<int> to = beam_path(static_cast<int>(beam_at));
+          to.push_back(static_cast<int>(j));
+          take_known_line(child, to);
+        }
+      beam_next.push_back(BeamCandidate{key, BeamLink{static_cast<std::int32_t>(beam_at), static_cast<std::int32_t>(j)},
+                                        alone(child, ~Bits(0)), static_cast<std::uint32_t>(mix(key ^ Bits(beam_width)))});
+      return true;
+    }
+    // The next level: each position once, the beam's width of the best.
+    std::sort(beam_next.begin(), beam_next.end(),
+              [](const BeamCandidate &a, const BeamCandidate &b) { return a.key < b.key; });
+    beam_next.erase(std::unique(beam_next.begin(), beam_next.end(),
+                                [](const BeamCandidate &a, const BeamCandidate &b) { return a.key == b.key; }),
+                    beam_next.end());
+    const auto better = [](const BeamCandidate &a, const BeamCandidate &b) {
+      return a.score != b.score ? a.score < b.score : a.draw < b.draw;
+    };
+    if (beam_next.size() > static_cast<std::size_t>(beam_width)) {
+      std::nth_element(beam_next.begin(), beam_next.begin() + beam_width, beam_next.end(), better);
+      beam_next.resize(beam_width);
+    }
+    if (beam_next.empty()) {
+      const int next_width = beam_width * 4;
+      end_beam();
+      if (!root_visited && try_ends == 0 && next_width <= LAST_BEAM_BEFORE_TRIES) start_beam(next_width);
+      return false;
+    }
+    std::vector<Bits> next_nodes;
+    std::vector<BeamLink> links;
+    next_nodes.reserve(beam_next.size());
+    links.reserve(beam_next.size());
+    for (const BeamCandidate &c : beam_next) {
+      next_nodes.push_back(after(beam_nodes[c.link.from], jumps[c.link.jump]));
+      links.push_back(c.link);
+    }
+    beam_nodes.swap(next_nodes);
+    beam_links.push_back(std::move(links));
+    beam_next.clear();
+    beam_at = 0;
+    beam_jump = 0;
+    return true;
+  }
+
+  void end_beam() {
+    beaming = false;
+    std::vector<Bits>().swap(beam_nodes);
+    std::vector<std::vector<BeamLink>>().swap(beam_links);
+    std::vector<BeamCandidate>().swap(beam_next);
   }
 
   void finish(Verdict v, bool proven) {
     finished = true;
+    end_beam();
     stack.clear();
     moves.clear();
     path.clear();
@@ -1117,6 +1253,17 @@ struct Solver::Engine {
       if (!endgames_ready && endgames_wanted) {
         if (work >= stop) break;
         if (grow_endgames()) ++work, ++endgame_work;
+        continue;
+      }
+      if (beaming) {
+        if (work >= stop) break;
+        if (work_limit > 0 && work - endgame_work >= work_limit) {
+          end_beam();
+          finish(best == NO_ENDING ? Verdict::GaveUp : Verdict::Jump, false);
+          return answer;
+        }
+        beam_step();
+        if (best <= floor) return conclude(best);
         continue;
       }
       if (!root_visited) {
@@ -1172,6 +1319,7 @@ struct Solver::Engine {
     try_share *= 2;
     try_ends = 0;  // counted from the try's first position
     root_visited = false;
+    if (level == Level::Strategy) start_beam(std::min(WIDEST_BEAM, beam_width * 4));
   }
 
   // The search has ended: the root's value is known, or the best line can
@@ -1247,7 +1395,8 @@ std::size_t Solver::bytes() const {
          e.winnable.capacity() + e.block_key.capacity() * sizeof(std::uint64_t) +
          e.block_at.capacity() * sizeof(std::uint32_t) + e.lines_known.capacity() * sizeof(Known) +
          (e.jump_images.capacity() + e.inverse.capacity()) * sizeof(int) +
-         (e.neighbours.capacity() + e.around.capacity()) * sizeof(Bits);
+         (e.neighbours.capacity() + e.around.capacity() + e.beam_nodes.capacity()) * sizeof(Bits) +
+         e.beam_next.capacity() * sizeof(Engine::BeamCandidate) + e.beam_links.size() * e.beam_width * sizeof(Engine::BeamLink);
 }
 
 std::string Solver::make_winnable_table(const Grid &opening) const {
