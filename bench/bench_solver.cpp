@@ -44,6 +44,7 @@
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
+#include "tests/support/random_play.h"
 
 namespace {
 
@@ -150,12 +151,7 @@ BENCHMARK(full_cross_slow_win)->Name("solver/full_cross_slow_win")->Unit(benchma
 // Board `board` after `jumps` jumps, each drawn at random among those there.
 Grid after_random_jumps(int board, int jumps, unsigned seed) {
   Grid g = read_layout(board);
-  std::mt19937 random(seed);
-  for (int n = 0; n < jumps; ++n) {
-    const std::vector<Jump> all = every_jump(g, GRID_SIDE);
-    if (all.empty()) break;
-    make_jump(g, GRID_SIDE, all[random() % all.size()]);
-  }
+  testenv::play_random_jumps(g, jumps, seed);
   return g;
 }
 
@@ -319,9 +315,9 @@ void hint(benchmark::State &state) {
       state.SkipWithError("the position is not one of the board");
       return;
     }
-    std::optional<SolverAnswer> known;
-    while (!(known = thinker.answer())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    a = *known;
+    std::optional<HintNews> known;
+    while (!(known = thinker.news())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    a = known->answer;
     answer_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   state.counters["answer_ms"] = answer_ms;
