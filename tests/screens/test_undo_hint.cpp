@@ -451,7 +451,7 @@ TEST_F(UndoHint, StrategyOpeningShowsTheBestLineAtOnce) {
 TEST_F(UndoHint, StrategyHintIsBetteredUntilItIsTheBest) {
   Grid grid = make_grid();
   ASSERT_TRUE(load_layout(boards[LARGE_SQUARE].layout, grid));
-  const std::vector<Jump> jumps = testenv::play_random_jumps(grid, 20, 1020100);
+  const std::vector<Jump> jumps = testenv::play_random_jumps(grid, 30, 705);
   BITMAP *plain = nullptr;
   std::vector<std::string> said;
   bool proven = false;

@@ -1,8 +1,9 @@
 // The hint's thinker (src/screens/play/hint_thinker.h) on the strategy
 // boards: the best line from an opening told at once, a question thought on
-// after its first answer with every new answer better than the last, the
-// thinking stopped by stop(), forget() and a new question, and a line asked
-// about again starting where the last left off.
+// after its first answer with every new answer better than the last until
+// one is proven the best, the thinking stopped by stop(), forget() and a
+// new question, and a line asked about again starting where the last left
+// off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int MEDIUM_SQUARE = 9;
+constexpr int MEDIUM_SQUARE = 9, LARGE_SQUARE = 10;
 
 class Thinker : public ::testing::Test {
  protected:
@@ -99,62 +100,67 @@ TEST_F(Thinker, OpeningIsAnsweredAtOnceByItsBestLine) {
   }
 }
 
-// A position of Medium Square whose best line takes seconds to prove: the
-// first answer comes with the thinking going on; each new answer is a
-// better line than the last; stop() ends the thinking and keeps the answer;
-// the same question again starts from the line found, never worse;
-// forget() drops it all.
+// A position of Large Square whose first answer is not its best line: the
+// first answer comes with the thinking going on, each new answer while it
+// goes on is a better line than the last, and the thinking ends by itself
+// with a line proven the best.
 TEST_F(Thinker, ThinksOnAndEachNewAnswerIsBetter) {
-  const std::unique_ptr<HintThinker> t = thinker_of(MEDIUM_SQUARE);
-  const Grid g = after_random_jumps(MEDIUM_SQUARE, 20, 920100);
+  const std::unique_ptr<HintThinker> t = thinker_of(LARGE_SQUARE);
+  const Grid g = after_random_jumps(LARGE_SQUARE, 30, 705);
   ASSERT_TRUE(t->ask(g, {}));
   std::optional<HintNews> last = news_when(*t, [](const HintNews &) { return true; });
   ASSERT_TRUE(last.has_value());
   ASSERT_EQ(last->answer.verdict, Verdict::Jump);
-  ASSERT_TRUE(last->looking) << "a position this far from its end is not proven at once";
-  EXPECT_EQ(HintThinker::at_work(), 1);
-  EXPECT_EQ(pegs_after(g, last->answer.line), last->answer.pegs_at_end);
-  // A second of thinking, every new answer looked at.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (std::chrono::steady_clock::now() < until) {
-    const std::optional<HintNews> news = t->news();
+  ASSERT_TRUE(last->looking) << "not the best line yet";
+  const int first = last->answer.pegs_at_end;
+  EXPECT_EQ(pegs_after(g, last->answer.line), first);
+  int answers = 1;
+  while (last->looking) {
+    const int version = last->version;
+    const std::optional<HintNews> news = news_when(*t, [version](const HintNews &n) { return n.version != version; });
     ASSERT_TRUE(news.has_value());
-    if (news->version != last->version) {
-      EXPECT_GT(news->version, last->version);
-      if (news->looking) {
-        EXPECT_LT(news->answer.pegs_at_end, last->answer.pegs_at_end) << "a new answer only for a better line";
-      }
-      EXPECT_EQ(pegs_after(g, news->answer.line), news->answer.pegs_at_end);
-      last = news;
+    EXPECT_GT(news->version, last->version);
+    if (news->looking) {
+      EXPECT_LT(news->answer.pegs_at_end, last->answer.pegs_at_end) << "a new answer only for a better line";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(pegs_after(g, news->answer.line), news->answer.pegs_at_end);
+    last = news;
+    ++answers;
   }
+  expect_best_line(last, g);
+  EXPECT_GE(answers, 2);
+  EXPECT_LE(last->answer.pegs_at_end, first);
+}
+
+// A position of Medium Square whose best line takes seconds to prove:
+// stop() ends the thinking and keeps the answer; the same question again
+// starts from the line found, never worse, and thinks on; forget() drops it
+// all.
+TEST_F(Thinker, StopKeepsTheAnswerAndAskingAgainGoesOnFromIt) {
+  const std::unique_ptr<HintThinker> t = thinker_of(MEDIUM_SQUARE);
+  const Grid g = after_random_jumps(MEDIUM_SQUARE, 20, 920100);
+  ASSERT_TRUE(t->ask(g, {}));
+  const std::optional<HintNews> first = news_when(*t, [](const HintNews &) { return true; });
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(first->looking);
+  EXPECT_EQ(HintThinker::at_work(), 1);
   t->stop();
   EXPECT_EQ(HintThinker::at_work(), 0);
   const std::optional<HintNews> stopped = t->news();
   ASSERT_TRUE(stopped.has_value());
   EXPECT_FALSE(stopped->looking);
-  EXPECT_LE(stopped->answer.pegs_at_end, last->answer.pegs_at_end);
-  const int before = stopped->answer.pegs_at_end;
+  EXPECT_LE(stopped->answer.pegs_at_end, first->answer.pegs_at_end);
+  EXPECT_EQ(pegs_after(g, stopped->answer.line), stopped->answer.pegs_at_end);
 
   ASSERT_TRUE(t->ask(g, {}));
   const std::optional<HintNews> again = t->news();
   ASSERT_TRUE(again.has_value()) << "the line found is known at once";
-  EXPECT_LE(again->answer.pegs_at_end, before);
+  EXPECT_LE(again->answer.pegs_at_end, stopped->answer.pegs_at_end);
   EXPECT_TRUE(again->looking);
   EXPECT_EQ(HintThinker::at_work(), 1);
   t->forget();
   EXPECT_EQ(HintThinker::at_work(), 0);
   EXPECT_FALSE(t->news().has_value());
-}
-
-// A question the search proves within a few seconds: the thinking ends by
-// itself with the best line, said to be the best.
-TEST_F(Thinker, AProvenLineEndsTheThinking) {
-  const std::unique_ptr<HintThinker> t = thinker_of(MEDIUM_SQUARE);
-  const Grid g = after_random_jumps(MEDIUM_SQUARE, 5, 905000);
-  ASSERT_TRUE(t->ask(g, {}));
-  expect_best_line(news_when(*t, [](const HintNews &n) { return !n.looking; }, 120), g);
 }
 
 // A new question stops the thinking about the last: one thinker at work,

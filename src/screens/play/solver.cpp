@@ -58,6 +58,17 @@ constexpr std::size_t KNOWN_SLOTS = std::size_t(1) << 17;
 
 constexpr int ORDERS = 8;           // orders of the jumps the tries take in turn
 constexpr long FIRST_TRY = 50000;  // positions of the search's first try
+// How a beam weighs a position, fewer is better: each peg alone (with no
+// peg beside it: an ending is pegs alone, and a peg left alone early seldom
+// gets company again) ALONE_WEIGHT, and each peg SPREAD_WEIGHT for each
+// half-step it is away from the board's middle along rows and columns
+// (pegs kept together in the middle can still meet). On the positions of
+// bench/hint_quality.cpp these weights found the best line of every
+// position of the largest boards within a tenth of a second, where the pegs
+// alone by themselves left up to 4 pegs more after a second.
+constexpr int ALONE_WEIGHT = 4;
+constexpr int SPREAD_WEIGHT = 1;
+
 // Widths of a strategy question's beams (see Engine::beam_step), each four
 // times as wide as the one before: before the first try, from the first
 // (the jump that leaves the fewest pegs alone, each time: a line within a
@@ -189,6 +200,7 @@ struct Solver::Engine {
   std::vector<int> jump_images;    // [symmetry][jump]: the jump its image is
   std::vector<int> inverse;        // [symmetry]: the symmetry that undoes it
   std::vector<int> cell_class;
+  std::vector<int> cell_spread;  // twice the cell's distance from the board's middle, along rows and columns
   unsigned one_peg_classes = 0;  // bit c set: a single peg somewhere has class c
 
   // The table of decided positions (and a puzzle's endgames), in
@@ -263,7 +275,7 @@ struct Solver::Engine {
     std::int32_t jump;  // the jump it came by
   };
   struct BeamCandidate {
-    Bits key;
+    Bits pegs;
     BeamLink link;
     std::int32_t score;  // pegs alone; fewer is better
     std::uint32_t draw;  // tells candidates of the same score apart
@@ -273,6 +285,7 @@ struct Solver::Engine {
   std::size_t beam_at = 0;                        // the node of the last level to widen next
   std::size_t beam_jump = 0;                      // and its next jump to try
   std::vector<Bits> beam_nodes;                   // the last level's positions
+  std::vector<std::int32_t> beam_scores;          // and their pegs alone
   std::vector<std::vector<BeamLink>> beam_links;  // how each level's nodes came, from the root on
   std::vector<BeamCandidate> beam_next;           // the next level's candidates
   int best = NO_ENDING;
@@ -327,6 +340,10 @@ struct Solver::Engine {
     // that take the peg farthest out. On Full Cross with two holes this
     // finds a win in a thousandth of the positions every_jump's order visits.
     const double mid_row = (top + bottom) / 2.0, mid_col = (left + right) / 2.0;
+    cell_spread.assign(cells, 0);
+    for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+      if (cell_at[i] >= 0)
+        cell_spread[cell_at[i]] = static_cast<int>(2 * (std::abs(i / GRID_SIDE - mid_row) + std::abs(i % GRID_SIDE - mid_col)));
     const auto out = [&](double row, double col) { return std::abs(row - mid_row) + std::abs(col - mid_col); };
     const auto promise = [&](const CellJump &j) {
       const Jump &g = j.grid_jump;
@@ -1120,6 +1137,9 @@ struct Solver::Engine {
     beam_at = 0;
     beam_jump = 0;
     beam_nodes.assign(1, root);
+    int spread = 0;
+    for (Bits b = root; b; b &= b - 1) spread += cell_spread[first_cell(b)];
+    beam_scores.assign(1, ALONE_WEIGHT * alone(root, ~Bits(0)) + SPREAD_WEIGHT * spread);
     beam_links.assign(1, {BeamLink{-1, -1}});
     beam_next.clear();
   }
@@ -1136,7 +1156,10 @@ struct Solver::Engine {
 
   // One unit of the beam's work: the next jump of a node of the last level
   // (the position it leads to weighed), or the next level chosen once they
-  // are all made; false when the beam has ended (no node is left).
+  // are all made; false when the beam has ended (no node is left). A
+  // position is weighed by the pegs it leaves alone, counted near the jump
+  // only; its canonical form is made only for the positions kept (which
+  // the table of decided positions or a line known may still rule out).
   bool beam_step() {
     const std::size_t width = beam_nodes.size();
     while (beam_at < width && beam_jump < jumps.size() && !can_jump(beam_nodes[beam_at], jumps[beam_jump]))
@@ -1149,7 +1172,7 @@ struct Solver::Engine {
     if (beam_at < width) {
       ++work;
       const std::size_t j = beam_jump++;
-      const Bits child = after(beam_nodes[beam_at], jumps[j]);
+      const Bits pegs = beam_nodes[beam_at], child = after(pegs, jumps[j]);
       if (!has_jump(child)) {
         const int end = ending_pegs(child);
         if (end < best) {
@@ -1159,23 +1182,18 @@ struct Solver::Engine {
         }
         return true;
       }
-      const Bits key = canonical(child);
-      if (recalled(key) >= best) return true;
-      if (known_count > 0)
-        if (const Known *k = known_at(key); k && k->pegs < best) {
-          std::vector<int> to = beam_path(static_cast<int>(beam_at));
-          to.push_back(static_cast<int>(j));
-          take_known_line(child, to);
-        }
-      beam_next.push_back(BeamCandidate{key, BeamLink{static_cast<std::int32_t>(beam_at), static_cast<std::int32_t>(j)},
-                                        alone(child, ~Bits(0)), static_cast<std::uint32_t>(mix(key ^ Bits(beam_width)))});
+      const int score = beam_scores[beam_at] + ALONE_WEIGHT * (alone(child, around[j]) - alone(pegs, around[j])) +
+                        SPREAD_WEIGHT * (cell_spread[first_cell(jumps[j].to)] - cell_spread[first_cell(jumps[j].from)] -
+                                         cell_spread[first_cell(jumps[j].over)]);
+      beam_next.push_back(BeamCandidate{child, BeamLink{static_cast<std::int32_t>(beam_at), static_cast<std::int32_t>(j)},
+                                        score, static_cast<std::uint32_t>(mix(child ^ Bits(beam_width)))});
       return true;
     }
     // The next level: each position once, the beam's width of the best.
     std::sort(beam_next.begin(), beam_next.end(),
-              [](const BeamCandidate &a, const BeamCandidate &b) { return a.key < b.key; });
+              [](const BeamCandidate &a, const BeamCandidate &b) { return a.pegs < b.pegs; });
     beam_next.erase(std::unique(beam_next.begin(), beam_next.end(),
-                                [](const BeamCandidate &a, const BeamCandidate &b) { return a.key == b.key; }),
+                                [](const BeamCandidate &a, const BeamCandidate &b) { return a.pegs == b.pegs; }),
                     beam_next.end());
     const auto better = [](const BeamCandidate &a, const BeamCandidate &b) {
       return a.score != b.score ? a.score < b.score : a.draw < b.draw;
@@ -1184,23 +1202,32 @@ struct Solver::Engine {
       std::nth_element(beam_next.begin(), beam_next.begin() + beam_width, beam_next.end(), better);
       beam_next.resize(beam_width);
     }
-    if (beam_next.empty()) {
+    std::vector<Bits> next_nodes;
+    std::vector<std::int32_t> next_scores;
+    std::vector<BeamLink> links;
+    for (const BeamCandidate &c : beam_next) {
+      const Bits key = canonical(c.pegs);
+      if (recalled(key) >= best) continue;
+      if (known_count > 0)
+        if (const Known *k = known_at(key); k && k->pegs < best) {
+          std::vector<int> to = beam_path(c.link.from);
+          to.push_back(c.link.jump);
+          take_known_line(c.pegs, to);
+        }
+      next_nodes.push_back(c.pegs);
+      next_scores.push_back(c.score);
+      links.push_back(c.link);
+    }
+    beam_next.clear();
+    if (next_nodes.empty()) {
       const int next_width = beam_width * 4;
       end_beam();
       if (!root_visited && try_ends == 0 && next_width <= LAST_BEAM_BEFORE_TRIES) start_beam(next_width);
       return false;
     }
-    std::vector<Bits> next_nodes;
-    std::vector<BeamLink> links;
-    next_nodes.reserve(beam_next.size());
-    links.reserve(beam_next.size());
-    for (const BeamCandidate &c : beam_next) {
-      next_nodes.push_back(after(beam_nodes[c.link.from], jumps[c.link.jump]));
-      links.push_back(c.link);
-    }
     beam_nodes.swap(next_nodes);
+    beam_scores.swap(next_scores);
     beam_links.push_back(std::move(links));
-    beam_next.clear();
     beam_at = 0;
     beam_jump = 0;
     return true;
@@ -1209,6 +1236,7 @@ struct Solver::Engine {
   void end_beam() {
     beaming = false;
     std::vector<Bits>().swap(beam_nodes);
+    std::vector<std::int32_t>().swap(beam_scores);
     std::vector<std::vector<BeamLink>>().swap(beam_links);
     std::vector<BeamCandidate>().swap(beam_next);
   }
