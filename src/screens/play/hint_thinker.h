@@ -49,9 +49,9 @@ class HintThinker {
   // On a strategy board, the first answer is the best line found once the
   // search has done the work of a first answer (the solver's own work limit)
   // or thought for this long, whichever comes first (or the first line
-  // found, if later): the answer within a tenth of a second on a busy
-  // machine too.
-  static constexpr int FIRST_ANSWER_MS = 60;
+  // found, if later): the answer within a tenth of a second on a machine
+  // whose other work leaves the thread half a core.
+  static constexpr int FIRST_ANSWER_MS = 40;
 
   HintThinker(const Grid &board, Level level, std::size_t table_bytes);
   // Stops the thinking and waits for the thread.
