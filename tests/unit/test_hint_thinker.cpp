@@ -41,7 +41,7 @@ class Thinker : public ::testing::Test {
   // A thinker as the play screen makes it, with the board's best line.
   static std::unique_ptr<HintThinker> thinker_of(int board) {
     const Grid opening = layout_of(board);
-    auto t = std::make_unique<HintThinker>(opening, Level::Strategy, HINT_TABLE_BYTES);
+    auto t = std::make_unique<HintThinker>(opening, Level::Strategy, HINT_STRATEGY_TABLE_BYTES);
     std::string text;
     read_bounded((testenv::game_dir() + "/" + opening_line_path(board)).c_str(), OPENING_LINE_FILE_MAX, text);
     EXPECT_EQ(t->use_opening_line(text, opening), "");

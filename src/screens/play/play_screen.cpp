@@ -332,7 +332,8 @@ class PlayScreen : public FrameScreen {
 
   void make_thinker() {
     const bool strategy = is_strategy(board_);
-    thinker_ = std::make_unique<HintThinker>(opening_, strategy ? Level::Strategy : Level::Puzzle, HINT_TABLE_BYTES);
+    thinker_ = std::make_unique<HintThinker>(opening_, strategy ? Level::Strategy : Level::Puzzle,
+                                             strategy ? HINT_STRATEGY_TABLE_BYTES : HINT_TABLE_BYTES);
     if (hint_table_.empty()) return;
     std::string bytes;
     const FileRead read =

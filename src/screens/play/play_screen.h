@@ -13,6 +13,9 @@
 // the solver's default table on every position measured, in a quarter of
 // its memory: bench/bench_solver.cpp).
 constexpr std::size_t HINT_TABLE_BYTES = std::size_t(8) << 20;
+// The same on a strategy board, whose hint thinks on with its beams and
+// lines known beside the table (about 5 MB more): all of it within 10 MB.
+constexpr std::size_t HINT_STRATEGY_TABLE_BYTES = std::size_t(4) << 20;
 // The longest file of winnable positions read (Full Cross's is 2.4 MB).
 constexpr std::size_t HINT_TABLE_FILE_MAX = std::size_t(16) << 20;
 // The longest file of a strategy board's best line from its opening read

@@ -52,9 +52,10 @@ struct Known {
   std::int16_t jump = 0;
   std::int32_t proven = 0;
 };
-// Slots of the lines known (24 bytes each), filled to three quarters at most:
-// about 98,000 positions, some thousand lines of a game's length.
-constexpr std::size_t KNOWN_SLOTS = std::size_t(1) << 17;
+// Slots of the lines known (24 bytes each, 1.5 MB), filled to three
+// quarters at most: about 49,000 positions, some 600 lines of a game's
+// length.
+constexpr std::size_t KNOWN_SLOTS = std::size_t(1) << 16;
 
 constexpr int ORDERS = 8;           // orders of the jumps the tries take in turn
 constexpr long FIRST_TRY = 50000;  // positions of the search's first try
@@ -74,10 +75,10 @@ constexpr int SPREAD_WEIGHT = 1;
 // (the jump that leaves the fewest pegs alone, each time: a line within a
 // thousand positions) to the last, one after the other (about a second on
 // the largest boards: wide beams find better lines sooner than the tries);
-// then one before each try, up to the widest (about 8 MB).
+// then one before each try, up to the widest (about 3 MB).
 constexpr int FIRST_BEAM = 1;
 constexpr int LAST_BEAM_BEFORE_TRIES = 1024;
-constexpr int WIDEST_BEAM = 4096;
+constexpr int WIDEST_BEAM = 2048;
 
 std::uint64_t mix(Bits key) {
   std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
