@@ -283,8 +283,9 @@ constexpr int HINT_POSITION_COUNT = BOARD_COUNT + 1 + 4 + 12;
 
 // The hint as the play screen asks it: its thinker made at the first hint
 // with the game's search table, a puzzle's table of winnable positions read
-// from the game files (`with_table`; else the hint searches), the question
-// set, then the answer looked for every millisecond. Counters: the time from
+// from the game files (`with_table`; else the hint searches; a strategy
+// board's best line from its opening is not read: these are the answers off
+// it), the question set, then the first answer looked for every millisecond. Counters: the time from
 // the key to the answer (the thinker's making and the table's reading
 // among it), and of that the table's reading; the pegs the answer's line
 // leaves; the process's peak resident memory.
@@ -302,7 +303,8 @@ void hint(benchmark::State &state) {
   SolverAnswer a;
   for (auto _ : state) {
     const auto start = Clock::now();
-    HintThinker thinker(opening, is_strategy(h.board) ? Level::Strategy : Level::Puzzle, HINT_TABLE_BYTES);
+    HintThinker thinker(opening, is_strategy(h.board) ? Level::Strategy : Level::Puzzle,
+                        is_strategy(h.board) ? HINT_STRATEGY_TABLE_BYTES : HINT_TABLE_BYTES);
     if (with_table) {
       const std::string refused = thinker.use_winnable_table(table_file(h.board), opening);
       if (!refused.empty()) {
