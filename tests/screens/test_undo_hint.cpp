@@ -387,15 +387,18 @@ TEST_F(UndoHint, StrategyHintTellsThePegsItsLineLeaves) {
 // ---------------------------------------------------------------- strategy hints
 
 // The strategy hint's words under the board in `shown`, among all it can
-// say (1 to 80 pegs, each way), found by writing each on `plain` (the same
-// screen without words); empty when there are none of them.
+// say (1 to 80 pegs, each way), found by writing each on the parchment of
+// `plain` (the same screen without words); empty when there are none of
+// them. Only the parchment is copied and compared, so that a frame that
+// looks stays short.
 std::string strategy_words_in(BITMAP *shown, BITMAP *plain) {
+  if (news_diff(shown, plain) == 0) return "";
   BITMAP *written = create_bitmap(800, 600);
   std::string found;
   for (int pegs = 1; pegs <= 80 && found.empty(); ++pegs)
     for (const auto &way : {std::pair<bool, bool>{true, false}, {false, true}, {false, false}}) {
       const std::string words = strategy_hint_message(pegs, way.first, way.second);
-      blit(plain, written, 0, 0, 0, 0, 800, 600);
+      blit(plain, written, NEWS_X0, NEWS_Y0, NEWS_X0, NEWS_Y0, NEWS_X1 - NEWS_X0 + 1, NEWS_Y1 - NEWS_Y0 + 1);
       draw_play_message(written, words.c_str());
       if (news_diff(written, shown) == 0) found = words;
     }

@@ -460,22 +460,57 @@ OpeningLine opening_line_of(int board) {
   return line;
 }
 
-// Whether some line from `g` ends with fewer than `target` pegs, every line
-// tried, the positions that lead to none remembered as sets of the board's
-// cells (at most 32 of them).
-bool some_line_ends_below(const Grid &g, int target, const std::vector<int> &cells, std::vector<bool> &none_below) {
-  std::uint32_t set = 0;
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    if (holds_peg(g[cells[i]])) set |= 1u << i;
-  if (none_below[set]) return false;
-  const std::vector<Jump> jumps = every_jump(g, GRID_SIDE);
-  if (jumps.empty() && pegs_apart(g, GRID_SIDE) && count_pegs(g, GRID_SIDE) < target) return true;
-  for (const Jump &j : jumps) {
-    Grid next = g;
-    make_jump(next, GRID_SIDE, j);
-    if (some_line_ends_below(next, target, cells, none_below)) return true;
+// A board of at most 32 cells for a plain search of every line: its jumps
+// and its pairs of neighbours as sets of its cells, worked out here from
+// the grid alone, and a position as the set of its pegs.
+struct SmallBoard {
+  std::vector<int> cells;  // grid index of each cell
+  struct Triple {
+    std::uint32_t from, over, to;
+  };
+  std::vector<Triple> jumps;
+  std::vector<std::uint32_t> pairs;
+
+  explicit SmallBoard(const Grid &board) {
+    std::vector<int> index(GRID_SIDE * GRID_SIDE, -1);
+    for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+      if (board[i] != OFF_BOARD) index[i] = static_cast<int>(cells.size()), cells.push_back(i);
+    const auto at = [&index](int r, int c) {
+      return r < 0 || r >= GRID_SIDE || c < 0 || c >= GRID_SIDE ? -1 : index[r * GRID_SIDE + c];
+    };
+    for (int i : cells) {
+      const int r = i / GRID_SIDE, c = i % GRID_SIDE;
+      for (const auto &d : {std::pair<int, int>{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
+        const int over = at(r + d.first, c + d.second), to = at(r + 2 * d.first, c + 2 * d.second);
+        if (over >= 0 && d.first + d.second > 0) pairs.push_back(1u << index[i] | 1u << over);
+        if (over >= 0 && to >= 0) jumps.push_back({1u << index[i], 1u << over, 1u << to});
+      }
+    }
   }
-  none_below[set] = true;
+  std::uint32_t set_of(const Grid &g) const {
+    std::uint32_t set = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (holds_peg(g[cells[i]])) set |= 1u << i;
+    return set;
+  }
+};
+
+// Whether some line from `pegs` ends with fewer than `target` pegs, every
+// line tried, the positions that lead to none remembered.
+bool some_line_ends_below(const SmallBoard &b, std::uint32_t pegs, int target, std::vector<bool> &none_below) {
+  if (none_below[pegs]) return false;
+  bool any_jump = false;
+  for (const SmallBoard::Triple &j : b.jumps) {
+    if (!(pegs & j.from) || !(pegs & j.over) || (pegs & j.to)) continue;
+    any_jump = true;
+    if (some_line_ends_below(b, (pegs & ~(j.from | j.over)) | j.to, target, none_below)) return true;
+  }
+  if (!any_jump) {
+    bool apart = true;
+    for (std::uint32_t pair : b.pairs) apart = apart && (pegs & pair) != pair;
+    if (apart && pegs != 0 && __builtin_popcount(pegs) < target) return true;
+  }
+  none_below[pegs] = true;
   return false;
 }
 
@@ -534,14 +569,14 @@ TEST_F(Hint, BestLinesFromTheOpeningsPlayToTheirCounts) {
   const OpeningLine small_square = opening_line_of(SMALL_SQUARE);
   ASSERT_TRUE(small_square.proven);
   const Grid opening = layout_of(SMALL_SQUARE);
-  std::vector<int> cells;
-  for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
-    if (opening[i] != OFF_BOARD) cells.push_back(i);
-  ASSERT_LE(cells.size(), 32u);
-  std::vector<bool> none_below(std::size_t(1) << cells.size());
-  EXPECT_FALSE(some_line_ends_below(opening, small_square.pegs, cells, none_below)) << "a line leaves fewer";
-  std::vector<bool> none_below_more(std::size_t(1) << cells.size());
-  EXPECT_TRUE(some_line_ends_below(opening, small_square.pegs + 1, cells, none_below_more)) << "the check's own check";
+  const SmallBoard board(opening);
+  ASSERT_LE(board.cells.size(), 32u);
+  std::vector<bool> none_below(std::size_t(1) << board.cells.size());
+  EXPECT_FALSE(some_line_ends_below(board, board.set_of(opening), small_square.pegs, none_below))
+      << "a line leaves fewer";
+  std::vector<bool> none_below_more(std::size_t(1) << board.cells.size());
+  EXPECT_TRUE(some_line_ends_below(board, board.set_of(opening), small_square.pegs + 1, none_below_more))
+      << "the check's own check";
 }
 
 // A line file that is not one, or not a line of the board's opening, is

@@ -8,9 +8,10 @@
 //    answer is always exact (the search runs until it knows).
 //  - on a strategy board, an ending is a position with pegs of which no two
 //    are orthogonal neighbours (then no jump is left and the game is over);
-//    fewer pegs are better. The search is a depth-first branch and bound: its
-//    first line (the jumps tried in their order of promise) gives an ending,
-//    and every later line must end with fewer pegs. "The fewest pegs the
+//    fewer pegs are better. The search follows beams of positions first (a
+//    level at a time, keeping the most promising positions of each level:
+//    good lines early), then is a depth-first branch and bound: every later
+//    line must end with fewer pegs than the best so far. "The fewest pegs the
 //    solver can reach" is the fewest of any ending it has met when it stops:
 //    it stops when it has shown no ending has fewer (the answer is then the
 //    board's true best, `proven` is set) or when the question's work limit is
@@ -42,7 +43,10 @@
 // tried in an order of promise (towards the middle of the board first; on a
 // strategy board, those that leave the fewest pegs without a neighbour
 // first), and a search that has spent its share starts again in another
-// order, keeping what it has decided.
+// order, keeping what it has decided (on a strategy board after a wider
+// beam); the position class of a strategy position that no single peg has
+// says at once that no line leaves fewer than 2 pegs, so a line that leaves
+// 2 is proven the best.
 //
 // The table of winnable positions: a puzzle's hint need not search at all.
 // Every position a game of a puzzle can come to is reached from its opening,
