@@ -1,8 +1,8 @@
 // The hint's solver at work on a thread of its own, so that the frame loop
 // never waits for it: the screen sets a question, then looks each frame at
 // what the thinker has to say. A new question, stop(), forget() or the
-// thinker's end stops the thinking within one step of the search (about a
-// millisecond). An answer the solver knows at once (from a puzzle's table of
+// thinker's end stops the thinking within one step of the search (at most
+// 3.4 ms of CPU on the positions of bench/hint_quality.cpp). An answer the solver knows at once (from a puzzle's table of
 // winnable positions, a line known to be the best, or a position with
 // nothing to jump) is there as soon as the question is set, without the
 // thread.
