@@ -44,6 +44,7 @@
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
+#include "tests/support/random_play.h"
 
 namespace {
 
@@ -150,12 +151,7 @@ BENCHMARK(full_cross_slow_win)->Name("solver/full_cross_slow_win")->Unit(benchma
 // Board `board` after `jumps` jumps, each drawn at random among those there.
 Grid after_random_jumps(int board, int jumps, unsigned seed) {
   Grid g = read_layout(board);
-  std::mt19937 random(seed);
-  for (int n = 0; n < jumps; ++n) {
-    const std::vector<Jump> all = every_jump(g, GRID_SIDE);
-    if (all.empty()) break;
-    make_jump(g, GRID_SIDE, all[random() % all.size()]);
-  }
+  testenv::play_random_jumps(g, jumps, seed);
   return g;
 }
 
@@ -287,8 +283,9 @@ constexpr int HINT_POSITION_COUNT = BOARD_COUNT + 1 + 4 + 12;
 
 // The hint as the play screen asks it: its thinker made at the first hint
 // with the game's search table, a puzzle's table of winnable positions read
-// from the game files (`with_table`; else the hint searches), the question
-// set, then the answer looked for every millisecond. Counters: the time from
+// from the game files (`with_table`; else the hint searches; a strategy
+// board's best line from its opening is not read: these are the answers off
+// it), the question set, then the first answer looked for every millisecond. Counters: the time from
 // the key to the answer (the thinker's making and the table's reading
 // among it), and of that the table's reading; the pegs the answer's line
 // leaves; the process's peak resident memory.
@@ -306,7 +303,8 @@ void hint(benchmark::State &state) {
   SolverAnswer a;
   for (auto _ : state) {
     const auto start = Clock::now();
-    HintThinker thinker(opening, is_strategy(h.board) ? Level::Strategy : Level::Puzzle, HINT_TABLE_BYTES);
+    HintThinker thinker(opening, is_strategy(h.board) ? Level::Strategy : Level::Puzzle,
+                        is_strategy(h.board) ? HINT_STRATEGY_TABLE_BYTES : HINT_TABLE_BYTES);
     if (with_table) {
       const std::string refused = thinker.use_winnable_table(table_file(h.board), opening);
       if (!refused.empty()) {
@@ -319,9 +317,9 @@ void hint(benchmark::State &state) {
       state.SkipWithError("the position is not one of the board");
       return;
     }
-    std::optional<SolverAnswer> known;
-    while (!(known = thinker.answer())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    a = *known;
+    std::optional<HintNews> known;
+    while (!(known = thinker.news())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    a = known->answer;
     answer_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   state.counters["answer_ms"] = answer_ms;

@@ -3,12 +3,18 @@
 # scripted run under Xvfb: start, leave the intro, open Full Cross, two jumps,
 # a hint (the solver is made, answers and is freed with the screen), back to
 # the menu, the high-score browser, Esc to the menu, Esc to leave.
-# Usage: bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR [SCALE]
+# Usage: [MEMORY_BOARD=B MEMORY_THINK=S] bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR [SCALE]
+# MEMORY_BOARD: the board opened instead (its cells (7,5) and (7,8) pegs,
+# (7,6) a peg and (7,7) a hole, as on Full Cross and Large Square, 10);
+# MEMORY_THINK: seconds the hint is left thinking once it has marked a jump
+# (a strategy board's hint thinks on).
 # SCALE (default 1): the window scale asked of the game; above 1 the display
 # is 3840x2160 rather than 1024x768; `full`: full screen on 3840x2160, the
 # picture filled smoothly.
 # Writes OUT_DIR/memory/peak_kb (kilobytes) and prints it.
 MEMORY_SCALE=${4:-1}
+MEMORY_BOARD=${MEMORY_BOARD:-6}
+MEMORY_THINK=${MEMORY_THINK:-0}
 source "$(dirname "$0")/../tests/xvfb/lib.sh" "$1" "$2" "$3"
 window_args=(--scale "$MEMORY_SCALE")
 if [ "$MEMORY_SCALE" = full ]; then
@@ -40,7 +46,7 @@ if [ "$MEMORY_SCALE" = full ]; then
   start_game -- -v -o "$OUT/time.txt" "$GAME_BINARY" "${window_args[@]}"
   wait_window >/dev/null
   sleep 3; key space; sleep 2
-  full_click "${MENU_BOARD_X[6]}" "${MENU_BOARD_Y[6]}"   # Full Cross
+  full_click "${MENU_BOARD_X[$MEMORY_BOARD]}" "${MENU_BOARD_Y[$MEMORY_BOARD]}"   # Full Cross
   sleep 1
   full_cell 7 5; full_cell 7 7; full_cell 7 8; full_cell 7 6
   xdotool mousemove "$(full_x 700)" "$(full_y 450)"; sleep 1
@@ -55,6 +61,7 @@ if [ "$MEMORY_SCALE" = full ]; then
     sleep 0.1
   done
   [ "$hinted" = 1 ] || fail "the hint marked nothing"
+  sleep "$MEMORY_THINK"
   shot memory-full-hint
   key Escape; sleep 1
   full_click "${MENU_HIGH[@]}"; sleep 2
@@ -65,7 +72,7 @@ fi
 if [ "$MEMORY_SCALE" != full ]; then
 start_to_menu -- -v -o "$OUT/time.txt" "$GAME_BINARY" "${window_args[@]}"
 
-open_board 6                 # Full Cross
+open_board "$MEMORY_BOARD"   # Full Cross
 click_cell 7 5; click_cell 7 7   # a jump into the centre
 click_cell 7 8; click_cell 7 6   # and one back over it
 move 700 450
@@ -82,6 +89,7 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ "$hinted" = 1 ] || fail "the hint marked nothing"
+sleep "$MEMORY_THINK"
 hold_esc
 wait_menu
 click "${MENU_HIGH[@]}"      # High Scores

@@ -10,7 +10,9 @@
 # menu full screen on 3840x2160 under a window manager), the
 # median ratio counted; peak memory at scales 1 and 3;
 # instruction counts of each benchmark under callgrind (bench/instructions.sh).
-# Results: BUILD_DIR/bench-results/ (bench.json, report.txt, logs).
+# The hint's quality on the strategy boards against the solver's long
+# search (bench/hint_quality.cpp; a minute or less).
+# Results: BUILD_DIR/bench-results/ (bench.json, report.txt, hint_quality.txt, logs).
 # Exit status 1 when a goal is missed.
 set -u
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,14 +27,19 @@ mkdir -p "$OUT"
 echo "== building (Release) in $BUILD"
 cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DHOPLAR_TESTS=ON -DHOPLAR_BENCH=ON -DHOPLAR_FUZZ=OFF \
   >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; exit 2; }
-cmake --build "$BUILD" -j2 --target hoplar hoplar_bench hoplar_idle_floor game_files hoplar_dump_items \
-  hoplar_close_window hoplar_screen_points hoplar_screen_check \
+cmake --build "$BUILD" -j2 --target hoplar hoplar_bench hoplar_idle_floor hoplar_hint_quality game_files \
+  hoplar_dump_items hoplar_close_window hoplar_screen_points hoplar_screen_check \
   >"$OUT/build.log" 2>&1 || { tail -40 "$OUT/build.log"; exit 2; }
 
 echo "== benchmarks: $REPS repetitions, medians"
 "$BUILD/bench/hoplar_bench" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
   --benchmark_enable_random_interleaving=true --benchmark_min_time="$MIN_TIME" \
   --benchmark_out="$OUT/bench.json" --benchmark_out_format=json | tee "$OUT/bench.txt" | grep -E "_median|^Run on|^Load"
+
+echo "== the hint's quality on the strategy boards, against the solver's 60-s results (bench/hint_reference.txt)"
+quality=0
+"$BUILD/bench/hoplar_hint_quality" "$REPO/bench/hint_reference.txt" >"$OUT/hint_quality.txt" 2>&1 || quality=1
+grep -E "pass|MISS|MB" "$OUT/hint_quality.txt"
 
 echo "== instructions per iteration (callgrind, repeatable)"
 bash "$REPO/bench/instructions.sh" "$BUILD" 20 || echo "instruction count failed"
@@ -76,4 +83,6 @@ echo "== report"
 python3 "$REPO/bench/report.py" "$OUT/bench.json" "$OUT/peak_kb_x1" "$OUT/peak_kb_x3" "$OUT/idle_x1" "$OUT/idle_x3" \
   "$OUT/idle_browser" "$OUT/idle_full" |
   tee "$OUT/report.txt"
-exit "${PIPESTATUS[0]}"
+report=${PIPESTATUS[0]}
+[ "$quality" -eq 0 ] || echo "MISS: the hint's quality ($OUT/hint_quality.txt)"
+exit $((report | quality))

@@ -22,9 +22,23 @@ std::string score_path(int board) {
   return score_folder + name.substr(name.rfind('/') + 1);
 }
 
-std::string hint_table_path(int board) {
-  if (is_strategy(board)) return "";
+namespace {
+
+// The layout's file name without its folder and extension.
+std::string layout_name(int board) {
   std::string name = boards[board].layout;
   name = name.substr(name.rfind('/') + 1);
-  return "hints/" + name.substr(0, name.rfind('.')) + ".hints";
+  return name.substr(0, name.rfind('.'));
+}
+
+}  // namespace
+
+std::string hint_table_path(int board) {
+  if (is_strategy(board)) return "";
+  return "hints/" + layout_name(board) + ".hints";
+}
+
+std::string opening_line_path(int board) {
+  if (!is_strategy(board)) return "";
+  return "hints/" + layout_name(board) + ".line";
 }

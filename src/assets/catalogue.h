@@ -22,6 +22,10 @@ inline bool is_strategy(int board) { return board > LAST_PUZZLE_BOARD; }
 // layout's name in hints/, as .hints); empty for a strategy board.
 std::string hint_table_path(int board);
 
+// A strategy board's best line from its opening, which the hint reads (the
+// layout's name in hints/, as .line); empty for a puzzle.
+std::string opening_line_path(int board);
+
 // Where the board's high-score list lives: its file name in score_folder;
 // empty when there is no score folder.
 std::string score_path(int board);

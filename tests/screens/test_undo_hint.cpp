@@ -2,7 +2,10 @@
 // jumps taken back by Backspace, Ctrl+Z and the UNDO button; the hint asked
 // by H and the HINT button, followed to a win; a position that cannot be
 // won told in words; a slow answer shown as thinking; and whether the game
-// that ends carries its hints to the ranking.
+// that ends carries its hints to the ranking. On the strategy boards: the
+// best line from the opening at once, a line bettered while the player
+// looks and then said to be the best, and the thinking stopped by a jump,
+// an undo and leaving the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +25,13 @@
 #include "screenkit/next.h"
 #include "screens/play/board.h"
 #include "screens/play/clock.h"
+#include "screens/play/draw.h"
+#include "screens/play/hint_thinker.h"
 #include "screens/play/play_layout.h"
 #include "screens/play/play_screen.h"
 #include "tests/support/game_env.h"
 #include "tests/support/no_threads.h"
+#include "tests/support/random_play.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/stand_ins.h"
 
@@ -35,7 +41,7 @@ using testenv::sprite_at;
 using State = ScriptedSeam::State;
 
 constexpr int AWAY_X = 790, AWAY_Y = 590;
-constexpr int SMALL_CROSS = 0, FULL_CROSS = 6, MEDIUM_SQUARE = 9;
+constexpr int SMALL_CROSS = 0, FULL_CROSS = 6, MEDIUM_SQUARE = 9, LARGE_SQUARE = 10;
 // The parchment under the board, where the play screen's news is written.
 constexpr int NEWS_X0 = 206, NEWS_Y0 = 432, NEWS_X1 = 768, NEWS_Y1 = 514;
 
@@ -390,6 +396,162 @@ void UndoHint::strategy_hint_and_jump() {
   EXPECT_EQ(news_diff(plain, after_jump), 0);
   EXPECT_GT(board_diff(plain, after_jump), 0) << "the jump was made";
   for (BITMAP *b : {plain, hinted, after_jump}) destroy_bitmap(b);
+}
+
+// ---------------------------------------------------------------- strategy hints
+
+// The strategy hint's words under the board in `shown`, among all it can
+// say (1 to 80 pegs, each way), found by writing each on the parchment of
+// `plain` (the same screen without words); empty when there are none of
+// them. Only the parchment is copied and compared, so that a frame that
+// looks stays short.
+std::string strategy_words_in(BITMAP *shown, BITMAP *plain) {
+  if (news_diff(shown, plain) == 0) return "";
+  BITMAP *written = create_bitmap(800, 600);
+  std::string found;
+  for (int pegs = 1; pegs <= 80 && found.empty(); ++pegs)
+    for (const auto &way : {std::pair<bool, bool>{true, false}, {false, true}, {false, false}}) {
+      const std::string words = strategy_hint_message(pegs, way.first, way.second);
+      blit(plain, written, NEWS_X0, NEWS_Y0, NEWS_X0, NEWS_Y0, NEWS_X1 - NEWS_X0 + 1, NEWS_Y1 - NEWS_Y0 + 1);
+      draw_play_message(written, words.c_str());
+      if (news_diff(written, shown) == 0) found = words;
+    }
+  destroy_bitmap(written);
+  return found;
+}
+
+// The pegs in words of strategy_hint_message.
+int pegs_in(const std::string &words) {
+  const std::size_t at = words.find("leaves ");
+  return at == std::string::npos ? -1 : std::stoi(words.substr(at + 7));
+}
+bool still_looking(const std::string &words) { return words.find("still looking") != std::string::npos; }
+
+// Two clicks a jump, then the pointer away; `plain` the board's picture then.
+ScriptedSeam &play_jumps(ScriptedSeam &seam, const std::vector<Jump> &jumps, BITMAP *&plain) {
+  seam.move(AWAY_X, AWAY_Y).idle();
+  for (const Jump &j : jumps) seam.click(middle_x(j.from_col), middle_y(j.from_row)).click(middle_x(j.to_col), middle_y(j.to_row));
+  return seam.move(AWAY_X, AWAY_Y).idle().then([&plain](State &) { plain = snapshot(); });
+}
+
+// From the opening, every strategy board's hint is its best line, marked
+// and told to be the best in the frame of the key, with no thinking.
+TEST_F(UndoHint, StrategyOpeningShowsTheBestLineAtOnce) {
+  for (int board = LAST_PUZZLE_BOARD + 1; board < BOARD_COUNT; ++board) {
+    SCOPED_TRACE(boards[board].name);
+    Grid grid = make_grid();
+    ASSERT_TRUE(load_layout(boards[board].layout, grid));
+    BITMAP *plain = nullptr;
+    std::string words;
+    std::size_t marked = 0;
+    int at_work = -1;
+    ScriptedSeam seam;
+    seam.move(AWAY_X, AWAY_Y).idle().then([&](State &) { plain = snapshot(); });
+    seam.type(KEY_H, 'h').then([&](State &) {
+      marked = marked_cells(grid).size();
+      words = strategy_words_in(assets().back_buffer, plain);
+      at_work = HintThinker::at_work();
+    });
+    EXPECT_THROW(run_play(board), ScriptEnded);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(marked, 2u);
+    EXPECT_EQ(words, "The best line from here leaves 2 pegs.");
+    EXPECT_EQ(at_work, 0);
+    destroy_bitmap(plain);
+  }
+}
+
+// Large Square in the middle of a game, where the first answer is not yet
+// the best: the words say the line found and that the game still looks,
+// then, frame after frame, only ever fewer pegs, until the line is proven
+// the best and the thinking ends.
+TEST_F(UndoHint, StrategyHintIsBetteredUntilItIsTheBest) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[LARGE_SQUARE].layout, grid));
+  const std::vector<Jump> jumps = testenv::play_random_jumps(grid, 30, 705);
+  BITMAP *plain = nullptr;
+  std::vector<std::string> said;
+  bool proven = false;
+  int at_work_then = -1;
+  ScriptedSeam seam;
+  play_jumps(seam, jumps, plain).type(KEY_H, 'h');
+  wait_for_hint(seam, [&] {
+    const std::string words = strategy_words_in(assets().back_buffer, plain);
+    if (!words.empty() && (said.empty() || said.back() != words)) said.push_back(words);
+    proven = !words.empty() && !still_looking(words);
+    return proven;
+  }, 6000);
+  seam.then([&](State &) { at_work_then = HintThinker::at_work(); });
+  EXPECT_THROW(run_play(LARGE_SQUARE), ScriptEnded);
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(proven) << "proven within 6000 frames";
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_TRUE(still_looking(said.front())) << said.front();
+  EXPECT_EQ(said.back().rfind("The best line from here leaves ", 0), 0u) << said.back();
+  for (std::size_t i = 1; i < said.size(); ++i) EXPECT_LE(pegs_in(said[i]), pegs_in(said[i - 1])) << said[i];
+  EXPECT_EQ(at_work_then, 0);
+  destroy_bitmap(plain);
+}
+
+// Medium Square in the middle of a game, whose best line takes seconds to
+// prove: the hint thinks on after its first answer; the hinted jump made stops it; asked
+// again, the rest of the line is there at once, no worse, and the thinking
+// goes on until an undo stops it; asked once more, leaving the board stops
+// it.
+TEST_F(UndoHint, StrategyThinkingStopsOnAJumpAnUndoAndLeaving) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[MEDIUM_SQUARE].layout, grid));
+  const std::vector<Jump> jumps = testenv::play_random_jumps(grid, 20, 920100);
+  BITMAP *plain = nullptr;
+  std::string first_words, again_words;
+  std::vector<std::pair<int, int>> marked;
+  int after_first = -1, after_jump = -1, after_again = -1, after_undo = -1, after_third = -1;
+  ScriptedSeam seam;
+  play_jumps(seam, jumps, plain).type(KEY_H, 'h');
+  wait_for_hint(seam, [&] { return !marked_cells(grid).empty(); });
+  seam.then([&](State &) {
+    marked = marked_cells(grid);
+    first_words = strategy_words_in(assets().back_buffer, plain);
+    after_first = HintThinker::at_work();
+  });
+  // The jump marked then (the thinking may have bettered it since): a click
+  // on its peg, then one on its hole.
+  for (const int want : {PEG, HOLE}) {
+    seam.then([&, want](State &st) {
+      for (const auto &m : marked)
+        if ((cell(grid, m.first, m.second) == HOLE) == (want == HOLE)) {
+          st.mx = middle_x(m.second);
+          st.my = middle_y(m.first);
+        }
+      st.mb |= 1;
+    });
+    seam.release();
+  }
+  seam.then([&](State &) { after_jump = HintThinker::at_work(); });
+  seam.move(AWAY_X, AWAY_Y).idle().then([&](State &) {
+    destroy_bitmap(plain);
+    plain = snapshot();
+  });
+  seam.type(KEY_H, 'h').then([&](State &) {
+    again_words = strategy_words_in(assets().back_buffer, plain);
+    after_again = HintThinker::at_work();
+  });
+  seam.type(KEY_BACKSPACE, 8).then([&](State &) { after_undo = HintThinker::at_work(); });
+  seam.type(KEY_H, 'h').then([&](State &) { after_third = HintThinker::at_work(); });
+  seam.type(KEY_ESC, 27);
+  const Next next = run_play(MEDIUM_SQUARE);
+  EXPECT_EQ(next, Next::main_menu());
+  EXPECT_EQ(HintThinker::at_work(), 0) << "leaving the board stopped the thinking";
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_TRUE(still_looking(first_words)) << first_words;
+  EXPECT_EQ(after_first, 1);
+  EXPECT_EQ(after_jump, 0) << "the jump stopped the thinking";
+  EXPECT_TRUE(still_looking(again_words)) << "known at once: " << again_words;
+  EXPECT_LE(pegs_in(again_words), pegs_in(first_words));
+  EXPECT_EQ(after_again, 1);
+  EXPECT_EQ(after_undo, 0) << "the undo stopped the thinking";
+  EXPECT_EQ(after_third, 1);
+  destroy_bitmap(plain);
 }
 
 }  // namespace

@@ -19,11 +19,13 @@
 #include "kits/files.h"
 #include "screens/play/board.h"
 #include "screens/play/hint_thinker.h"
+#include "screens/play/opening_line.h"
 #include "screens/play/play_screen.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
 #include "tests/support/no_threads.h"
+#include "tests/support/random_play.h"
 
 namespace {
 
@@ -449,6 +451,258 @@ TEST_F(Hint, FollowingTheStrategyHintReachesTheSolversBestCount) {
   }
 }
 
+// ---- the strategy boards' best lines from their openings, and the lines
+// the solver remembers
+
+constexpr int SMALL_SQUARE = 8, LARGE_SQUARE = 10, BIG_ROUND = 12;
+
+// The board's best line from its opening as the build made it.
+OpeningLine opening_line_of(int board) {
+  std::string text;
+  const std::string path = testenv::game_dir() + "/" + opening_line_path(board);
+  EXPECT_EQ(read_bounded(path.c_str(), std::size_t(1) << 20, text), FileRead::Whole) << path;
+  OpeningLine line;
+  EXPECT_EQ(parse_opening_line(text, line), "") << path;
+  return line;
+}
+
+// A board of at most 32 cells for a plain search of every line: its jumps
+// and its pairs of neighbours as sets of its cells, worked out here from
+// the grid alone, and a position as the set of its pegs.
+struct SmallBoard {
+  std::vector<int> cells;  // grid index of each cell
+  struct Triple {
+    std::uint32_t from, over, to;
+  };
+  std::vector<Triple> jumps;
+  std::vector<std::uint32_t> pairs;
+
+  explicit SmallBoard(const Grid &board) {
+    std::vector<int> index(GRID_SIDE * GRID_SIDE, -1);
+    for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+      if (board[i] != OFF_BOARD) index[i] = static_cast<int>(cells.size()), cells.push_back(i);
+    const auto at = [&index](int r, int c) {
+      return r < 0 || r >= GRID_SIDE || c < 0 || c >= GRID_SIDE ? -1 : index[r * GRID_SIDE + c];
+    };
+    for (int i : cells) {
+      const int r = i / GRID_SIDE, c = i % GRID_SIDE;
+      for (const auto &d : {std::pair<int, int>{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
+        const int over = at(r + d.first, c + d.second), to = at(r + 2 * d.first, c + 2 * d.second);
+        if (over >= 0 && d.first + d.second > 0) pairs.push_back(1u << index[i] | 1u << over);
+        if (over >= 0 && to >= 0) jumps.push_back({1u << index[i], 1u << over, 1u << to});
+      }
+    }
+  }
+  std::uint32_t set_of(const Grid &g) const {
+    std::uint32_t set = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (holds_peg(g[cells[i]])) set |= 1u << i;
+    return set;
+  }
+};
+
+// Whether some line from `pegs` ends with fewer than `target` pegs, every
+// line tried, the positions that lead to none remembered.
+bool some_line_ends_below(const SmallBoard &b, std::uint32_t pegs, int target, std::vector<bool> &none_below) {
+  if (none_below[pegs]) return false;
+  bool any_jump = false;
+  for (const SmallBoard::Triple &j : b.jumps) {
+    if (!(pegs & j.from) || !(pegs & j.over) || (pegs & j.to)) continue;
+    any_jump = true;
+    if (some_line_ends_below(b, (pegs & ~(j.from | j.over)) | j.to, target, none_below)) return true;
+  }
+  if (!any_jump) {
+    bool apart = true;
+    for (std::uint32_t pair : b.pairs) apart = apart && (pegs & pair) != pair;
+    if (apart && pegs != 0 && __builtin_popcount(pegs) < target) return true;
+  }
+  none_below[pegs] = true;
+  return false;
+}
+
+// `g` after `jumps` jumps drawn at random from seed `seed` (fewer if the
+// game ends first).
+Grid after_random_jumps(Grid g, int jumps, unsigned seed) {
+  testenv::play_random_jumps(g, jumps, seed);
+  return g;
+}
+
+// A grid seen in a mirror between its left and right (the strategy boards
+// are centred on the grid's middle column).
+Grid mirrored(const Grid &g) {
+  Grid m = g;
+  for (int r = 0; r < GRID_SIDE; ++r)
+    for (int c = 0; c < GRID_SIDE; ++c) m[r * GRID_SIDE + c] = g[r * GRID_SIDE + GRID_SIDE - 1 - c];
+  return m;
+}
+
+// Each strategy board's line from its opening, as the build searched it,
+// plays by the rules to an ending of the pegs it says, the game going on
+// until its last jump; a solver given it answers the opening and every
+// position on it at once, with its count. Small Square's, said to be the
+// best, is: every line of the board tried, none leaves fewer.
+TEST_F(Hint, BestLinesFromTheOpeningsPlayToTheirCounts) {
+  for (int board = LAST_PUZZLE_BOARD + 1; board < BOARD_COUNT; ++board) {
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    const OpeningLine line = opening_line_of(board);
+    ASSERT_FALSE(line.jumps.empty());
+    Grid g = opening;
+    for (const Jump &j : line.jumps) {
+      ASSERT_FALSE(game_over(g, GRID_SIDE, Level::Strategy)) << "over before its last jump\n" << text_of(g);
+      ASSERT_TRUE(is_jump(g, GRID_SIDE, j)) << text_of(j) << "\n" << text_of(g);
+      make_jump(g, GRID_SIDE, j);
+    }
+    EXPECT_TRUE(game_over(g, GRID_SIDE, Level::Strategy)) << text_of(g);
+    EXPECT_EQ(count_pegs(g, GRID_SIDE), line.pegs);
+
+    Solver solver(opening, Level::Strategy, std::size_t(1) << 20);
+    ASSERT_TRUE(solver.remember_line(opening, line.jumps, line.proven));
+    Grid at = opening;
+    for (std::size_t n = 0; n < line.jumps.size(); ++n) {
+      ASSERT_TRUE(solver.ask(at));
+      const SolverAnswer a = solver.step(1);
+      EXPECT_LE(solver.work_done(), 1) << "known at once, after " << n << " jumps";
+      EXPECT_EQ(a.pegs_at_end, line.pegs);
+      EXPECT_EQ(pegs_after(at, a.line, Level::Strategy), line.pegs);
+      if (line.proven) {
+        EXPECT_EQ(a.verdict, Verdict::Jump);
+        EXPECT_TRUE(a.proven);
+      }
+      make_jump(at, GRID_SIDE, line.jumps[n]);
+    }
+  }
+  const OpeningLine small_square = opening_line_of(SMALL_SQUARE);
+  ASSERT_TRUE(small_square.proven);
+  const Grid opening = layout_of(SMALL_SQUARE);
+  const SmallBoard board(opening);
+  ASSERT_LE(board.cells.size(), 32u);
+  std::vector<bool> none_below(std::size_t(1) << board.cells.size());
+  EXPECT_FALSE(some_line_ends_below(board, board.set_of(opening), small_square.pegs, none_below))
+      << "a line leaves fewer";
+  std::vector<bool> none_below_more(std::size_t(1) << board.cells.size());
+  EXPECT_TRUE(some_line_ends_below(board, board.set_of(opening), small_square.pegs + 1, none_below_more))
+      << "the check's own check";
+}
+
+// A line file that is not one, or not a line of the board's opening, is
+// refused with the reason.
+TEST_F(Hint, BestLineFilesThatAreNotOneAreRefused) {
+  const Grid opening = layout_of(SMALL_SQUARE);
+  const OpeningLine good = opening_line_of(SMALL_SQUARE);
+  const std::string text = format_opening_line(good, "a comment\nof two lines");
+  OpeningLine read;
+  ASSERT_EQ(parse_opening_line(text, read), "");
+  EXPECT_EQ(read.pegs, good.pegs);
+  EXPECT_EQ(read.proven, good.proven);
+  ASSERT_EQ(read.jumps.size(), good.jumps.size());
+  EXPECT_EQ(text_of(read.jumps.back()), text_of(good.jumps.back()));
+
+  const auto replaced = [&text](const std::string &what, const std::string &by) {
+    std::string t = text;
+    t.replace(t.find(what), what.size(), by);
+    return t;
+  };
+  const std::string first = "\n" + std::to_string(good.jumps[0].from_row) + " ";
+  struct Case {
+    const char *what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"no pegs", replaced("pegs ", "peggs ")},
+      {"no peg left", replaced("pegs " + std::to_string(good.pegs), "pegs 0")},
+      {"proven neither yes nor no", replaced("proven yes", "proven maybe")},
+      {"a jump more than it says", replaced("jumps " + std::to_string(good.jumps.size()),
+                                            "jumps " + std::to_string(good.jumps.size() - 1))},
+      {"a jump of three numbers", replaced(first, "\n")},
+      {"a jump of five numbers", replaced(first, first + "1 ")},
+      {"a cell off the grid", replaced(first, "\n15 ")},
+      {"a jump that is none", replaced(first, "\n" + std::to_string(good.jumps[0].from_row + 1) + " ")},
+      {"the pegs it leaves wrong", replaced("pegs " + std::to_string(good.pegs), "pegs " + std::to_string(good.pegs + 1))},
+      {"another board's", format_opening_line(opening_line_of(SMALL_SQUARE + 1), "")},
+  };
+  // Refused when read, or by the solver.
+  const auto taken = [&opening](const std::string &t) {
+    OpeningLine line;
+    Solver solver(opening, Level::Strategy, std::size_t(1) << 20);
+    return read_opening_line(t, opening, line).empty() && solver.remember_line(opening, line.jumps, line.proven);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(taken(c.text));
+  }
+  EXPECT_TRUE(taken(text));
+  Solver solver(opening, Level::Strategy, std::size_t(1) << 20);
+  std::vector<Jump> cut_short(good.jumps.begin(), good.jumps.end() - 1);
+  EXPECT_FALSE(solver.remember_line(opening, cut_short, false)) << "a line that stops before the end";
+  EXPECT_FALSE(Solver(opening, Level::Puzzle, std::size_t(1) << 20).remember_line(opening, good.jumps, true))
+      << "a puzzle takes none";
+}
+
+// Positions in the middle of games on the largest boards, asked with a
+// short search (none proven): asked again, after questions about others,
+// and in its mirror image, a position is never said to leave more pegs
+// than it was, and every line replays to its count.
+TEST_F(Hint, AskingAgainNeverClaimsMorePegs) {
+  for (int board : {LARGE_SQUARE, BIG_ROUND}) {
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    Solver solver(opening, Level::Strategy, std::size_t(4) << 20);
+    solver.set_work_limit(3000);
+    std::vector<Grid> positions;
+    std::vector<int> first;
+    for (int n = 0; n < 6; ++n) positions.push_back(after_random_jumps(opening, 8 + 4 * n, 3803 + n));
+    for (int round = 0; round < 3; ++round)
+      for (std::size_t p = 0; p < positions.size(); ++p) {
+        SCOPED_TRACE("round " + std::to_string(round) + "\n" + text_of(positions[p]));
+        const Grid &g = round == 2 ? mirrored(positions[p]) : positions[p];
+        ASSERT_TRUE(solver.ask(g));
+        const SolverAnswer a = solver.solve();
+        ASSERT_EQ(a.verdict, Verdict::Jump);
+        EXPECT_EQ(pegs_after(g, a.line, Level::Strategy), a.pegs_at_end);
+        if (round == 0) {
+          first.push_back(a.pegs_at_end);
+        } else {
+          EXPECT_LE(a.pegs_at_end, first[p]);
+        }
+      }
+  }
+}
+
+// From positions in the middle of games, the hint's jump taken each time,
+// the line not handed on (the solver remembers it): the first answer from a
+// long search, the later ones from searches too short to find as good a
+// line again, yet no answer says more pegs than the one before, and the game
+// ends with no more than the first.
+TEST_F(Hint, FollowingTheHintNeverEndsAboveTheCountShown) {
+  for (int board = LAST_PUZZLE_BOARD + 1; board < BOARD_COUNT; ++board) {
+    SCOPED_TRACE(boards[board].name);
+    const Grid opening = layout_of(board);
+    Solver solver(opening, Level::Strategy, std::size_t(4) << 20);
+    for (int game = 0; game < 3; ++game) {
+      Grid g = after_random_jumps(opening, 4 + 4 * game, 5167 + game);
+      int shown = INT_MAX, first = INT_MAX;
+      solver.set_work_limit(100000);
+      while (!game_over(g, GRID_SIDE, Level::Strategy)) {
+        SCOPED_TRACE(text_of(g));
+        ASSERT_TRUE(solver.ask(g));
+        const SolverAnswer a = solver.solve();
+        if (a.verdict == Verdict::NoWay && shown == INT_MAX) break;  // drawn into a dead end
+        ASSERT_EQ(a.verdict, Verdict::Jump);
+        EXPECT_LE(a.pegs_at_end, shown);
+        shown = a.pegs_at_end;
+        if (first == INT_MAX) first = shown;
+        make_jump(g, GRID_SIDE, a.jump);
+        solver.set_work_limit(20);
+      }
+      if (first != INT_MAX) {
+        EXPECT_LE(count_pegs(g, GRID_SIDE), first);
+      }
+    }
+  }
+}
+
 // A line offered with the question is taken only when it is one to an
 // ending from there; a better answer is still looked for.
 TEST_F(Hint, OfferedLinesAreCheckedAndBettered) {
@@ -654,40 +908,26 @@ TEST_F(Hint, StepsKeepToTheirBudget) {
 }  // namespace
 
 // Where the system gives no thread, the hint's search goes on in the
-// frame's looks at the answer, a share at a time, to the answer the thread
-// finds (a fresh solver answers a question the same way each time).
-TEST_F(Hint, WithoutAThreadTheFramesSearchToTheSameAnswer) {
+// frame's looks at the news, a share at a time: a strategy board's first
+// answer comes, a line that plays legally to the pegs it claims, after a
+// few frames' shares.
+TEST_F(Hint, WithoutAThreadTheFramesSearchToAnAnswer) {
   const int board = 10;  // Large Square: a search of many frames
   const Grid opening = layout_of(board);
-  struct Found {
-    SolverAnswer answer;
-    int looks = 0;
-  };
-  const auto found = [&](bool with_thread) {
-    std::optional<testenv::NoThreads> refused;
-    if (!with_thread) refused.emplace();
-    HintThinker thinker(opening, Level::Strategy, HINT_TABLE_BYTES);
-    Found f;
-    EXPECT_TRUE(thinker.ask(opening, {}));
-    std::optional<SolverAnswer> known;
-    while (!(known = thinker.answer()) && f.looks < 1000000) {
-      ++f.looks;
-      if (with_thread) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (known) f.answer = *known;
-    return f;
-  };
-  const Found threaded = found(true), on_frames = found(false);
-  ASSERT_EQ(threaded.answer.verdict, Verdict::Jump);
-  EXPECT_EQ(on_frames.answer.verdict, Verdict::Jump);
-  EXPECT_EQ(on_frames.answer.pegs_at_end, threaded.answer.pegs_at_end);
-  ASSERT_EQ(on_frames.answer.line.size(), threaded.answer.line.size());
-  for (size_t k = 0; k < threaded.answer.line.size(); ++k) {
-    const Jump &a = on_frames.answer.line[k], &b = threaded.answer.line[k];
-    EXPECT_TRUE(a.from_row == b.from_row && a.from_col == b.from_col && a.to_row == b.to_row && a.to_col == b.to_col)
-        << "jump " << k;
+  testenv::NoThreads refused;
+  HintThinker thinker(opening, Level::Strategy, HINT_TABLE_BYTES);
+  ASSERT_TRUE(thinker.ask(opening, {}));
+  std::optional<HintNews> news;
+  int looks = 0;
+  while (!(news = thinker.news()) && looks < 100000) ++looks;
+  ASSERT_TRUE(news.has_value()) << "no answer from the frames' shares";
+  ASSERT_EQ(news->answer.verdict, Verdict::Jump);
+  Grid grid = opening;
+  for (const Jump &j : news->answer.line) {
+    ASSERT_TRUE(is_jump(grid, GRID_SIDE, j));
+    make_jump(grid, GRID_SIDE, j);
   }
-  // Its whole search takes a few frames' shares (a twentieth of a second
-  // against a quarter of a frame each).
-  EXPECT_GE(on_frames.looks, 2) << "the search was not shared out over the frames";
+  EXPECT_EQ(count_pegs(grid, GRID_SIDE), news->answer.pegs_at_end) << "the line leaves what it claims";
+  EXPECT_TRUE(pegs_apart(grid, GRID_SIDE)) << "the line plays to the end";
+  EXPECT_GE(looks, 2) << "the search was not shared out over the frames";
 }

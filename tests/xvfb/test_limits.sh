@@ -47,7 +47,9 @@ grep -q "no thread for writing files" "$OUT/game.log" ||
   fail "the game found a thread where the limit leaves none: $(cat "$OUT/game.log")"
 log "saved on the game's own thread"
 
-# The hint on Large Square searches on the frames, and marks a jump.
+# The hint on Large Square marks a jump: at once from the board's best line
+# from its opening, which needs no thread (a search without one, on the
+# frames, is checked in-process).
 results_to_menu
 open_board 10
 away
@@ -62,7 +64,6 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 [ -n "$marked" ] || fail "no hint marked on Large Square"
-grep -q "no thread for the hint's search" "$OUT/game.log" || fail "the hint found a thread: $(cat "$OUT/game.log")"
 shot hint-on-frames
 hold_esc
 wait_menu

@@ -12,15 +12,25 @@
 // hoplar_solver --winnable-table <layout.bmp> <table>: writes the table of
 // every winnable position a game of the puzzle layout can come to (see
 // solver.h), which the game's hint reads. Exit status 0 written, 2 not.
+//
+// hoplar_solver --best-line <layout.bmp> <line> [SECONDS]: searches a
+// strategy layout's opening for its best line, with no work limit, until the
+// line is proven the best or SECONDS of processor time (default 600) are
+// spent, and writes it as the game's hint reads it (opening_line.h), with
+// the positions the search visited in its comment. The best so far, and the
+// time taken, go to standard error. Exit status 0 written, 1 no ending found, 2 not
+// written.
 #include <allegro.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "screens/play/opening_line.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 
@@ -76,14 +86,62 @@ int write_winnable_table(const char *layout, const char *table) {
   return 0;
 }
 
+double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+int write_best_line(const char *layout, const char *file, double seconds) {
+  Grid opening;
+  if (!read_layout(layout, opening)) {
+    std::fprintf(stderr, "cannot read %s\n", layout);
+    return 2;
+  }
+  Solver solver(opening, Level::Strategy);
+  solver.set_work_limit(0);
+  if (!solver.ask(opening)) {
+    std::fprintf(stderr, "%s is not a board the solver takes\n", layout);
+    return 2;
+  }
+  const double start = processor_seconds();
+  SolverAnswer a;
+  int shown = 0;
+  for (a = solver.step(1 << 16); a.verdict == Verdict::Thinking; a = solver.step(1 << 16)) {
+    if (!a.line.empty() && a.pegs_at_end != shown) {
+      shown = a.pegs_at_end;
+      std::fprintf(stderr, "%.1f s, %ld positions: %d pegs\n", processor_seconds() - start, solver.work_done(), shown);
+    }
+    if (processor_seconds() - start >= seconds) break;
+  }
+  const double took = processor_seconds() - start;
+  if (a.line.empty()) {
+    std::fprintf(stderr, "no ending found\n");
+    return 1;
+  }
+  OpeningLine line{a.line, a.pegs_at_end, a.verdict == Verdict::Jump && a.proven};
+  char note[256];
+  const char *name = std::strrchr(layout, '/');
+  std::snprintf(note, sizeof note,
+                "The best line the solver knows from the opening of %s, leaving %d pegs%s.\n"
+                "Found by hoplar_solver --best-line, %ld positions visited.",
+                name ? name + 1 : layout, line.pegs, line.proven ? ", proven the best" : "", solver.work_done());
+  if (!write_file(file, format_opening_line(line, note))) {
+    std::fprintf(stderr, "cannot write %s: %s\n", file, std::strerror(errno));
+    return 2;
+  }
+  std::fprintf(stderr, "%d pegs, %s, %.1f s, %ld positions\n", line.pegs, line.proven ? "proven" : "not proven", took,
+               solver.work_done());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  const bool best_line = (argc == 4 || argc == 5) && std::strcmp(argv[1], "--best-line") == 0;
   const bool table = argc == 4 && std::strcmp(argv[1], "--winnable-table") == 0;
   const bool strategy = argc == 3 && std::strcmp(argv[1], "--strategy") == 0;
-  if (!table && argc != 2 + strategy) {
-    std::fprintf(stderr, "usage: %s [--strategy] <layout.bmp>\n       %s --winnable-table <layout.bmp> <table>\n",
-                 argv[0], argv[0]);
+  if (!best_line && !table && argc != 2 + strategy) {
+    std::fprintf(stderr,
+                 "usage: %s [--strategy] <layout.bmp>\n       %s --winnable-table <layout.bmp> <table>\n"
+                 "       %s --best-line <layout.bmp> <line> [SECONDS]\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -92,6 +150,7 @@ int main(int argc, char **argv) {
   }
   set_color_depth(32);
   if (table) return write_winnable_table(argv[2], argv[3]);
+  if (best_line) return write_best_line(argv[2], argv[3], argc == 5 ? std::atof(argv[4]) : 600.0);
   const char *file = argv[argc - 1];
   Grid start;
   if (!read_layout(file, start)) {

@@ -1,5 +1,7 @@
 // The play screen: one board, its clock and five buttons; undo takes a jump
-// back, the hint asks the solver for a jump that still wins.
+// back, the hint asks the solver for a jump that still wins (on a strategy
+// board, the best line it knows, which it goes on bettering while the player
+// looks at the board).
 #include "screens/play/play_screen.h"
 
 #include <allegro.h>
@@ -243,10 +245,13 @@ class PlayScreen : public FrameScreen {
     return std::nullopt;
   }
 
-  // Pauses the game, or plays on: the clock stops and the board is hidden.
+  // Pauses the game, or plays on: the clock stops, the board is hidden and
+  // the hint stops thinking (an answer not come yet is asked for again).
   void pause(bool on) {
     if (paused_ == on) return;
     paused_ = on;
+    if (on && hint_ == HintState::Thinking) stop_hint();
+    if (on && thinker_ && hint_looking_) thinker_->stop();
     stop_clock(on);
     carried_.reset();
     mark_changed();
@@ -417,13 +422,17 @@ class PlayScreen : public FrameScreen {
       hint_line_.clear();
     }
     if (hint_ != HintState::None) mark_changed();
-    if (hint_ == HintState::Thinking) thinker_->forget();
-    hint_ = HintState::None;
+    stop_hint();
   }
 
   void forget_hint() {
     hint_line_.clear();
-    if (hint_ == HintState::Thinking) thinker_->forget();
+    stop_hint();
+  }
+
+  // The hint shown goes, and its thinking stops.
+  void stop_hint() {
+    if (thinker_) thinker_->forget();
     hint_ = HintState::None;
   }
 
@@ -431,9 +440,11 @@ class PlayScreen : public FrameScreen {
   // played with hints, and is not ranked.
   void ask_hint() {
     hinted_ = true;
-    if (hint_ == HintState::Thinking) return;  // asked already: the answer is on its way
+    // Asked already: the answer is on its way, or shown and still bettered.
+    if (hint_ == HintState::Thinking || (hint_ == HintState::Jump && hint_looking_)) return;
     if (!thinker_) make_thinker();
     frames_thinking_ = 0;
+    shown_version_ = 0;
     mark_changed();
     if (!thinker_) {
       hint_ = HintState::NoMemory;
@@ -444,9 +455,10 @@ class PlayScreen : public FrameScreen {
 
   // The solver and its tables: none where memory is short (the hint says so).
   void make_thinker() {
+    const bool strategy = is_strategy(board_);
     try {
-      thinker_ = std::make_unique<HintThinker>(opening_, is_strategy(board_) ? Level::Strategy : Level::Puzzle,
-                                               HINT_TABLE_BYTES);
+      thinker_ = std::make_unique<HintThinker>(opening_, strategy ? Level::Strategy : Level::Puzzle,
+                                               strategy ? HINT_STRATEGY_TABLE_BYTES : HINT_TABLE_BYTES);
     } catch (const std::bad_alloc &) {
       std::fputs("hoplar: not enough memory for the hint's solver\n", stderr);
       return;
@@ -455,41 +467,57 @@ class PlayScreen : public FrameScreen {
     std::string why;
     try {
       std::string bytes;
-      const FileRead read = read_bounded(hint_table_.c_str(), HINT_TABLE_FILE_MAX, bytes);
+      const FileRead read =
+          read_bounded(hint_table_.c_str(), strategy ? OPENING_LINE_FILE_MAX : HINT_TABLE_FILE_MAX, bytes);
       why = read == FileRead::Whole     ? ""
             : read == FileRead::Missing ? "there is no such file"
             : read == FileRead::TooLong ? "it is too long"
                                         : "it cannot be read";
-      if (why.empty()) why = thinker_->use_winnable_table(std::move(bytes), opening_);
+      if (why.empty())
+        why = strategy ? thinker_->use_opening_line(bytes, opening_)
+                       : thinker_->use_winnable_table(std::move(bytes), opening_);
     } catch (const std::bad_alloc &) {
       why = "there is not enough memory to read it";
     }
-    // The hint still answers, by searching: slower on the largest board.
+    // The hint still answers, by searching: slower on the largest board, and
+    // on a strategy board from the opening without its best line.
     if (!why.empty()) std::fprintf(stderr, "hoplar: %s: %s; the hint searches instead\n", hint_table_.c_str(), why.c_str());
   }
 
-  // While the solver thinks: whether its answer has come. A wait of more
-  // than a few frames is shown.
+  // While the solver thinks: whether its answer has come, or (on a strategy
+  // board) a better line since. A wait of more than a few frames is shown.
   void think() {
-    if (hint_ != HintState::Thinking) return;
-    const std::optional<SolverAnswer> known = thinker_->answer();
-    if (!known) {
+    if (hint_ != HintState::Thinking && !(hint_ == HintState::Jump && hint_looking_)) return;
+    const std::optional<HintNews> news = thinker_->news();
+    if (!news) {
       if (++frames_thinking_ == HINT_QUIET_FRAMES) mark_changed();
       return;
     }
-    const SolverAnswer &answer = *known;
+    if (news->version == shown_version_) return;
+    shown_version_ = news->version;
+    const SolverAnswer &answer = news->answer;
     switch (answer.verdict) {
       case Verdict::Thinking:
         return;
-      case Verdict::Jump:
+      case Verdict::Jump: {
+        // The cursor goes to the hinted peg, and follows a better line's
+        // unless the player has moved it since.
+        const bool cursor_on_hint = hint_ != HintState::Jump || (focus_.place == PLAY_BOARD_PLACE &&
+                                                                 focus_.row == hint_jump_.from_row &&
+                                                                 focus_.col == hint_jump_.from_col);
         hint_ = HintState::Jump;
         hint_jump_ = answer.jump;
         hint_line_ = answer.line;
         hint_pegs_ = answer.pegs_at_end;
-        focus_.place = PLAY_BOARD_PLACE;
-        focus_.row = answer.jump.from_row;
-        focus_.col = answer.jump.from_col;
+        hint_proven_ = answer.proven;
+        hint_looking_ = news->looking;
+        if (cursor_on_hint) {
+          focus_.place = PLAY_BOARD_PLACE;
+          focus_.row = answer.jump.from_row;
+          focus_.col = answer.jump.from_col;
+        }
         break;
+      }
       case Verdict::NoWay:
       case Verdict::Over:
         hint_ = HintState::NoWay;
@@ -512,8 +540,7 @@ class PlayScreen : public FrameScreen {
       case HintState::Thinking: return frames_thinking_ >= HINT_QUIET_FRAMES ? "Thinking..." : "";
       case HintState::Jump:
         if (!is_strategy(board_)) return "";
-        return hint_pegs_ == 1 ? "The best line from here leaves 1 peg."
-                               : "The best line from here leaves " + std::to_string(hint_pegs_) + " pegs.";
+        return strategy_hint_message(hint_pegs_, hint_proven_, hint_looking_);
       case HintState::NoWay:
         return is_strategy(board_) ? "No jump is left to make: UNDO takes one back."
                                    : "No jump can win from here: UNDO takes one back.";
@@ -551,6 +578,9 @@ class PlayScreen : public FrameScreen {
   Jump hint_jump_{};
   std::vector<Jump> hint_line_;
   int hint_pegs_ = 0;
+  bool hint_proven_ = false;   // no line leaves fewer pegs
+  bool hint_looking_ = false;  // the thinker looks on for a better line
+  int shown_version_ = 0;      // the thinker's news shown
   int frames_thinking_ = 0;  // frames since the question, while thinking
 };
 
@@ -587,7 +617,15 @@ const KeptGames NOTHING_KEPT;
 }  // namespace
 
 Next run_play(int board, const KeptGames &kept) {
-  return play_layout(board, boards[board].layout, hint_table_path(board), kept);
+  return play_layout(board, boards[board].layout,
+                     is_strategy(board) ? opening_line_path(board) : hint_table_path(board), kept);
+}
+
+std::string strategy_hint_message(int pegs, bool proven, bool looking) {
+  const std::string count = std::to_string(pegs) + (pegs == 1 ? " peg" : " pegs");
+  if (proven) return "The best line from here leaves " + count + ".";
+  if (looking) return "A line that leaves " + count + "; still looking...";
+  return "The best line found leaves " + count + ".";
 }
 
 Next run_play(int board) { return run_play(board, NOTHING_KEPT); }

@@ -16,6 +16,12 @@ int count_bits(Bits b) {
   return __builtin_popcountll(static_cast<std::uint64_t>(b)) + __builtin_popcountll(static_cast<std::uint64_t>(b >> 64));
 }
 
+// The lowest cell of a set that is not empty.
+int first_cell(Bits b) {
+  const std::uint64_t low = static_cast<std::uint64_t>(b);
+  return low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(b >> 64));
+}
+
 // A lower bound on the pegs of an ending: no ending at all.
 constexpr int NO_ENDING = INT_MAX / 2;
 
@@ -35,8 +41,44 @@ struct Entry {
 };
 constexpr int BUCKET = 4;  // entries a position may take, side by side
 
+// A line known from a position of a strategy board: the jump it starts with
+// (as a jump of the position's canonical form), the pegs it leaves and
+// whether no line leaves fewer. Kept for every position of every line the
+// search has found (an ending needs none), so that a line is read by going
+// from entry to entry, and an entry is only ever made better.
+struct Known {
+  std::uint64_t low = 0, high = 0;
+  std::int16_t pegs = 0;  // 0: the slot is free
+  std::int16_t jump = 0;
+  std::int32_t proven = 0;
+};
+// Slots of the lines known (24 bytes each, 1.5 MB), filled to three
+// quarters at most: about 49,000 positions, some 600 lines of a game's
+// length.
+constexpr std::size_t KNOWN_SLOTS = std::size_t(1) << 16;
+
 constexpr int ORDERS = 8;           // orders of the jumps the tries take in turn
 constexpr long FIRST_TRY = 50000;  // positions of the search's first try
+// How a beam weighs a position, fewer is better: each peg alone (with no
+// peg beside it: an ending is pegs alone, and a peg left alone early seldom
+// gets company again) ALONE_WEIGHT, and each peg SPREAD_WEIGHT for each
+// half-step it is away from the board's middle along rows and columns
+// (pegs kept together in the middle can still meet). On the positions of
+// bench/hint_quality.cpp these weights found the best line of every
+// position of the largest boards within a tenth of a second, where the pegs
+// alone by themselves left up to 4 pegs more after a second.
+constexpr int ALONE_WEIGHT = 4;
+constexpr int SPREAD_WEIGHT = 1;
+
+// Widths of a strategy question's beams (see Engine::beam_step), each four
+// times as wide as the one before: before the first try, from the first
+// (the jump that leaves the fewest pegs alone, each time: a line within a
+// thousand positions) to the last, one after the other (about a second on
+// the largest boards: wide beams find better lines sooner than the tries);
+// then one before each try, up to the widest (about 3 MB).
+constexpr int FIRST_BEAM = 1;
+constexpr int LAST_BEAM_BEFORE_TRIES = 1024;
+constexpr int WIDEST_BEAM = 2048;
 
 std::uint64_t mix(Bits key) {
   std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
@@ -151,10 +193,15 @@ struct Solver::Engine {
   std::vector<CellJump> jumps;  // in the order they are tried first
   std::vector<std::vector<int>> orders;  // a try's order of the jumps
   std::vector<Bits> neighbour_pairs;  // every two cells side by side
+  std::vector<Bits> neighbours;       // of each cell: the cells beside it
+  std::vector<Bits> around;           // of each jump: its three cells and those beside them
   int symmetry_count = 0;
   int chunks = 0;                  // bytes of a position's bits
   std::vector<Bits> chunk_images;  // [symmetry][chunk][byte]: the image of those cells
+  std::vector<int> jump_images;    // [symmetry][jump]: the jump its image is
+  std::vector<int> inverse;        // [symmetry]: the symmetry that undoes it
   std::vector<int> cell_class;
+  std::vector<int> cell_spread;  // twice the cell's distance from the board's middle, along rows and columns
   unsigned one_peg_classes = 0;  // bit c set: a single peg somewhere has class c
 
   // The table of decided positions (and a puzzle's endgames), in
@@ -189,6 +236,10 @@ struct Solver::Engine {
   std::vector<std::uint64_t> block_key;
   std::vector<std::uint32_t> block_at;
 
+  // The lines known on a strategy board (see Known), made at the first.
+  std::vector<Known> lines_known;
+  std::size_t known_count = 0;
+
   // The question.
   long work_limit = 0;
   // The search starts again, with the jumps in another order, when a try
@@ -213,7 +264,33 @@ struct Solver::Engine {
   std::vector<Frame> stack;
   std::vector<int> moves;  // the frames' jumps, one run a frame
   std::vector<int> path;   // jumps from the root to the position visited
+
+  // The beam (strategy boards): before each try of the search, the
+  // positions a line can come to are followed level by level, a jump at a
+  // time, keeping at each level only the `beam_width` of them that leave the
+  // fewest pegs alone. It finds good lines far sooner than the depth-first
+  // tries (which must leave their first choices near the root to mend
+  // them), and the tries then look for better ones, and prove the best.
+  struct BeamLink {
+    std::int32_t from;  // the node of the level before a node came from
+    std::int32_t jump;  // the jump it came by
+  };
+  struct BeamCandidate {
+    Bits pegs;
+    BeamLink link;
+    std::int32_t score;  // pegs alone; fewer is better
+    std::uint32_t draw;  // tells candidates of the same score apart
+  };
+  bool beaming = false;
+  int beam_width = 0;
+  std::size_t beam_at = 0;                        // the node of the last level to widen next
+  std::size_t beam_jump = 0;                      // and its next jump to try
+  std::vector<Bits> beam_nodes;                   // the last level's positions
+  std::vector<std::int32_t> beam_scores;          // and their pegs alone
+  std::vector<std::vector<BeamLink>> beam_links;  // how each level's nodes came, from the root on
+  std::vector<BeamCandidate> beam_next;           // the next level's candidates
   int best = NO_ENDING;
+  int best_kept = NO_ENDING;  // the best line kept with the lines known
   std::vector<int> best_line;
   SolverAnswer answer;
 
@@ -264,6 +341,10 @@ struct Solver::Engine {
     // that take the peg farthest out. On Full Cross with two holes this
     // finds a win in a thousandth of the positions every_jump's order visits.
     const double mid_row = (top + bottom) / 2.0, mid_col = (left + right) / 2.0;
+    cell_spread.assign(cells, 0);
+    for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+      if (cell_at[i] >= 0)
+        cell_spread[cell_at[i]] = static_cast<int>(2 * (std::abs(i / GRID_SIDE - mid_row) + std::abs(i % GRID_SIDE - mid_col)));
     const auto out = [&](double row, double col) { return std::abs(row - mid_row) + std::abs(col - mid_col); };
     const auto promise = [&](const CellJump &j) {
       const Jump &g = j.grid_jump;
@@ -322,6 +403,36 @@ struct Solver::Engine {
             if ((byte >> b & 1) && 8 * k + b < cells) image |= bit(images[s][8 * k + b]);
           chunk_images[(static_cast<std::size_t>(s) * chunks + k) * 256 + byte] = image;
         }
+    // Each symmetry as a map of the jumps, and the one that undoes it.
+    const int jump_count = static_cast<int>(jumps.size());
+    std::vector<int> jump_from_to(std::size_t(cells) * cells, -1);
+    for (int j = 0; j < jump_count; ++j)
+      jump_from_to[std::size_t(first_cell(jumps[j].from)) * cells + first_cell(jumps[j].to)] = j;
+    jump_images.assign(std::size_t(symmetry_count) * jump_count, 0);
+    inverse.assign(symmetry_count, 0);
+    for (int s = 0; s < symmetry_count; ++s) {
+      for (int j = 0; j < jump_count; ++j) {
+        const int from = images[s][first_cell(jumps[j].from)], to = images[s][first_cell(jumps[j].to)];
+        jump_images[std::size_t(s) * jump_count + j] = jump_from_to[std::size_t(from) * cells + to];
+      }
+      for (int t = 0; t < symmetry_count; ++t) {
+        bool undoes = true;
+        for (int i = 0; i < cells && undoes; ++i) undoes = images[t][images[s][i]] == i;
+        if (undoes) inverse[s] = t;
+      }
+    }
+    // Each cell's neighbours, and the cells whose being alone a jump can change.
+    neighbours.assign(cells, 0);
+    for (Bits pair : neighbour_pairs) {
+      const int a = first_cell(pair), b = first_cell(pair & (pair - 1));
+      neighbours[a] |= bit(b);
+      neighbours[b] |= bit(a);
+    }
+    for (const CellJump &j : jumps) {
+      Bits near = j.from | j.over | j.to;
+      for (Bits b : {j.from, j.over, j.to}) near |= neighbours[first_cell(b)];
+      around.push_back(near);
+    }
 
     search_bytes = table_bytes;
   }
@@ -706,6 +817,24 @@ struct Solver::Engine {
     return least;
   }
 
+  // The canonical form and a symmetry that makes it.
+  Bits canonical(Bits pegs, int &symmetry) const {
+    Bits least = pegs;
+    symmetry = 0;
+    for (int s = 1; s < symmetry_count; ++s) {
+      const Bits i = image(pegs, s);
+      if (i < least) least = i, symmetry = s;
+    }
+    return least;
+  }
+
+  // Pegs among `cells_of` with no peg beside them.
+  int alone(Bits pegs, Bits cells_of) const {
+    int n = 0;
+    for (Bits b = pegs & cells_of; b; b &= b - 1) n += !(pegs & neighbours[first_cell(b)]);
+    return n;
+  }
+
   int position_class(Bits pegs) const {
     int c = 0;
     for (int i = 0; i < cells; ++i)
@@ -723,6 +852,11 @@ struct Solver::Engine {
     return (pegs & j.from) && (pegs & j.over) && !(pegs & j.to);
   }
   static Bits after(Bits pegs, const CellJump &j) { return (pegs & ~(j.from | j.over)) | j.to; }
+  bool has_jump(Bits pegs) const {
+    for (const CellJump &j : jumps)
+      if (can_jump(pegs, j)) return true;
+    return false;
+  }
 
   // The pegs of an ending, or NO_ENDING, for a position without jumps.
   int ending_pegs(Bits pegs) const {
@@ -766,6 +900,104 @@ struct Solver::Engine {
     *slot = Entry{low, high, pegs, lower_bound};
   }
 
+  // ---- the lines known (strategy boards)
+
+  // `line` as the jumps it is, from `pegs`: false unless each is a jump in
+  // its turn and the last leaves an ending.
+  bool line_of(Bits pegs, const std::vector<Jump> &line, std::vector<int> &out) const {
+    out.clear();
+    if (line.empty()) return false;
+    for (const Jump &want : line) {
+      int found_jump = -1;
+      for (int j = 0; j < static_cast<int>(jumps.size()) && found_jump < 0; ++j) {
+        const Jump &g = jumps[j].grid_jump;
+        if (g.from_row == want.from_row && g.from_col == want.from_col && g.to_row == want.to_row &&
+            g.to_col == want.to_col && can_jump(pegs, jumps[j]))
+          found_jump = j;
+      }
+      if (found_jump < 0) return false;
+      out.push_back(found_jump);
+      pegs = after(pegs, jumps[found_jump]);
+    }
+    return !has_jump(pegs) && ending_pegs(pegs) != NO_ENDING;
+  }
+
+  Known *known_slot(Bits key) {
+    const std::uint64_t low = static_cast<std::uint64_t>(key), high = static_cast<std::uint64_t>(key >> 64);
+    std::size_t i = mix(key) & (KNOWN_SLOTS - 1);
+    while (lines_known[i].pegs && (lines_known[i].low != low || lines_known[i].high != high))
+      i = (i + 1) & (KNOWN_SLOTS - 1);
+    return &lines_known[i];
+  }
+  const Known *known_at(Bits key) {
+    if (lines_known.empty()) return nullptr;
+    const Known *k = known_slot(key);
+    return k->pegs ? k : nullptr;
+  }
+
+  // Keeps `line` (jumps from `pegs` to an ending of `end_pegs` pegs) for
+  // each position on it where it is better than the line known there (or as
+  // good and now known to be the best: then so is its rest from every
+  // position on it, or the whole would not be).
+  void keep_line(Bits pegs, const std::vector<int> &line, int end_pegs, bool proven) {
+    if (level != Level::Strategy) return;
+    if (lines_known.empty()) lines_known.assign(KNOWN_SLOTS, Known{});
+    if (known_count + line.size() > KNOWN_SLOTS / 4 * 3) make_room(count_bits(pegs));
+    const int jump_count = static_cast<int>(jumps.size());
+    for (int j : line) {
+      int s = 0;
+      const Bits key = canonical(pegs, s);
+      Known *k = known_slot(key);
+      const bool better = !k->pegs || end_pegs < k->pegs || (end_pegs == k->pegs && proven && !k->proven);
+      if (better) {
+        if (!k->pegs) ++known_count;
+        *k = Known{static_cast<std::uint64_t>(key), static_cast<std::uint64_t>(key >> 64),
+                   static_cast<std::int16_t>(end_pegs), static_cast<std::int16_t>(jump_images[std::size_t(s) * jump_count + j]),
+                   proven};
+      }
+      pegs = after(pegs, jumps[j]);
+    }
+  }
+
+  // Room for more lines when the slots are filling: the lines known from
+  // positions of more than `pegs` pegs go (a game comes back to them only
+  // by its undo), then, if that is not enough, all but the best lines.
+  void make_room(int pegs) {
+    std::vector<Known> kept;
+    for (const Known &k : lines_known)
+      if (k.pegs && count_bits(Bits(k.high) << 64 | k.low) <= pegs) kept.push_back(k);
+    if (kept.size() > KNOWN_SLOTS / 2) {
+      std::vector<Known> best_only;
+      for (const Known &k : kept)
+        if (k.proven) best_only.push_back(k);
+      kept.swap(best_only);
+    }
+    if (kept.size() > KNOWN_SLOTS / 2) kept.clear();
+    std::fill(lines_known.begin(), lines_known.end(), Known{});
+    for (const Known &k : kept) *known_slot(Bits(k.high) << 64 | k.low) = k;
+    known_count = kept.size();
+  }
+
+  // The line known from `pegs`, read from entry to entry, its pegs at the
+  // end and whether it is the best; false when none is known.
+  bool known_line(Bits pegs, std::vector<int> &line, int &end_pegs, bool &proven) {
+    const int jump_count = static_cast<int>(jumps.size());
+    line.clear();
+    proven = false;
+    for (;;) {
+      int s = 0;
+      const Known *k = known_at(canonical(pegs, s));
+      if (!k) break;
+      if (line.empty()) proven = k->proven;
+      const int j = jump_images[std::size_t(inverse[s]) * jump_count + k->jump];
+      if (!can_jump(pegs, jumps[j])) break;  // cannot be: the entries are made from jumps
+      line.push_back(j);
+      pegs = after(pegs, jumps[j]);
+    }
+    end_pegs = count_bits(pegs);
+    return !line.empty() && !has_jump(pegs) && ending_pegs(pegs) != NO_ENDING;
+  }
+
   // ---- the search
 
   // Visits `pegs`, reached by `path`: either its value is known at once (an
@@ -789,9 +1021,16 @@ struct Solver::Engine {
     }
     const int known = recalled(key);
     if (known >= best) return known;
+    if (known_count > 0) {
+      if (const Known *k = known_at(key)) {
+        if (k->pegs < best) take_known_line(pegs, path);
+        if (k->proven) return k->pegs;
+      }
+    }
     const int begin = static_cast<int>(moves.size());
     for (int j : orders[order])
       if (can_jump(pegs, jumps[j])) moves.push_back(j);
+    if (level == Level::Strategy) fewest_alone_first(pegs, begin);
     if (static_cast<int>(moves.size()) == begin) {
       const int end = ending_pegs(pegs);
       return end == NO_ENDING ? NO_ENDING : found(end);
@@ -808,6 +1047,38 @@ struct Solver::Engine {
     return pegs;
   }
 
+  // The line known from `pegs`, reached by `to` from the root, as the best
+  // so far.
+  void take_known_line(Bits pegs, const std::vector<int> &to) {
+    std::vector<int> rest;
+    int end = 0;
+    bool proven = false;
+    if (!known_line(pegs, rest, end, proven) || end >= best) return;
+    best = end;
+    best_line = to;
+    best_line.insert(best_line.end(), rest.begin(), rest.end());
+  }
+
+  // Orders the jumps of a position from moves[begin] on by the pegs they
+  // leave alone, with no peg beside them, fewest first (an ending is pegs
+  // alone, and a peg left alone early seldom gets company again); jumps
+  // that leave as many keep the try's order.
+  std::vector<int> alone_after;
+  void fewest_alone_first(Bits pegs, int begin) {
+    const int n = static_cast<int>(moves.size()) - begin;
+    if (n < 2) return;
+    alone_after.resize(n);
+    for (int i = 0; i < n; ++i) {
+      const int j = moves[begin + i];
+      alone_after[i] = alone(after(pegs, jumps[j]), around[j]) - alone(pegs, around[j]);
+    }
+    for (int i = 1; i < n; ++i)
+      for (int k = i; k > 0 && alone_after[k] < alone_after[k - 1]; --k) {
+        std::swap(alone_after[k], alone_after[k - 1]);
+        std::swap(moves[begin + k], moves[begin + k - 1]);
+      }
+  }
+
   void start(Bits pegs, const std::vector<int> *known, bool from_opening) {
     work = 0;
     asked = true;
@@ -822,6 +1093,7 @@ struct Solver::Engine {
     moves.clear();
     path.clear();
     best = NO_ENDING;
+    best_kept = NO_ENDING;
     best_line.clear();
     answer = SolverAnswer{};
     floor = 1;
@@ -830,24 +1102,149 @@ struct Solver::Engine {
     if (known) {
       best_line = *known;
       best = count_bits(pegs) - static_cast<int>(known->size());
+      keep_line(pegs, best_line, best, false);
     }
-    bool any_jump = false;
-    for (const CellJump &j : jumps) any_jump = any_jump || can_jump(pegs, j);
-    if (!any_jump) {
+    // A line known from here since an earlier question, if better.
+    bool known_best = false;
+    if (level == Level::Strategy) {
+      std::vector<int> line;
+      int end = 0;
+      bool proven = false;
+      if (known_line(pegs, line, end, proven) && end <= best) {
+        best_line = line;
+        best = end;
+        known_best = proven;
+      }
+    }
+    if (!has_jump(pegs)) {
       finish(ending_pegs(pegs) == NO_ENDING ? Verdict::NoWay : Verdict::Over, true);
     } else if (level == Level::Puzzle && !one_peg_possible) {
       finish(Verdict::NoWay, true);
     } else if (level == Level::Puzzle && answer_from_table(pegs, from_opening)) {
       // known at once
-    } else if (best <= floor) {
+    } else if (best <= floor || known_best) {
       finish(Verdict::Jump, true);
     } else {
       make_search_tables();
+      if (level == Level::Strategy) start_beam(FIRST_BEAM);
     }
+  }
+
+  // ---- the beam
+
+  void start_beam(int width) {
+    beaming = true;
+    beam_width = width;
+    beam_at = 0;
+    beam_jump = 0;
+    beam_nodes.assign(1, root);
+    int spread = 0;
+    for (Bits b = root; b; b &= b - 1) spread += cell_spread[first_cell(b)];
+    beam_scores.assign(1, ALONE_WEIGHT * alone(root, ~Bits(0)) + SPREAD_WEIGHT * spread);
+    beam_links.assign(1, {BeamLink{-1, -1}});
+    beam_next.clear();
+  }
+
+  // The jumps from the root to the node `at` of the last level.
+  std::vector<int> beam_path(int at) const {
+    std::vector<int> line(beam_links.size() - 1);
+    for (std::size_t d = line.size(); d > 0; --d) {
+      line[d - 1] = beam_links[d][at].jump;
+      at = beam_links[d][at].from;
+    }
+    return line;
+  }
+
+  // One unit of the beam's work: the next jump of a node of the last level
+  // (the position it leads to weighed), or the next level chosen once they
+  // are all made; false when the beam has ended (no node is left). A
+  // position is weighed by the pegs it leaves alone, counted near the jump
+  // only; its canonical form is made only for the positions kept (which
+  // the table of decided positions or a line known may still rule out).
+  bool beam_step() {
+    const std::size_t width = beam_nodes.size();
+    while (beam_at < width && beam_jump < jumps.size() && !can_jump(beam_nodes[beam_at], jumps[beam_jump]))
+      ++beam_jump;
+    if (beam_at < width && beam_jump == jumps.size()) {
+      ++beam_at;
+      beam_jump = 0;
+      return true;
+    }
+    if (beam_at < width) {
+      ++work;
+      const std::size_t j = beam_jump++;
+      const Bits pegs = beam_nodes[beam_at], child = after(pegs, jumps[j]);
+      if (!has_jump(child)) {
+        const int end = ending_pegs(child);
+        if (end < best) {
+          best = end;
+          best_line = beam_path(static_cast<int>(beam_at));
+          best_line.push_back(static_cast<int>(j));
+        }
+        return true;
+      }
+      const int score = beam_scores[beam_at] + ALONE_WEIGHT * (alone(child, around[j]) - alone(pegs, around[j])) +
+                        SPREAD_WEIGHT * (cell_spread[first_cell(jumps[j].to)] - cell_spread[first_cell(jumps[j].from)] -
+                                         cell_spread[first_cell(jumps[j].over)]);
+      beam_next.push_back(BeamCandidate{child, BeamLink{static_cast<std::int32_t>(beam_at), static_cast<std::int32_t>(j)},
+                                        score, static_cast<std::uint32_t>(mix(child ^ Bits(beam_width)))});
+      return true;
+    }
+    // The next level: each position once, the beam's width of the best.
+    std::sort(beam_next.begin(), beam_next.end(),
+              [](const BeamCandidate &a, const BeamCandidate &b) { return a.pegs < b.pegs; });
+    beam_next.erase(std::unique(beam_next.begin(), beam_next.end(),
+                                [](const BeamCandidate &a, const BeamCandidate &b) { return a.pegs == b.pegs; }),
+                    beam_next.end());
+    const auto better = [](const BeamCandidate &a, const BeamCandidate &b) {
+      return a.score != b.score ? a.score < b.score : a.draw < b.draw;
+    };
+    if (beam_next.size() > static_cast<std::size_t>(beam_width)) {
+      std::nth_element(beam_next.begin(), beam_next.begin() + beam_width, beam_next.end(), better);
+      beam_next.resize(beam_width);
+    }
+    std::vector<Bits> next_nodes;
+    std::vector<std::int32_t> next_scores;
+    std::vector<BeamLink> links;
+    for (const BeamCandidate &c : beam_next) {
+      const Bits key = canonical(c.pegs);
+      if (recalled(key) >= best) continue;
+      if (known_count > 0)
+        if (const Known *k = known_at(key); k && k->pegs < best) {
+          std::vector<int> to = beam_path(c.link.from);
+          to.push_back(c.link.jump);
+          take_known_line(c.pegs, to);
+        }
+      next_nodes.push_back(c.pegs);
+      next_scores.push_back(c.score);
+      links.push_back(c.link);
+    }
+    beam_next.clear();
+    if (next_nodes.empty()) {
+      const int next_width = beam_width * 4;
+      end_beam();
+      if (!root_visited && try_ends == 0 && next_width <= LAST_BEAM_BEFORE_TRIES) start_beam(next_width);
+      return false;
+    }
+    beam_nodes.swap(next_nodes);
+    beam_scores.swap(next_scores);
+    beam_links.push_back(std::move(links));
+    beam_at = 0;
+    beam_jump = 0;
+    return true;
+  }
+
+  void end_beam() {
+    beaming = false;
+    std::vector<Bits>().swap(beam_nodes);
+    std::vector<std::int32_t>().swap(beam_scores);
+    std::vector<std::vector<BeamLink>>().swap(beam_links);
+    std::vector<BeamCandidate>().swap(beam_next);
   }
 
   void finish(Verdict v, bool proven) {
     finished = true;
+    end_beam();
     stack.clear();
     moves.clear();
     path.clear();
@@ -855,6 +1252,7 @@ struct Solver::Engine {
     if (v == Verdict::Jump && best_line.empty()) v = Verdict::NoWay;  // nothing found to follow
     answer.verdict = v;
     answer.proven = proven;
+    if (v == Verdict::Jump) keep_line(root, best_line, best, proven);
     if (v == Verdict::Jump) {
       for (int j : best_line) answer.line.push_back(jumps[j].grid_jump);
       answer.jump = answer.line.front();
@@ -862,10 +1260,16 @@ struct Solver::Engine {
     }
   }
 
-  // The best line so far, for an answer still thinking.
+  // The best line so far, for an answer still thinking (and kept with the
+  // lines known, once a step: a search betters its line many times in a
+  // burst).
   void show_progress() {
     answer = SolverAnswer{};
     if (best == NO_ENDING) return;
+    if (best < best_kept) {
+      keep_line(root, best_line, best, false);
+      best_kept = best;
+    }
     for (int j : best_line) answer.line.push_back(jumps[j].grid_jump);
     answer.pegs_at_end = best;
   }
@@ -878,6 +1282,17 @@ struct Solver::Engine {
       if (!endgames_ready && endgames_wanted) {
         if (work >= stop) break;
         if (grow_endgames()) ++work, ++endgame_work;
+        continue;
+      }
+      if (beaming) {
+        if (work >= stop) break;
+        if (work_limit > 0 && work - endgame_work >= work_limit) {
+          end_beam();
+          finish(best == NO_ENDING ? Verdict::GaveUp : Verdict::Jump, false);
+          return answer;
+        }
+        beam_step();
+        if (best <= floor) return conclude(best);
         continue;
       }
       if (!root_visited) {
@@ -933,6 +1348,7 @@ struct Solver::Engine {
     try_share *= 2;
     try_ends = 0;  // counted from the try's first position
     root_visited = false;
+    if (level == Level::Strategy) start_beam(std::min(WIDEST_BEAM, beam_width * 4));
   }
 
   // The search has ended: the root's value is known, or the best line can
@@ -956,28 +1372,17 @@ bool Solver::ask(const Grid &grid, const std::vector<Jump> *known_line, bool fro
   if (!e.usable || !e.read(grid, pegs)) return false;
   // A known line counts only if it is one from here to an ending.
   std::vector<int> known;
-  bool known_ok = known_line && !known_line->empty();
-  Bits at = pegs;
-  for (std::size_t n = 0; known_ok && n < known_line->size(); ++n) {
-    const Jump &want = (*known_line)[n];
-    int found = -1;
-    for (int j = 0; j < static_cast<int>(e.jumps.size()) && found < 0; ++j) {
-      const Jump &g = e.jumps[j].grid_jump;
-      if (g.from_row == want.from_row && g.from_col == want.from_col && g.to_row == want.to_row &&
-          g.to_col == want.to_col && Engine::can_jump(at, e.jumps[j]))
-        found = j;
-    }
-    if (found < 0) known_ok = false;
-    else {
-      known.push_back(found);
-      at = Engine::after(at, e.jumps[found]);
-    }
-  }
-  if (known_ok) {
-    for (const CellJump &j : e.jumps) known_ok = known_ok && !Engine::can_jump(at, j);
-    known_ok = known_ok && e.ending_pegs(at) != NO_ENDING;
-  }
+  const bool known_ok = known_line && e.line_of(pegs, *known_line, known);
   e.start(pegs, known_ok ? &known : nullptr, from_opening);
+  return true;
+}
+
+bool Solver::remember_line(const Grid &from, const std::vector<Jump> &line, bool proven) {
+  Engine &e = *engine_;
+  Bits pegs = 0;
+  std::vector<int> jumps;
+  if (!e.usable || e.level != Level::Strategy || !e.read(from, pegs) || !e.line_of(pegs, line, jumps)) return false;
+  e.keep_line(pegs, jumps, count_bits(pegs) - static_cast<int>(jumps.size()), proven);
   return true;
 }
 
@@ -992,6 +1397,8 @@ SolverAnswer Solver::solve() {
 long Solver::work_done() const { return engine_->work; }
 
 void Solver::set_work_limit(long positions) { engine_->work_limit = std::max(0L, positions); }
+
+long Solver::work_limit() const { return engine_->work_limit; }
 
 int Solver::symmetries() const { return engine_->symmetry_count; }
 
@@ -1015,7 +1422,10 @@ std::size_t Solver::bytes() const {
          e.stack.capacity() * sizeof(Engine::Frame) + (e.moves.capacity() + e.path.capacity()) * sizeof(int) +
          (e.endgames.capacity() + e.frontier.capacity() + e.next_frontier.capacity()) * sizeof(Bits) +
          e.winnable.capacity() + e.block_key.capacity() * sizeof(std::uint64_t) +
-         e.block_at.capacity() * sizeof(std::uint32_t);
+         e.block_at.capacity() * sizeof(std::uint32_t) + e.lines_known.capacity() * sizeof(Known) +
+         (e.jump_images.capacity() + e.inverse.capacity()) * sizeof(int) +
+         (e.neighbours.capacity() + e.around.capacity() + e.beam_nodes.capacity()) * sizeof(Bits) +
+         e.beam_next.capacity() * sizeof(Engine::BeamCandidate) + e.beam_links.size() * e.beam_width * sizeof(Engine::BeamLink);
 }
 
 std::string Solver::make_winnable_table(const Grid &opening) const {

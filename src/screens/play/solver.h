@@ -8,15 +8,22 @@
 //    answer is always exact (the search runs until it knows).
 //  - on a strategy board, an ending is a position with pegs of which no two
 //    are orthogonal neighbours (then no jump is left and the game is over);
-//    fewer pegs are better. The search is a depth-first branch and bound: its
-//    first line (the jumps tried in their order of promise) gives an ending,
-//    and every later line must end with fewer pegs. "The fewest pegs the
+//    fewer pegs are better. The search follows beams of positions first (a
+//    level at a time, keeping the most promising positions of each level:
+//    good lines early), then is a depth-first branch and bound: every later
+//    line must end with fewer pegs than the best so far. "The fewest pegs the
 //    solver can reach" is the fewest of any ending it has met when it stops:
 //    it stops when it has shown no ending has fewer (the answer is then the
 //    board's true best, `proven` is set) or when the question's work limit is
-//    spent (STRATEGY_WORK_LIMIT positions), whichever comes first. A fresh
-//    Solver asked the same question gives the same answer; one that has
-//    answered others before may do better within the same limit.
+//    spent (STRATEGY_WORK_LIMIT positions, unless set otherwise), whichever
+//    comes first. A fresh Solver asked the same question gives the same
+//    answer; one that has answered others before may do better within the
+//    same limit, and never worse: every line it has found, it remembers for
+//    each position on it (up to the board's symmetries) for as long as it
+//    lives, so a later question about any of them starts from that line (and
+//    is answered at once, with no search, when the line is known to be the
+//    best). A line can also be given to it (remember_line), such as the best
+//    line known from a board's opening, found once by a long search.
 //
 // The work is done in steps: ask() sets a question, each step(budget) visits
 // at most `budget` positions and says Thinking until the answer is known, so
@@ -33,9 +40,13 @@
 // is made once, backwards from the single pegs, so the search's last levels
 // are looked up rather than searched; a table of positions already decided,
 // of fixed size, keeps the search from deciding one twice; the jumps are
-// tried in an order of promise (towards the middle of the board first), and
-// a search that has spent its share starts again in another order, keeping
-// what it has decided.
+// tried in an order of promise (towards the middle of the board first; on a
+// strategy board, those that leave the fewest pegs without a neighbour
+// first), and a search that has spent its share starts again in another
+// order, keeping what it has decided (on a strategy board after a wider
+// beam); the position class of a strategy position that no single peg has
+// says at once that no line leaves fewer than 2 pegs, so a line that leaves
+// 2 is proven the best.
 //
 // The table of winnable positions: a puzzle's hint need not search at all.
 // Every position a game of a puzzle can come to is reached from its opening,
@@ -118,6 +129,13 @@ class Solver {
   // Changes the work limit, in positions the search visits, of the current
   // question and those after it (0: none).
   void set_work_limit(long positions);
+  // The work limit in force (0: none).
+  long work_limit() const;
+  // On a strategy board: remembers `line`, a line from the position `from`
+  // to an ending, for every position on it (see above); `proven` says that
+  // no line from `from` leaves fewer pegs. False, and nothing remembered,
+  // when it is not such a line (or this is not a strategy board).
+  bool remember_line(const Grid &from, const std::vector<Jump> &line, bool proven);
 
   // The board's own symmetries: how many (1 to 8, the identity among them).
   int symmetries() const;
