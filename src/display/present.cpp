@@ -39,6 +39,8 @@ BITMAP *shown = nullptr;   // what the window shows, in frame pixels
 std::vector<const uint32_t *> shown_rows;  // its rows
 BITMAP *band = nullptr;    // scaled rows on their way to the screen
 BITMAP *smooth_band = nullptr;  // resampled rows on their way to the screen
+BITMAP *window_row = nullptr;   // a row of the screen read back
+std::vector<int> window_columns;  // picture column -> the window column read back for it
 // The screen and view `shown` describes; anything else means unknown.
 BITMAP *known_screen = nullptr;
 int known_w = 0, known_h = 0;
@@ -55,19 +57,45 @@ BITMAP *ensure_bitmap(BITMAP *bmp, int w, int h) {
   return create_bitmap_ex(32, w, h);
 }
 
-// `shown` made from the screen as it stands: the top-left pixel of each
-// block (at another size, the first window pixel whose centre lies on the
-// picture pixel). Pixels off the screen count as black.
-void read_window(const View &v) {
-  const int depth = bitmap_color_depth(screen);
+// What the window shows where a frame sent whole holds the mask colour, into
+// `shown`: the top-left pixel of each block (at another size, the first
+// window pixel whose centre lies on the picture pixel). Rows of the frame
+// without the mask colour take nothing from the window (the frame covers
+// them), so a frame without it reads nothing back. A screen row is read with
+// one blit, in the colours of a 32-bit memory bitmap; pixels off the screen
+// (outside its clipping rectangle) count as black. False when there is no
+// memory for it.
+bool read_window(const View &v, BITMAP *frame) {
+  const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(frame));
+  const uint32_t colours = static_cast<uint32_t>(makecol32(255, 255, 255));
+  const int w = shown->w;
+  int x0 = 0, x1 = 0;  // the screen's columns read, within its clipping
+  bool ready = false;
   for (int y = 0; y < shown->h; ++y) {
+    const uint32_t *f = row32(frame, y);
+    if (std::find(f, f + w, mask) == f + w) continue;
+    if (!ready) {
+      window_columns.resize(w);
+      for (int x = 0; x < w; ++x) window_columns[x] = frame_to_view_x(v, x);
+      x0 = std::max(screen->cl, window_columns[0]), x1 = std::min(screen->cr, window_columns[w - 1] + 1);
+      if (x0 < x1) window_row = ensure_bitmap(window_row, x1 - x0, 1);
+      if (x0 < x1 && !window_row) return false;
+      ready = true;
+    }
     uint32_t *out = row32(shown, y);
     const int wy = frame_to_view_y(v, y);
-    for (int x = 0; x < shown->w; ++x) {
-      const int c = getpixel(screen, frame_to_view_x(v, x), wy);
-      out[x] = c < 0 ? 0 : makecol32(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
+    if (x0 >= x1 || wy < screen->ct || wy >= screen->cb) {
+      std::fill(out, out + w, 0);
+      continue;
+    }
+    blit(screen, window_row, x0, wy, 0, 0, x1 - x0, 1);
+    const uint32_t *in = row32(window_row, 0);
+    for (int x = 0; x < w; ++x) {
+      const int c = window_columns[x];
+      out[x] = c >= x0 && c < x1 ? in[c - x0] & colours : 0;
     }
   }
+  return true;
 }
 
 // One rectangle of `shown` to the screen, each pixel an s x s block, the
@@ -170,7 +198,10 @@ void present(BITMAP *frame) {
   const bool whole = !known || known_screen != screen || known_w != screen->w || known_h != screen->h ||
                      known_view != v;
   if (whole) {
-    read_window(v);
+    if (!read_window(v, frame)) {
+      known = false;
+      throw std::bad_alloc();
+    }
     paint_margins(v);
     known_screen = screen, known_w = screen->w, known_h = screen->h, known_view = v;
     known = true;
