@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "display/display_state.h"
 #include "display/resample.h"
 #include "display/scale.h"
 
@@ -35,27 +36,13 @@ constexpr int SMOOTH_BAND_ROWS = 32;
 // The window around the picture, a quiet dark tone.
 constexpr int MARGIN_R = 12, MARGIN_G = 10, MARGIN_B = 9;
 
-BITMAP *shown = nullptr;   // what the window shows, in frame pixels
-std::vector<const uint32_t *> shown_rows;  // its rows
-BITMAP *band = nullptr;    // scaled rows on their way to the screen
-BITMAP *smooth_band = nullptr;  // resampled rows on their way to the screen
-BITMAP *window_row = nullptr;   // a row of the screen read back
-std::vector<int> window_columns;  // picture column -> the window column read back for it
-// The screen and view `shown` describes; anything else means unknown.
-BITMAP *known_screen = nullptr;
-int known_w = 0, known_h = 0;
-View known_view;
-bool known = false;
-
-std::vector<unsigned char> dirty;  // a flag per tile, row by row
-std::vector<FrameRect> sent;
-Resampler resampler;  // the view's filters, when it is not at a whole scale
-
 BITMAP *ensure_bitmap(BITMAP *bmp, int w, int h) {
   if (bmp && bmp->w == w && bmp->h == h) return bmp;
   if (bmp) destroy_bitmap(bmp);
   return create_bitmap_ex(32, w, h);
 }
+
+}  // namespace
 
 // What the window shows where a frame sent whole holds the mask colour, into
 // `shown`: the top-left pixel of each block (at another size, the first
@@ -65,7 +52,7 @@ BITMAP *ensure_bitmap(BITMAP *bmp, int w, int h) {
 // one blit, in the colours of a 32-bit memory bitmap; pixels off the screen
 // (outside its clipping rectangle) count as black. False when there is no
 // memory for it.
-bool read_window(const View &v, BITMAP *frame) {
+bool PresentState::read_window(const View &v, BITMAP *frame) {
   const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(frame));
   const uint32_t colours = static_cast<uint32_t>(makecol32(255, 255, 255));
   const int w = shown->w;
@@ -100,7 +87,7 @@ bool read_window(const View &v, BITMAP *frame) {
 
 // One rectangle of `shown` to the screen, each pixel an s x s block, the
 // picture's corner at (ox, oy).
-void send(const FrameRect &r, int s, int ox, int oy) {
+void PresentState::send(const FrameRect &r, int s, int ox, int oy) {
   if (s == 1) {
     blit(shown, screen, r.x, r.y, ox + r.x, oy + r.y, r.w, r.h);
     return;
@@ -118,7 +105,7 @@ void send(const FrameRect &r, int s, int ox, int oy) {
 
 // One changed rectangle of `shown` resampled to the view, with the window
 // pixels around it that the filter makes from it, and sent.
-void send_resampled(const FrameRect &r, const View &v) {
+void PresentState::send_resampled(const FrameRect &r, const View &v) {
   const AreaFilter &across = resampler.across, &down = resampler.down;
   const int c0 = across.reach_first[r.x], c1 = across.reach_last[r.x + r.w - 1];
   const int r0 = down.reach_first[r.y], r1 = down.reach_last[r.y + r.h - 1];
@@ -134,11 +121,13 @@ void send_resampled(const FrameRect &r, const View &v) {
 
 // The filters, rows and band for a view shown at a size other than a whole
 // scale: false when there is no memory for them.
-bool ready_to_resample(const View &v) {
+bool PresentState::ready_to_resample(const View &v) {
   resampler.make(shown->w, shown->h, v.w, v.h);
   smooth_band = ensure_bitmap(smooth_band, v.w, SMOOTH_BAND_ROWS);
   return smooth_band != nullptr;
 }
+
+namespace {
 
 // The window around the picture, within the window's area and the screen.
 void paint_margins(const View &v) {
@@ -163,16 +152,12 @@ BITMAP *as_memory32(BITMAP *frame) {
 
 }  // namespace
 
-void forget_shown_frame() { known = false; }
-
-bool window_shows_last_frame() {
+bool PresentState::shows_last_frame(const View &v) const {
   return known && screen && known_screen == screen && known_w == screen->w && known_h == screen->h &&
-         known_view == window_view();
+         known_view == v;
 }
 
-const std::vector<FrameRect> &last_sent() { return sent; }
-
-void present(BITMAP *frame) {
+void PresentState::present(BITMAP *frame) {
   sent.clear();
   if (!frame || !screen) return;
   if (bitmap_color_depth(frame) != 32 || !is_memory_bitmap(frame)) {
@@ -214,3 +199,8 @@ void present(BITMAP *frame) {
   }
   for (const FrameRect &r : sent) send(r, s, v.x, v.y);
 }
+
+void present(BITMAP *frame) { display_state().picture.present(frame); }
+void forget_shown_frame() { display_state().picture.forget(); }
+bool window_shows_last_frame() { return display_state().picture.shows_last_frame(window_view()); }
+const std::vector<FrameRect> &last_sent() { return display_state().picture.last_sent(); }
