@@ -114,17 +114,25 @@ void PresentState::send_resampled(const FrameRect &r, const View &v) {
   resampler.start(shown_rows.data(), c0, c1);
   for (int band_top = r0; band_top <= r1; band_top += SMOOTH_BAND_ROWS) {
     const int rows = std::min(SMOOTH_BAND_ROWS, r1 - band_top + 1);
-    for (int i = 0; i < rows; ++i) resampler.window_row(band_top + i, row32(smooth_band, i));
+    // A window row that is a picture row resampled along is blitted from
+    // where it was resampled, not copied into the band first.
+    for (int i = 0; i < rows; ++i) {
+      const uint32_t *row = resampler.held(band_top + i, reinterpret_cast<uint32_t *>(smooth_band_lines[i]));
+      smooth_band->line[i] = reinterpret_cast<unsigned char *>(const_cast<uint32_t *>(row));
+    }
     blit(smooth_band, screen, 0, 0, v.x + c0, v.y + band_top, cols, rows);
+    std::copy(smooth_band_lines.begin(), smooth_band_lines.end(), smooth_band->line);
   }
 }
 
 // The filters, rows and band for a view shown at a size other than a whole
 // scale: false when there is no memory for them.
 bool PresentState::ready_to_resample(const View &v) {
-  resampler.make(shown->w, shown->h, v.w, v.h);
+  resampler.make(shown->w, shown->h, v.w, v.h, SMOOTH_BAND_ROWS);
   smooth_band = ensure_bitmap(smooth_band, v.w, SMOOTH_BAND_ROWS);
-  return smooth_band != nullptr;
+  if (!smooth_band) return false;
+  smooth_band_lines.assign(smooth_band->line, smooth_band->line + SMOOTH_BAND_ROWS);
+  return true;
 }
 
 namespace {

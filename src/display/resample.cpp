@@ -174,10 +174,13 @@ void resample_along(const AreaFilter &across, const uint32_t *src, int c0, int c
   }
 }
 
-void Resampler::make(int src_w, int src_h, int out_w, int out_h) {
+void Resampler::make(int src_w, int src_h, int out_w, int out_h, int together) {
   across.make(src_w, out_w);
   down.make(src_h, out_h);
-  const size_t ring = static_cast<size_t>(down.most_taps) + 1;
+  // Enough rows that none is resampled over while `together` window rows
+  // read theirs: those span at most together * src_h / out_h picture rows
+  // and two for where each one starts, and the last reads most_taps.
+  const size_t ring = static_cast<size_t>(std::max(together, 1)) * src_h / out_h + down.most_taps + 3;
   if (along_rows_.size() != ring || along_rows_[0].size() != static_cast<size_t>(out_w)) {
     along_rows_.assign(ring, std::vector<uint32_t>(static_cast<size_t>(out_w)));
     along_row_held_.assign(ring, -1);
@@ -199,11 +202,16 @@ const uint32_t *Resampler::along_row(int y) {
 }
 
 void Resampler::window_row(int o, uint32_t *out) {
+  const uint32_t *row = held(o, out);
+  if (row != out) std::memcpy(out, row, (c1_ - c0_ + 1) * sizeof(uint32_t));
+}
+
+const uint32_t *Resampler::held(int o, uint32_t *out) {
   const int cols = c1_ - c0_ + 1;
   const int n = down.taps(o), y = down.first[o];
   const uint32_t *w = &down.weights[down.taps_from[o]];
   if (n == 1) {
-    std::memcpy(out, along_row(y), cols * sizeof(uint32_t));
+    return along_row(y);
   } else if (n == 2) {
     const uint32_t *a = along_row(y), *b = along_row(y + 1);
     blend_rows(a, b, w[0], out, cols);
@@ -217,4 +225,5 @@ void Resampler::window_row(int o, uint32_t *out) {
       out[x] = blend(colours, w, m);
     }
   }
+  return out;
 }

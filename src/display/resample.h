@@ -70,8 +70,9 @@ class Resampler {
  public:
   AreaFilter across, down;  // along a row and down a column
 
-  // Made for a picture of src_w x src_h to out_w x out_h window pixels.
-  void make(int src_w, int src_h, int out_w, int out_h);
+  // Made for a picture of src_w x src_h to out_w x out_h window pixels;
+  // the rows `held` gives stay whole for `together` window rows in a row.
+  void make(int src_w, int src_h, int out_w, int out_h, int together = 1);
 
   // Starts on window columns c0 .. c1 of a picture whose row y is rows[y]
   // (src_w pixels each): no row resampled along is kept from before.
@@ -79,6 +80,10 @@ class Resampler {
 
   // Window row o, columns c0 .. c1 as started, into `out`.
   void window_row(int o, uint32_t *out);
+  // The same without a copy where it can: a window row that reads one
+  // picture row alone is that row resampled along, kept until `together`
+  // window rows after it were made; any other is made in `scratch`.
+  const uint32_t *held(int o, uint32_t *scratch);
 
  private:
   const uint32_t *along_row(int y);
