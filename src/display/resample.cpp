@@ -133,12 +133,13 @@ void resample_along(const AreaFilter &across, const uint32_t *src, int c0, int c
     const __m128i one = _mm_set1_epi16(static_cast<short>(WEIGHT_ONE)), colours = _mm_set1_epi32(0x00ffffff);
     const uint16_t *lanes = across.lane_weight.data();
     for (; c + 4 <= c1 + 1; c += 4, out += 4) {
-      const uint32_t *p0 = src + first[c], *p1 = src + first[c + 1], *p2 = src + first[c + 2],
-                     *p3 = src + first[c + 3];
-      const __m128i a = _mm_set_epi32(static_cast<int>(p3[0]), static_cast<int>(p2[0]), static_cast<int>(p1[0]),
-                                      static_cast<int>(p0[0]));
-      const __m128i b = _mm_set_epi32(static_cast<int>(p3[1]), static_cast<int>(p2[1]), static_cast<int>(p1[1]),
-                                      static_cast<int>(p0[1]));
+      // Each window pixel's pair in one load, then the first of each pair
+      // gathered into a, the second into b.
+      auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + first[c + k])); };
+      const __m128 pairs01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+      const __m128 pairs23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+      const __m128i a = _mm_castps_si128(_mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128i b = _mm_castps_si128(_mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1)));
       const __m128i wa_low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lanes + 4 * c));
       const __m128i wa_high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lanes + 4 * c + 8));
       auto mix = [&](__m128i ca, __m128i cb, __m128i wa) {
