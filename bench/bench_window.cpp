@@ -167,3 +167,33 @@ void BM_FilledHdAllChanged(benchmark::State &state) {
 BENCHMARK(BM_FilledHdAllChanged)->Name("window/filled_1440x1080_all_changed")->Apply(benchenv::fixed_iterations);
 
 }  // namespace
+
+namespace {
+
+// A frame sent whole, as after every change of the window (the first
+// frame, F11, F10, a resize): the window's picture forgotten, the same menu
+// frame shown again, margins and all.
+void send_whole(benchmark::State &state) {
+  present(assets().back_buffer);
+  for (auto _ : state) {
+    forget_shown_frame();
+    present(assets().back_buffer);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_WholeWindow(benchmark::State &state) {
+  ScaledScreen window(static_cast<int>(state.range(0)));
+  draw_sprite(assets().back_buffer, item(ITEM_MENU_BG), 0, 0);
+  send_whole(state);
+}
+BENCHMARK(BM_WholeWindow)->Name("window/sent_whole")->Arg(1)->Apply(benchenv::fixed_iterations);
+
+void BM_FullScreenWholeWindow(benchmark::State &state) {
+  FullScreen window;
+  draw_sprite(assets().back_buffer, item(ITEM_MENU_BG), 0, 0);
+  send_whole(state);
+}
+BENCHMARK(BM_FullScreenWholeWindow)->Name("window/full_screen_sent_whole")->Apply(benchenv::fixed_iterations);
+
+}  // namespace

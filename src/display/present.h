@@ -5,20 +5,17 @@
 
 #include <vector>
 
-// A rectangle of the game's picture, in its pixels.
-struct FrameRect {
-  int x, y, w, h;
-  bool operator==(const FrameRect &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
+#include "display/changes.h"
 
 // Shows a full-screen back buffer in the window as the sprite drawing would
 // at (0, 0): where the frame holds the mask colour the window keeps what it
 // showed. The picture goes where the window's view puts it (display/scale.h):
 // at scale s each frame pixel is a block of s x s window pixels, centred in
 // a larger window whose margin is painted a dark tone when the view changes;
-// in a window smaller than the picture it is shrunk smoothly. Only the parts that changed since the frame already in the window
-// are sent: a memory copy of the window's picture is kept for that, so an
-// idle screen costs no drawing and a moving cursor a small rectangle.
+// in a window smaller than the picture it is shrunk smoothly. Only the
+// parts that changed since the frame already in the window are sent: a
+// memory copy of the window's picture is kept for that, so an idle screen
+// costs no drawing and a moving cursor a small rectangle.
 // Throws std::bad_alloc when the memory it works in cannot be had: the
 // window could show nothing.
 void present(BITMAP *frame);

@@ -1,14 +1,15 @@
+// The picture's scale and place in the window: the view fitted to the window's size, and window points as picture points.
 #include "display/scale.h"
 
 #include <allegro.h>
 
 #include <algorithm>
 
+#include "display/display_state.h"
+
 namespace {
 
-View view_in_use;
-int area_w = FRAME_W, area_h = FRAME_H;
-Enlarge rule_in_use = Enlarge::Fill;
+ViewState &state() { return display_state().view; }
 
 bool fits(int s, int desktop_w, int desktop_h) {
   return 100L * FRAME_W * s <= static_cast<long>(DESKTOP_SHARE_PERCENT) * desktop_w &&
@@ -52,27 +53,30 @@ View fit_view(int aw, int ah, Enlarge rule) {
 }
 
 void set_enlarge_rule(Enlarge rule) {
-  rule_in_use = rule;
-  view_in_use = fit_view(area_w, area_h, rule_in_use);
+  ViewState &st = state();
+  st.rule = rule;
+  st.view = fit_view(st.area_w, st.area_h, st.rule);
 }
 
-Enlarge enlarge_rule() { return rule_in_use; }
+Enlarge enlarge_rule() { return state().rule; }
 
 void set_window_area(int w, int h) {
-  area_w = w, area_h = h;
-  view_in_use = fit_view(w, h, rule_in_use);
+  ViewState &st = state();
+  st.area_w = w, st.area_h = h;
+  st.view = fit_view(w, h, st.rule);
 }
 
 void set_window_scale(int s) {
+  ViewState &st = state();
   s = std::max(s, 1);
-  area_w = FRAME_W * s, area_h = FRAME_H * s;
-  view_in_use = View{0, 0, area_w, area_h, s};
+  st.area_w = FRAME_W * s, st.area_h = FRAME_H * s;
+  st.view = View{0, 0, st.area_w, st.area_h, s};
 }
 
-const View &window_view() { return view_in_use; }
-int window_area_w() { return area_w; }
-int window_area_h() { return area_h; }
-int window_scale() { return view_in_use.scale; }
+const View &window_view() { return state().view; }
+int window_area_w() { return state().area_w; }
+int window_area_h() { return state().area_h; }
+int window_scale() { return state().view.scale; }
 
 int window_to_frame(int coord, int s, int frame_size) {
   if (s < 1) s = 1;

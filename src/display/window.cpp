@@ -1,3 +1,4 @@
+// The game window between frames: following its size, full screen (F11) and whole steps (F10).
 #include "display/window.h"
 
 #include <allegro.h>
@@ -6,15 +7,13 @@
 
 #include "desktop/closing.h"
 #include "desktop/monitors.h"
+#include "display/display_state.h"
 #include "display/present.h"
 #include "display/scale.h"
 
 namespace {
 
-void (*full_screen_hook)(bool) = nullptr;
-void (*whole_steps_hook)(bool) = nullptr;
-bool was_full_screen = false;
-int last_window_w = 0, last_window_h = 0;
+FollowState &followed() { return display_state().follow; }
 
 // The library's screen is the most the window can show; it is made larger
 // only when the window needs it (full screen, maximised), so a window that
@@ -33,13 +32,13 @@ void grow_screen(int w, int h, bool then_full_screen) {
   }
   give_back_window_state(state);
   forget_shown_frame();
-  last_window_w = last_window_h = 0;
+  followed().last_window_w = followed().last_window_h = 0;
 }
 
 }  // namespace
 
-void on_full_screen_change(void (*hook)(bool on)) { full_screen_hook = hook; }
-void on_whole_steps_change(void (*hook)(bool on)) { whole_steps_hook = hook; }
+void on_full_screen_change(void (*hook)(bool on)) { followed().full_screen_hook = hook; }
+void on_whole_steps_change(void (*hook)(bool on)) { followed().whole_steps_hook = hook; }
 
 void use_whole_steps(bool on) { set_enlarge_rule(on ? Enlarge::WholeSteps : Enlarge::Fill); }
 
@@ -63,19 +62,20 @@ void switch_whole_steps() {
   if (!screen) return;
   const bool now = enlarge_rule() != Enlarge::WholeSteps;
   use_whole_steps(now);
-  if (whole_steps_hook) whole_steps_hook(now);
+  if (followed().whole_steps_hook) followed().whole_steps_hook(now);
 }
 
 void follow_window() {
   if (!screen) return;
   follow_screen_size();
+  FollowState &last = followed();
   int w = 0, h = 0;
-  if (!window_size(&w, &h) || (w == last_window_w && h == last_window_h)) return;
+  if (!window_size(&w, &h) || (w == last.last_window_w && h == last.last_window_h)) return;
   if (w > SCREEN_W || h > SCREEN_H) {
     grow_screen(w, h, false);
     if (!window_size(&w, &h)) return;
   }
-  last_window_w = w, last_window_h = h;
+  last.last_window_w = w, last.last_window_h = h;
   w = std::min(w, SCREEN_W), h = std::min(h, SCREEN_H);
   if (w != window_area_w() || h != window_area_h()) set_window_area(w, h);
   // The window moved under a pointer that stayed put: the library learns
@@ -83,8 +83,8 @@ void follow_window() {
   int px = 0, py = 0;
   if (pointer_in_window(&px, &py) && px >= 0 && py >= 0 && px < w && py < h) position_mouse(px, py);
   const bool now = window_state().full_screen;
-  if (now != was_full_screen) {
-    was_full_screen = now;
-    if (full_screen_hook) full_screen_hook(now);
+  if (now != last.was_full_screen) {
+    last.was_full_screen = now;
+    if (last.full_screen_hook) last.full_screen_hook(now);
   }
 }

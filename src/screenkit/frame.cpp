@@ -1,3 +1,4 @@
+// The frame skeleton every screen runs: events, the window followed, drawing only what changed, the frame shown.
 #include "screenkit/frame.h"
 
 #include "assets/resources.h"
@@ -59,16 +60,28 @@ struct Notice {
 
 // The screen's picture as it last drew it, without the pointer: a frame
 // where only the pointer moved copies it back rather than drawing the
-// whole screen again.
-BITMAP *still_picture(BITMAP *like) {
-  static BITMAP *still = nullptr;
-  if (!still || still->w != like->w || still->h != like->h ||
-      bitmap_color_depth(still) != bitmap_color_depth(like)) {
-    if (still) destroy_bitmap(still);
-    still = create_bitmap_ex(bitmap_color_depth(like), like->w, like->h);
+// whole screen again. The frames of one screen own it.
+class StillPicture {
+ public:
+  StillPicture() = default;
+  StillPicture(const StillPicture &) = delete;
+  StillPicture &operator=(const StillPicture &) = delete;
+  ~StillPicture() {
+    if (still_) destroy_bitmap(still_);
   }
-  return still;
-}
+  // A bitmap of the size and depth of `picture` (null without the memory).
+  BITMAP *like(BITMAP *picture) {
+    if (!still_ || still_->w != picture->w || still_->h != picture->h ||
+        bitmap_color_depth(still_) != bitmap_color_depth(picture)) {
+      if (still_) destroy_bitmap(still_);
+      still_ = create_bitmap_ex(bitmap_color_depth(picture), picture->w, picture->h);
+    }
+    return still_;
+  }
+
+ private:
+  BITMAP *still_ = nullptr;
+};
 
 }  // namespace
 
@@ -76,6 +89,7 @@ Next run_frames(FrameScreen &running) {
   io().screen_opens();
   Shown shown;
   Notice notice;
+  StillPicture still_picture;
   for (;;) {
     FrameInput in;
     in.events = frame_events(running);
@@ -92,7 +106,7 @@ Next run_frames(FrameScreen &running) {
     const bool pointer_moved = pointer && (in.mx != shown.mx || in.my != shown.my);
     if (redraw || pointer_moved || !window_shows_last_frame()) {
       BITMAP *picture = running.canvas();
-      BITMAP *still = pointer ? still_picture(picture) : nullptr;
+      BITMAP *still = pointer ? still_picture.like(picture) : nullptr;
       if (redraw) {
         running.draw(picture);
         notice.draw(picture);

@@ -228,6 +228,49 @@ TEST_F(PresentInWindow, WholeStepsOnlyShowThePictureCentredAtItsWholeScaleTheMar
   }
 }
 
+// A frame sent whole into a window that showed four colours, split where
+// the picture's middle will be: under the mask colour each part of the
+// picture keeps the colour the window showed there, at a centred whole
+// scale and filled smoothly alike.
+TEST_F(PresentInWindow, UnderTheMaskAWholeFrameKeepsWhatTheWindowShowedThere) {
+  struct Case {
+    int w, h;
+    Enlarge rule;
+  };
+  for (const Case c : {Case{1700, 1300, Enlarge::WholeSteps}, Case{1920, 1080, Enlarge::Fill}}) {
+    set_enlarge_rule(c.rule);
+    open(c.w, c.h);
+    const View v = window_view();
+    const int split_x = frame_to_view_x(v, 400), split_y = frame_to_view_y(v, 300);
+    // Red for the side, green for the half: 0xRRGGBB.
+    auto quarter = [](bool right, bool low) { return (right ? 240 : 10) << 16 | (low ? 200 : 30) << 8 | 90; };
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const int rgb = quarter(x >= split_x, y >= split_y);
+        putpixel(window, x, y, makecol(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
+      }
+    struct Patch {
+      int x0, y0;
+      bool right, low;
+    };
+    const Patch patches[] = {{380, 280, false, false}, {405, 280, true, false}, {380, 305, false, true},
+                             {405, 305, true, true}, {0, 0, false, false}, {785, 585, true, true}};
+    for (const Patch &p : patches) rectfill(frame, p.x0, p.y0, p.x0 + 14, p.y0 + 14, makecol(255, 0, 255));
+    present(frame);
+    for (const Patch &p : patches) {
+      int wrong = 0;
+      // Within the patch, away from its edge where the smooth enlargement
+      // blends it with the frame's own pixels.
+      for (int fy = p.y0 + 2; fy <= p.y0 + 12; ++fy)
+        for (int fx = p.x0 + 2; fx <= p.x0 + 12; ++fx)
+          wrong += testenv::rgb_at(window, frame_to_view_x(v, fx), frame_to_view_y(v, fy)) !=
+                   quarter(p.right, p.low);
+      EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << ", patch at " << p.x0 << "," << p.y0;
+    }
+    close();
+  }
+}
+
 TEST_F(PresentInWindow, ASmallWindowShowsTheWholePictureShrunkSmoothly) {
   open(640, 480);
   clear_to_color(frame, makecol(0, 0, 0));

@@ -1,0 +1,68 @@
+// The display's one state, in one owner: the window's view, the window as last followed, the picture it shows.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "display/changes.h"
+#include "display/resample.h"
+#include "display/scale.h"
+
+// The view the window shows (display/scale.h).
+struct ViewState {
+  View view;
+  int area_w = FRAME_W, area_h = FRAME_H;  // the window's size the view was made for
+  Enlarge rule = Enlarge::Fill;
+};
+
+// The window as the game last followed it (display/window.h).
+struct FollowState {
+  void (*full_screen_hook)(bool) = nullptr;
+  void (*whole_steps_hook)(bool) = nullptr;
+  bool was_full_screen = false;
+  int last_window_w = 0, last_window_h = 0;
+};
+
+// The picture the window shows and the buffers on its way there
+// (display/present.h). Its bitmaps live as long as the game.
+class PresentState {
+ public:
+  void present(BITMAP *frame);
+  void forget() { known = false; }
+  bool shows_last_frame(const View &v) const;
+  const std::vector<FrameRect> &last_sent() const { return sent; }
+
+ private:
+  bool read_window(const View &v, BITMAP *frame);
+  void send(const FrameRect &r, int s, int ox, int oy);
+  void send_resampled(const FrameRect &r, const View &v);
+  bool ready_to_resample(const View &v);
+
+  BITMAP *shown = nullptr;  // what the window shows, in frame pixels
+  std::vector<const uint32_t *> shown_rows;  // its rows
+  BITMAP *band = nullptr;   // scaled rows on their way to the screen
+  BITMAP *smooth_band = nullptr;  // resampled rows on their way to the screen
+  std::vector<unsigned char *> smooth_band_lines;  // its own rows, between blits
+  BITMAP *window_row = nullptr;   // a row of the screen read back
+  std::vector<int> window_columns;  // picture column -> the window column read back for it
+  // The screen and view `shown` describes; anything else means unknown.
+  BITMAP *known_screen = nullptr;
+  int known_w = 0, known_h = 0;
+  View known_view;
+  bool known = false;
+
+  std::vector<unsigned char> dirty;  // a flag per tile, row by row
+  std::vector<FrameRect> sent;
+  Resampler resampler;  // the view's filters, when it is not at a whole scale
+};
+
+struct DisplayState {
+  ViewState view;
+  FollowState follow;
+  PresentState picture;
+};
+
+// The game's one display state.
+DisplayState &display_state();
