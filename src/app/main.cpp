@@ -170,6 +170,7 @@ int play(int argc, char **argv) {
   int status = 0;
   try {
     run_intro();
+    free_intro();  // nothing shows it again
     status = run_screens(Next::main_menu());
   } catch (const WindowClosed &) {
     take_window_away();

@@ -204,3 +204,25 @@ TEST_F(IntroTest, LoadingReportsMissingPicturesAndKeepsWhatIsLoaded) {
 }
 
 }  // namespace
+
+// Once it has run, nothing shows the intro again: its pictures and sounds
+// are freed, and a later run loads them anew.
+TEST_F(IntroTest, FreedOnceRunAndLoadedAnewForAnotherRun) {
+  {
+    ScriptedSeam player;
+    player.idle().type(KEY_SPACE, ' ');
+    run(player);
+  }
+  free_intro();
+  const IntroAssets &intro = intro_assets();
+  for (BITMAP *b : intro.backgrounds) EXPECT_EQ(b, nullptr);
+  for (BITMAP *b : intro.wings) EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(intro.canvas, nullptr);
+  EXPECT_EQ(intro.fanfare, nullptr);
+  EXPECT_EQ(intro.storm, nullptr);
+  ScriptedSeam player;
+  player.idle().type(KEY_SPACE, ' ');
+  run(player);
+  EXPECT_EQ(player.pauses(), 1) << "the intro ran again";
+  EXPECT_TRUE(testenv::sprite_at(screen, wings(WINGS_LEVEL), 100, 100)) << "with its pictures loaded anew";
+}

@@ -212,3 +212,21 @@ void run_intro() {
   Intro intro;
   run_frames(intro);
 }
+
+void free_intro() {
+  IntroAssets &intro = intro_assets();
+  for (BITMAP *&b : intro.backgrounds) {
+    if (b) destroy_bitmap(b);
+    b = nullptr;
+  }
+  for (BITMAP *&b : intro.wings) {
+    if (b) destroy_bitmap(b);
+    b = nullptr;
+  }
+  if (intro.canvas) destroy_bitmap(intro.canvas);
+  intro.canvas = nullptr;
+  for (SAMPLE *IntroAssets::*s : {&IntroAssets::fanfare, &IntroAssets::storm}) {
+    if (intro.*s) destroy_sample(intro.*s);
+    intro.*s = nullptr;
+  }
+}

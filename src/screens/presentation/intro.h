@@ -24,6 +24,11 @@ std::vector<std::string> load_intro();
 // samples are stopped on the way out.
 void run_intro();
 
+// Frees the intro's pictures, canvas and sounds: nothing shows them again
+// once it has run (start-up frees them then; a later run_intro loads them
+// anew).
+void free_intro();
+
 // --- pieces of the animation, exposed for tests ------------------------------
 
 // What one frame draws behind the birds, chosen by the frame counter.
