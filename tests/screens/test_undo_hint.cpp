@@ -554,4 +554,26 @@ TEST_F(UndoHint, StrategyThinkingStopsOnAJumpAnUndoAndLeaving) {
   destroy_bitmap(plain);
 }
 
+// A pause stops the thinking too, keeping the line found so far, which
+// stays shown when the game plays on.
+TEST_F(UndoHint, StrategyThinkingStopsOnAPause) {
+  Grid grid = make_grid();
+  ASSERT_TRUE(load_layout(boards[MEDIUM_SQUARE].layout, grid));
+  const std::vector<Jump> jumps = testenv::play_random_jumps(grid, 20, 920100);
+  BITMAP *plain = nullptr;
+  int before_pause = -1, paused = -1;
+  std::size_t marked_after = 0;
+  ScriptedSeam seam;
+  play_jumps(seam, jumps, plain).type(KEY_H, 'h');
+  wait_for_hint(seam, [&] { return !marked_cells(grid).empty(); });
+  seam.then([&](State &) { before_pause = HintThinker::at_work(); });
+  seam.type(KEY_P, 'p').then([&](State &) { paused = HintThinker::at_work(); });
+  seam.type(KEY_P, 'p').idle().then([&](State &) { marked_after = marked_cells(grid).size(); });
+  EXPECT_THROW(run_play(MEDIUM_SQUARE), ScriptEnded);
+  EXPECT_EQ(before_pause, 1) << "the hint thinks on after its first answer";
+  EXPECT_EQ(paused, 0) << "the pause stopped the thinking";
+  EXPECT_EQ(marked_after, 2u) << "the line found stays marked";
+  destroy_bitmap(plain);
+}
+
 }  // namespace
