@@ -26,6 +26,7 @@
 #include "screens/presentation/info.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
+#include "tests/support/next_text.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/text_file.h"
 
@@ -69,14 +70,7 @@ Next after_keys(const std::function<Next()> &screen_fn, const std::vector<Key> &
   return screen_fn();
 }
 
-std::string describe(const Next &n) {
-  const FinishedGame &g = n.game;
-  return "screen " + std::to_string(static_cast<int>(n.screen)) + " (board " + std::to_string(n.board) +
-         ", replay " + std::to_string(n.with_replay) + ", focus " + std::to_string(n.focus) + ", status " +
-         std::to_string(n.status) + ", free " + std::to_string(n.free_sprites) + ", game " +
-         std::to_string(g.board) + "/" + std::to_string(g.seconds) + "s/" + std::to_string(g.pegs_left) + "/'" +
-         g.player + "', save " + std::to_string(n.to_save) + ")";
-}
+using testenv::describe;
 
 struct KeyCase {
   const char *what;

@@ -23,6 +23,7 @@
 #include "screens/presentation/intro.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
+#include "tests/support/next_text.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/stand_ins.h"
 
@@ -149,11 +150,7 @@ std::optional<Next> outcome(const std::function<Next()> &run_screen) {
   }
 }
 
-std::string describe(const std::optional<Next> &n) {
-  if (!n) return "still running";
-  return "screen " + std::to_string(static_cast<int>(n->screen)) + " (board " + std::to_string(n->board) +
-         ", replay " + std::to_string(n->with_replay) + ", status " + std::to_string(n->status) + ")";
-}
+using testenv::describe;
 
 // A finished game on board 1, as the results show it.
 const FinishedGame TIMED_GAME{1, 75, 1, "TAPS"};

@@ -25,17 +25,11 @@
 #include "screens/scores/scores_layout.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
+#include "tests/support/next_text.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 
-// A failing check names the screen and what it carries.
-[[maybe_unused]] static void PrintTo(const Next &n, std::ostream *os) {
-  *os << "screen " << static_cast<int>(n.screen) << " board " << n.board << " with_replay " << n.with_replay
-      << " focus " << n.focus << " game {" << n.game.board << ", " << n.game.seconds << " s, " << n.game.pegs_left
-      << " pegs, \"" << n.game.player << "\"} to_save " << n.to_save << " status " << n.status << " free_sprites "
-      << n.free_sprites;
-}
 
 namespace {
 

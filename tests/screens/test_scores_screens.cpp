@@ -35,27 +35,16 @@
 #include "tests/support/no_threads.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
+#include "tests/support/next_text.h"
 #include "tests/support/script_seam.h"
 
-// A failing check names the screen and what it carries.
-[[maybe_unused]] static void PrintTo(const Next &n, std::ostream *os) {
-  *os << "screen " << static_cast<int>(n.screen) << " board " << n.board << " with_replay " << n.with_replay
-      << " focus " << n.focus << " game {" << n.game.board << ", " << n.game.seconds << " s, " << n.game.pegs_left
-      << " pegs, \"" << n.game.player << "\"} to_save " << n.to_save << " status " << n.status << " free_sprites "
-      << n.free_sprites;
-}
 
 namespace {
 
 using testenv::slurp;
 using testenv::spit;
 
-std::string describe(const std::optional<Next> &n) {
-  if (!n) return "the screen went on";
-  return "screen " + std::to_string(static_cast<int>(n->screen)) + " (board " + std::to_string(n->board) +
-         ", with_replay " + std::to_string(n->with_replay) + ", focus " + std::to_string(n->focus) + ", status " +
-         std::to_string(n->status) + ", free_sprites " + std::to_string(n->free_sprites) + ")";
-}
+using testenv::describe;
 
 // A press at (px, py) held over one frame, released, then a few idle frames.
 // Returns what the screen opened, or nothing when it went on past the script.
