@@ -62,25 +62,22 @@ void menu_points() {
   point("MENU_PREVIEW", MENU_PREVIEW_X, MENU_PREVIEW_Y);
 }
 
+// Each button of the play screen: the middle of its area (NAME) and where
+// its picture is drawn (NAME_BUTTON).
+void play_button(const char *name, const PlayPlace &place) {
+  middle_of(name, place.area);
+  point((std::string(name) + "_BUTTON").c_str(), place.picture_x(), place.picture_y());
+}
+
 void play_points() {
   for (const PlayPlace &place : PLAY_PLACES) {
     switch (place.action) {
-      case PlayAction::Menu: middle_of("PLAY_MENU", place.area); break;
-      case PlayAction::Exit: middle_of("PLAY_EXIT", place.area); break;
-      case PlayAction::Restart: middle_of("PLAY_RESTART", place.area); break;
-      case PlayAction::Undo: middle_of("PLAY_UNDO", place.area); break;
-      case PlayAction::Hint: middle_of("PLAY_HINT", place.area); break;
+      case PlayAction::Menu: play_button("PLAY_MENU", place); break;
+      case PlayAction::Exit: play_button("PLAY_EXIT", place); break;
+      case PlayAction::Restart: play_button("PLAY_RESTART", place); break;
+      case PlayAction::Undo: play_button("PLAY_UNDO", place); break;
+      case PlayAction::Hint: play_button("PLAY_HINT", place); break;
       case PlayAction::Pause: middle_of("PLAY_PAUSE", place.area); break;
-      default: break;
-    }
-  }
-  for (const PlayButton &button : PLAY_BUTTONS) {
-    switch (button.action) {
-      case PlayAction::Menu: point("PLAY_MENU_BUTTON", button.x, button.y); break;
-      case PlayAction::Exit: point("PLAY_EXIT_BUTTON", button.x, button.y); break;
-      case PlayAction::Restart: point("PLAY_RESTART_BUTTON", button.x, button.y); break;
-      case PlayAction::Undo: point("PLAY_UNDO_BUTTON", button.x, button.y); break;
-      case PlayAction::Hint: point("PLAY_HINT_BUTTON", button.x, button.y); break;
       default: break;
     }
   }

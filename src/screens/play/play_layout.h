@@ -3,6 +3,7 @@
 // the checks of the real game click them (tests/tools/screen_points.cpp).
 #pragma once
 
+#include "assets/resources.h"
 #include "screenkit/hotspot.h"
 #include "screens/play/rules.h"
 
@@ -25,11 +26,11 @@ using PlayPlace = Place<PlayAction>;
 inline constexpr PlayPlace PLAY_PLACES[] = {
     {WEB_LINK_AREA, PlayAction::WebLink},
     {BOARD_AREA, PlayAction::Board},
-    {HotSpot{58, 530, 178, 562}, PlayAction::Menu},
-    {HotSpot{218, 530, 317, 562}, PlayAction::Undo},
-    {HotSpot{358, 530, 478, 562}, PlayAction::Exit},
-    {HotSpot{501, 530, 600, 562}, PlayAction::Hint},
-    {HotSpot{624, 530, 744, 562}, PlayAction::Restart},
+    {HotSpot{58, 530, 178, 562}, PlayAction::Menu, 0, &Sprites::menu_button},
+    {HotSpot{218, 530, 317, 562}, PlayAction::Undo, 0, &Sprites::undo_button},
+    {HotSpot{358, 530, 478, 562}, PlayAction::Exit, 0, &Sprites::exit_button},
+    {HotSpot{501, 530, 600, 562}, PlayAction::Hint, 0, &Sprites::hint_button},
+    {HotSpot{624, 530, 744, 562}, PlayAction::Restart, 0, &Sprites::restart_button},
     {HotSpot{583, 81, 609, 107}, PlayAction::Pause},
 };
 inline constexpr int PLAY_PLACE_COUNT = sizeof PLAY_PLACES / sizeof PLAY_PLACES[0];
@@ -44,18 +45,6 @@ inline constexpr int PAUSE_TITLE_SIZE = 34, PAUSE_TEXT_SIZE = 19;
 // The board's place in that order, where the focus starts.
 inline constexpr int PLAY_BOARD_PLACE = 1;
 
-// A button's picture, drawn with its top-left corner at (x, y), in drawing order.
-struct PlayButton {
-  PlayAction action;
-  int x, y;
-};
-inline constexpr PlayButton PLAY_BUTTONS[] = {
-    {PlayAction::Exit, 358, 530},
-    {PlayAction::Menu, 58, 530},
-    {PlayAction::Restart, 624, 530},
-    {PlayAction::Undo, 218, 530},
-    {PlayAction::Hint, 501, 530},
-};
 
 // The plaque over the clock, and the clock's seconds' units digit.
 inline constexpr int PLAY_PICTURE_X = 660, PLAY_PICTURE_Y = 55;

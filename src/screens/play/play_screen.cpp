@@ -32,18 +32,6 @@ constexpr int CURSOR_START = GRID_SIDE / 2;
 // The mark around the cursor's cell: a ring just outside a peg.
 constexpr int CURSOR_RING_RADIUS = CELL_PITCH / 2 + 1;
 
-BITMAP *button_picture(PlayAction action) {
-  const Sprites &sprites = assets().sprites;
-  switch (action) {
-    case PlayAction::Exit: return sprites.exit_button;
-    case PlayAction::Menu: return sprites.menu_button;
-    case PlayAction::Restart: return sprites.restart_button;
-    case PlayAction::Undo: return sprites.undo_button;
-    case PlayAction::Hint: return sprites.hint_button;
-    default: return nullptr;
-  }
-}
-
 // The play screen's keyboard: a cell cursor on the board, or one of the
 // other places.
 struct PlayFocus {
@@ -178,7 +166,7 @@ class PlayScreen : public FrameScreen {
   void draw(BITMAP *target) override {
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
     draw_sprite(target, item(ITEM_PLAY_PICTURE), PLAY_PICTURE_X, PLAY_PICTURE_Y);
-    for (const PlayButton &button : PLAY_BUTTONS) draw_sprite(target, button_picture(button.action), button.x, button.y);
+    draw_place_pictures(target, assets().sprites, PLAY_PLACES);
     draw_pause_button(target, PLAY_PLACES[PLAY_PAUSE_PLACE].area, paused_);
     draw_clock(target, seconds_, CLOCK_X, CLOCK_Y);
     shown_seconds_ = seconds_;
