@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include <iterator>
+
 struct Sprites;  // assets/resources.h
 
 // A rectangle of picture pixels; both ends of each range belong to it:
@@ -32,6 +34,15 @@ struct Place {
   int picture_x() const { return area.left + picture_dx; }
   int picture_y() const { return area.top; }
 };
+
+// The place of `places` (a screen's table, or those of its places it shows)
+// that the point (px, py) falls in, or none: no two places overlap.
+template <class Places>
+auto place_at(const Places &places, int px, int py) -> decltype(&*std::begin(places)) {
+  for (const auto &place : places)
+    if (place.area.contains(px, py)) return &place;
+  return nullptr;
+}
 
 // Draws each place's picture where its area is (`places`: a screen's table,
 // or those of its places it shows).

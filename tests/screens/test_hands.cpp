@@ -58,16 +58,9 @@ InputEvent key(InputKind kind, int scancode, int ch = 0) { return InputEvent::ke
 class Hands : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testenv::start_game(); }
-  void SetUp() override {
-    reset_clock();
-    reset_focus();
-    pointer_.emplace();
-  }
-  void TearDown() override {
-    pointer_.reset();
-    reset_clock();
-  }
-  std::optional<InvisiblePointer> pointer_;
+  void SetUp() override { board_.emplace(); }
+  void TearDown() override { board_.reset(); }
+  std::optional<FreshBoard> board_;
 };
 
 // Plays `script` on the layout: what row 7 showed at each step marked by

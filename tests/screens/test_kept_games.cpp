@@ -65,14 +65,8 @@ ScriptedSeam &click_place(ScriptedSeam &s, PlayAction action) {
 class KeptGamesPlayed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { start_game(); }
-  void SetUp() override {
-    reset_clock();
-    pointer_.emplace();
-  }
-  void TearDown() override {
-    pointer_.reset();
-    reset_clock();
-  }
+  void SetUp() override { board_.emplace(); }
+  void TearDown() override { board_.reset(); }
 
   // Plays Small Cross with `script`, its first jump made first at 20 s;
   // how the screen ended (nothing: still playing, or closed).
@@ -99,7 +93,7 @@ class KeptGamesPlayed : public ::testing::Test {
   TempFolder folder_{"kept-games"};
   FileWrites writes_;
   KeptGames kept_{folder_.path() + "/hoplar", folder_.path(), writes_};
-  std::optional<InvisiblePointer> pointer_;
+  std::optional<FreshBoard> board_;
 };
 
 struct Leaving {

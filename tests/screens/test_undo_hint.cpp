@@ -68,20 +68,15 @@ class UndoHint : public ::testing::Test {
  protected:
   void SetUp() override {
     testenv::start_game();
-    reset_clock();
-    reset_focus();
-    pointer_.emplace();
+    board_.emplace();
   }
-  void TearDown() override {
-    pointer_.reset();
-    reset_clock();
-  }
+  void TearDown() override { board_.reset(); }
 
   static std::string write_layout(const std::vector<std::string> &rows) { return testenv::write_layout(rows); }
   // Medium Square's hint, marked and told, then its jump made.
   void strategy_hint_and_jump();
 
-  std::optional<InvisiblePointer> pointer_;
+  std::optional<FreshBoard> board_;
 };
 
 // Pixels of the cell at (x, y) that differ from the sprite's (its masked

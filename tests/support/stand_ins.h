@@ -1,12 +1,15 @@
 // Stand-ins a screen test puts in place of the game's own for as long as it
 // lives: an invisible pointer, so every cell can be read in the very frame
-// that handled a click wherever the mouse is, and an intro that plays no
+// that handled a click wherever the mouse is; a board played afresh (that
+// pointer, the clock at zero, no focus mark); and an intro that plays no
 // sound (its pictures loaded).
 #pragma once
 
 #include <allegro.h>
 
 #include "assets/resources.h"
+#include "screenkit/focus.h"
+#include "screens/play/clock.h"
 #include "screens/presentation/intro.h"
 
 class InvisiblePointer {
@@ -25,6 +28,20 @@ class InvisiblePointer {
 
  private:
   BITMAP *saved_;
+};
+
+class FreshBoard {
+ public:
+  FreshBoard() {
+    reset_clock();
+    reset_focus();
+  }
+  ~FreshBoard() { reset_clock(); }
+  FreshBoard(const FreshBoard &) = delete;
+  FreshBoard &operator=(const FreshBoard &) = delete;
+
+ private:
+  InvisiblePointer pointer_;
 };
 
 class SilentIntro {

@@ -132,9 +132,8 @@ class MainMenu : public FrameScreen {
   std::optional<Next> on(const InputEvent &e) {
     if (e.went_down(KEY_ESC)) return Next::exit(0);
     if (const std::optional<Click> click = clicks_.on(e)) {
-      for (const MenuPlace &place : MENU_PLACES)
-        if (place.area.contains(click->x, click->y)) return act_on(place);
-      return std::nullopt;
+      const MenuPlace *place = place_at(MENU_PLACES, click->x, click->y);
+      return place ? act_on(*place) : std::nullopt;
     }
     const FocusKey key = take_focus_key(e);
     if (key == FocusKey::Press) return act_on(MENU_PLACES[focus_]);

@@ -35,8 +35,8 @@ class InfoScreen : public FrameScreen {
       if (escape_.leaves_on(e)) return Next::main_menu();
       if (escape_.down()) continue;
       if (const std::optional<Click> click = clicks_.on(e)) {
-        for (const InfoPlace &place : INFO_PLACES)
-          if (place.area.contains(click->x, click->y) && act_on(place.action)) return Next::main_menu();
+        const InfoPlace *place = place_at(INFO_PLACES, click->x, click->y);
+        if (place && act_on(place->action)) return Next::main_menu();
         continue;
       }
       const FocusKey key = take_focus_key(e);

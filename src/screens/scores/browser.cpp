@@ -68,10 +68,8 @@ class Browser : public FrameScreen {
       if (escape_.leaves_on(e)) return Next::main_menu();
       if (escape_.down()) continue;
       if (const std::optional<Click> click = clicks_.on(e)) {
-        for (const BrowserPlace &place : places_)
-          if (place.area.contains(click->x, click->y)) {
-            if (std::optional<Next> next = act_on(place)) return next;
-          }
+        if (const BrowserPlace *place = place_at(places_, click->x, click->y))
+          if (std::optional<Next> next = act_on(*place)) return next;
         continue;
       }
       const FocusKey key = take_focus_key(e);

@@ -82,10 +82,8 @@ class Results : public FrameScreen {
       if (escape_.leaves_on(e)) return Next::main_menu();
       if (escape_.down()) continue;
       if (const std::optional<Click> click = clicks_.on(e)) {
-        for (const ResultsPlace &place : RESULTS_PLACES)
-          if (place.area.contains(click->x, click->y)) {
-            if (std::optional<Next> next = act_on(place.action)) return next;
-          }
+        if (const ResultsPlace *place = place_at(RESULTS_PLACES, click->x, click->y))
+          if (std::optional<Next> next = act_on(place->action)) return next;
         continue;
       }
       const FocusKey key = take_focus_key(e);
