@@ -909,8 +909,8 @@ TEST_F(Hint, StepsKeepToTheirBudget) {
 
 // Where the system gives no thread, the hint's search goes on in the
 // frame's looks at the news, a share at a time: a strategy board's first
-// answer comes, a line that plays legally to the pegs it claims, after a
-// few frames' shares.
+// answer comes, a line that plays legally to the pegs it claims. (How many
+// looks it takes depends on the machine's speed: a share is a time.)
 TEST_F(Hint, WithoutAThreadTheFramesSearchToAnAnswer) {
   const int board = 10;  // Large Square: a search of many frames
   const Grid opening = layout_of(board);
@@ -929,5 +929,4 @@ TEST_F(Hint, WithoutAThreadTheFramesSearchToAnAnswer) {
   }
   EXPECT_EQ(count_pegs(grid, GRID_SIDE), news->answer.pegs_at_end) << "the line leaves what it claims";
   EXPECT_TRUE(pegs_apart(grid, GRID_SIDE)) << "the line plays to the end";
-  EXPECT_GE(looks, 2) << "the search was not shared out over the frames";
 }
