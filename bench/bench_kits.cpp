@@ -34,8 +34,8 @@ void BM_ScoreReadWrite(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   ScoreList list;
   for (auto _ : state) {
-    list = read_score_list(benchenv::PLAY_BOARD);
-    write_score_list(benchenv::PLAY_BOARD, list);
+    list = read_score_list(score_path(benchenv::SCORES, benchenv::PLAY_BOARD));
+    write_score_list(score_path(benchenv::SCORES, benchenv::PLAY_BOARD), list);
   }
   if (!list_full(list)) state.SkipWithError("the list did not come back with 20 entries");
 }
@@ -47,7 +47,7 @@ void BM_ScoreRead(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   ScoreList list;
   for (auto _ : state) {
-    list = read_score_list(benchenv::PLAY_BOARD);
+    list = read_score_list(score_path(benchenv::SCORES, benchenv::PLAY_BOARD));
     benchmark::ClobberMemory();
   }
   if (!list_full(list)) state.SkipWithError("the list did not come back with 20 entries");

@@ -31,12 +31,12 @@ void write_full_list(int board) {
     e.time = 3000 + 37 * i;  // up to an hour: every clock field has digits
     list.entries.push_back(e);
   }
-  write_score_list(board, list);
+  write_score_list(score_path(benchenv::SCORES, board), list);
 }
 
 void touch_list(int board, int stamp) {
   const timespec times[2] = {{stamp, 0}, {stamp, 0}};
-  utimensat(AT_FDCWD, score_path(board).c_str(), times, 0);
+  utimensat(AT_FDCWD, score_path(benchenv::SCORES, board).c_str(), times, 0);
 }
 
 void fixed_iterations(benchmark::internal::Benchmark *b) {

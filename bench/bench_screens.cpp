@@ -108,7 +108,7 @@ void BM_Browser(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   FrameSeam seam(state, kind_of(state));
   if (state.range(1) == 1) seam.each_frame([](int frame) { benchenv::touch_list(benchenv::PLAY_BOARD, 1000000 + frame); });
-  if (!seam.run([] { run_high_scores(benchenv::PLAY_BOARD, true, -1); })) return;
+  if (!seam.run([] { run_high_scores(benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); })) return;
   const int last_row_y = BROWSER_FIRST_ROW_Y + BROWSER_ROW_STEP * (SCORE_LIST_LENGTH - 1);
   if (testenv::count_colour(assets().back_buffer, BROWSER_PLAYER_X, last_row_y, BROWSER_PEGS_X - 1,
                             last_row_y + BROWSER_ROW_STEP - 1, 0xee4039, 40) == 0)
@@ -128,7 +128,7 @@ void BM_Results(benchmark::State &state) {
   game.pegs_left = 3;
   game.player = "BENCHMARK";
   FrameSeam seam(state, kind_of(state));
-  seam.run([&] { run_results(game, false); });
+  seam.run([&] { run_results(game, false, benchenv::SCORES); });
 }
 BENCHMARK(BM_Results)->Name("frame/results")->Apply(frame_kinds);
 

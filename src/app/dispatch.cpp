@@ -1,6 +1,7 @@
 #include "app/dispatch.h"
 
 #include <string>
+#include <utility>
 
 #include "assets/resources.h"
 #include "desktop/file_writes.h"
@@ -18,6 +19,9 @@ namespace {
 // name signed last, which the next name entry keeps when the player only
 // presses Return, and the results greet; and the results being saved.
 struct RunState {
+  explicit RunState(std::string folder) : score_folder(std::move(folder)) {}
+
+  const std::string score_folder;  // where the high-score lists live
   std::string last_name;
   // The unfinished games kept, written beside the frames by the game's
   // writer (which the game waits for before it ends).
@@ -40,16 +44,16 @@ Next run_screen(const Next &n, RunState &run) {
     case Screen::Credits:
       return run_credits();
     case Screen::HighScores:
-      return run_high_scores(n.board, n.with_replay, n.focus);
+      return run_high_scores(n.board, n.with_replay, n.focus, run.score_folder);
     case Screen::Ranking:
-      return rank_finished_game(n.game, run.last_name);
+      return rank_finished_game(n.game, run.last_name, run.score_folder);
     case Screen::NameEntry: {
       const Next next = run_name_entry(n.game, run.last_name);
       if (next.screen == Screen::Results) run.last_name = next.game.player;
       return next;
     }
     case Screen::Results:
-      return run_results(n.game, n.to_save, run.saves);
+      return run_results(n.game, n.to_save, run.score_folder, run.saves);
     case Screen::Exit:
       break;
   }
@@ -58,8 +62,8 @@ Next run_screen(const Next &n, RunState &run) {
 
 }  // namespace
 
-int run_screens(Next next) {
-  RunState run;
+int run_screens(Next next, const std::string &score_folder) {
+  RunState run(score_folder);
   // However the screens end, the window goes at once; the results still
   // being written are waited for after (as the run's state goes).
   try {

@@ -100,7 +100,7 @@ int play(int argc, char **argv) {
   if (bad_scale)
     std::fprintf(stderr, "Hoplar: --scale takes a whole number from 1 to %d; the scale that fits the desktop is used.\n",
                  MAX_SCALE);
-  settle_game_files();
+  const std::string score_folder = settle_game_files();
   const Settings settings = choose_settings(options);
   const Desktop desktop = look_at_desktop();
   const Monitor &monitor = desktop.start;
@@ -171,7 +171,7 @@ int play(int argc, char **argv) {
   try {
     run_intro();
     free_intro();  // nothing shows it again
-    status = run_screens(Next::main_menu());
+    status = run_screens(Next::main_menu(), score_folder);
   } catch (const WindowClosed &) {
     take_window_away();
     status = status_after_close();

@@ -16,7 +16,7 @@ const BoardInfo boards[BOARD_COUNT] = {
     {"Big Round", "images/biground.bmp", "txtfiles/hoplar12.txt"},
 };
 
-std::string score_path(int board) {
+std::string score_path(const std::string &score_folder, int board) {
   if (score_folder.empty()) return "";  // no folder to keep the lists in
   const std::string name = boards[board].scorefile;
   return score_folder + name.substr(name.rfind('/') + 1);

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "desktop/paths.h"  // score_folder
 
 struct BoardInfo {
   const char *name;       // as the high-score browser shows it
@@ -26,6 +25,6 @@ std::string hint_table_path(int board);
 // layout's name in hints/, as .line); empty for a puzzle.
 std::string opening_line_path(int board);
 
-// Where the board's high-score list lives: its file name in score_folder;
-// empty when there is no score folder.
-std::string score_path(int board);
+// Where the board's high-score list lives: its file name in `score_folder`
+// (the folder of the lists, ending in '/'); empty when there is none.
+std::string score_path(const std::string &score_folder, int board);

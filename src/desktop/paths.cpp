@@ -23,8 +23,6 @@ const char *const data_from_binary = HOPLAR_DATA_FROM_BINARY;
 const char *const build_game_folder = "game";
 const char *const data_variable = "HOPLAR_DATA";
 
-std::string score_folder = "txtfiles/";
-
 namespace {
 
 const char *const GAME_FOLDERS[] = {"images", "sounds"};
@@ -58,8 +56,6 @@ std::string join(const std::string &folder, const std::string &name) {
 bool is_game_folder(const std::string &folder) {
   return holds_game_files(folder) && is_folder(join(folder, SCORE_FOLDER));
 }
-
-std::string settled_folder;
 
 }  // namespace
 
@@ -163,28 +159,23 @@ bool make_folders(const std::string &folder, const std::string &keep_out) {
   return mkdir(folder.c_str(), PRIVATE_FOLDER) == 0 || (errno == EEXIST && is_folder(folder));
 }
 
-void settle_game_files() {
+std::string settle_game_files() {
   const Surroundings s = this_process();
   const Places p = choose_places(s);
   if (!p.warning.empty()) std::fprintf(stderr, "hoplar: %s\n", p.warning.c_str());
-  settled_folder = s.cwd;
-  if (!p.data_folder.empty()) {
-    if (chdir(p.data_folder.c_str()) != 0) {
-      std::fprintf(stderr, "hoplar: cannot enter the game's data folder %s: %s\n", p.data_folder.c_str(),
-                   std::strerror(errno));
-      return;
-    }
-    settled_folder = canonical(p.data_folder);
-    if (!p.score_folder.empty() && !make_folders(p.score_folder.substr(0, p.score_folder.size() - 1), s.home)) {
-      if (errno == ENOENT && !s.home.empty() && !is_folder(s.home))
-        std::fprintf(stderr, "hoplar: the home folder %s does not exist, so the high scores cannot be kept\n",
-                     s.home.c_str());
-      else
-        std::fprintf(stderr, "hoplar: cannot make the score folder %s: %s (scores will not be kept)\n",
-                     p.score_folder.c_str(), std::strerror(errno));
-    }
+  if (p.data_folder.empty()) return p.score_folder;
+  if (chdir(p.data_folder.c_str()) != 0) {
+    std::fprintf(stderr, "hoplar: cannot enter the game's data folder %s: %s\n", p.data_folder.c_str(),
+                 std::strerror(errno));
+    return std::string(SCORE_FOLDER) + "/";  // the game then tells which files it misses
   }
-  score_folder = p.score_folder;
+  if (!p.score_folder.empty() && !make_folders(p.score_folder.substr(0, p.score_folder.size() - 1), s.home)) {
+    if (errno == ENOENT && !s.home.empty() && !is_folder(s.home))
+      std::fprintf(stderr, "hoplar: the home folder %s does not exist, so the high scores cannot be kept\n",
+                   s.home.c_str());
+    else
+      std::fprintf(stderr, "hoplar: cannot make the score folder %s: %s (scores will not be kept)\n",
+                   p.score_folder.c_str(), std::strerror(errno));
+  }
+  return p.score_folder;
 }
-
-const std::string &data_folder() { return settled_folder; }

@@ -67,15 +67,10 @@ std::string environment_value(const char *name);
 // missing home is the player's to make, not the game's.
 bool make_folders(const std::string &folder, const std::string &keep_out = "");
 
-// Folder of the high-score lists, ending in '/': "txtfiles/" in the working
-// directory unless start-up chose the player's own folder; empty when the
-// player has no home to keep them in (never the data folder of an install).
-extern std::string score_folder;
-
 // Start-up: chooses the places for this process, moves into the data folder
-// makes the player's score folder and sets score_folder. Problems are told on stderr; the game
-// goes on (it reports missing game files itself).
-void settle_game_files();
-
-// The folder the game files are read from (absolute), once settled.
-const std::string &data_folder();
+// and makes the player's score folder. Returns the folder of the high-score
+// lists, ending in '/': "txtfiles/" in the working directory unless the
+// player's own folder was chosen; empty when the player has no home to keep
+// them in (never the data folder of an install). Problems are told on
+// stderr; the game goes on (it reports missing game files itself).
+std::string settle_game_files();

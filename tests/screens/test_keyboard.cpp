@@ -29,6 +29,7 @@
 #include "tests/support/next_text.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/text_file.h"
+#include "tests/support/score_folder.h"
 
 namespace {
 
@@ -445,7 +446,7 @@ TEST_F(KeyboardPlay, CursorRingShowsOverTheCellAndGoesWithTheMouse) {
 
 TEST_F(Keyboard, ResultsButtonsByKeys) {
   const FinishedGame game{0, 75, 1, "KEYS"};
-  expect_keys([&] { return run_results(game, false); },
+  expect_keys([&] { return run_results(game, false, testenv::SCORES); },
               {
                   {"Return on the first button, the menu", {RETURN}, Next::main_menu()},
                   {"Right to the high scores", {RIGHT, SPACE}, Next::high_scores(0, true)},
@@ -463,7 +464,7 @@ TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
   // Another board's list keeps the replay button and the focus (the menu
   // button's place, where it starts): PLAY AGAIN, right of it, plays the
   // board then shown.
-  expect_keys([] { return run_high_scores(4, true, -1); },
+  expect_keys([] { return run_high_scores(4, true, -1, testenv::SCORES); },
               {
                   {"Return on the menu button", {RETURN}, Next::main_menu()},
                   {"Right to PLAY AGAIN plays the board shown", {RIGHT, RETURN}, Next::play(4)},
@@ -475,25 +476,25 @@ TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
                   {"the focus stays on the menu button", {DOWN, RETURN}, Next::main_menu()},
                   {"board after board", {DOWN, DOWN, DOWN, UP, RIGHT, RETURN}, Next::play(6)},
               });
-  expect_keys([] { return run_high_scores(1, false, -1); },
+  expect_keys([] { return run_high_scores(1, false, -1, testenv::SCORES); },
               {
                   {"without the replay button exit follows the menu button", {RIGHT, RETURN}, Next::exit(0)},
                   {"Tab round the link", {TAB, TAB, TAB, RETURN}, Next::main_menu()},
               });
-  expect_keys([] { return run_high_scores(0, false, -1); }, {{"Up on the first board stays", {UP, RETURN}, Next::main_menu()}});
-  expect_keys([] { return run_high_scores(BOARD_COUNT - 1, false, -1); },
+  expect_keys([] { return run_high_scores(0, false, -1, testenv::SCORES); }, {{"Up on the first board stays", {UP, RETURN}, Next::main_menu()}});
+  expect_keys([] { return run_high_scores(BOARD_COUNT - 1, false, -1, testenv::SCORES); },
               {{"Down on the last board stays", {DOWN, PGDN, RETURN}, Next::main_menu()}});
 }
 
 TEST_F(Keyboard, BrowserKeepsItsFocusFromBoardToBoard) {
   // The exit button, two to the right of the menu button, keeps the focus
   // while Down shows the next board; one to its left is PLAY AGAIN.
-  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1); }, {RIGHT, RIGHT, DOWN, RETURN}), Next::exit(0))
+  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1, testenv::SCORES); }, {RIGHT, RIGHT, DOWN, RETURN}), Next::exit(0))
       << "the exit button still has the focus";
-  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1); }, {RIGHT, RIGHT, DOWN, LEFT, RETURN}), Next::play(3));
-  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, 3); }, {RETURN}), Next::exit(0))
+  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1, testenv::SCORES); }, {RIGHT, RIGHT, DOWN, LEFT, RETURN}), Next::play(3));
+  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, 3, testenv::SCORES); }, {RETURN}), Next::exit(0))
       << "a browser opened with the focus on exit";
-  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, -1); }, {RETURN}), Next::main_menu())
+  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, -1, testenv::SCORES); }, {RETURN}), Next::main_menu())
       << "a browser opened anew starts on the menu button";
 }
 
@@ -503,7 +504,7 @@ TEST_F(Keyboard, BrowserTakesEveryKeyOfAFrameAcrossBoards) {
   ScriptedSeam player;
   player.move(700, 20).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_RIGHT << 8, KEY_ENTER << 8 | 13});
   player.idle(2);
-  EXPECT_EQ(run_high_scores(4, true, -1), Next::play(6));
+  EXPECT_EQ(run_high_scores(4, true, -1, testenv::SCORES), Next::play(6));
 }
 
 TEST_F(Keyboard, InstructionsAndCreditsByKeys) {
@@ -606,13 +607,13 @@ TEST_F(Keyboard, SmallCrossWonByKeysFromTheMenuToTheResults) {
       switch (next.screen) {
         case Screen::MainMenu: next = run_main_menu(); break;
         case Screen::Play: next = run_play(next.board); break;
-        case Screen::Ranking: next = rank_finished_game(next.game, last_name); break;
+        case Screen::Ranking: next = rank_finished_game(next.game, last_name, testenv::SCORES); break;
         case Screen::NameEntry:
           next = run_name_entry(next.game, last_name);
           last_name = next.game.player;
           break;
-        case Screen::Results: next = run_results(next.game, next.to_save); break;
-        case Screen::HighScores: next = run_high_scores(next.board, next.with_replay, next.focus); break;
+        case Screen::Results: next = run_results(next.game, next.to_save, testenv::SCORES); break;
+        case Screen::HighScores: next = run_high_scores(next.board, next.with_replay, next.focus, testenv::SCORES); break;
         default: next = Next::exit(99); break;
       }
     }
@@ -627,7 +628,7 @@ TEST_F(Keyboard, SmallCrossWonByKeysFromTheMenuToTheResults) {
   EXPECT_EQ(player.state().mx, 0);
   EXPECT_EQ(player.state().my, 0);
   EXPECT_EQ(player.state().mb, 0) << "no mouse event";
-  EXPECT_EQ(testenv::slurp(score_path(0)), "KEY\t1\t42\n") << "the result ranked with its name";
+  EXPECT_EQ(testenv::slurp(testenv::list_path(0)), "KEY\t1\t42\n") << "the result ranked with its name";
 }
 
 }  // namespace

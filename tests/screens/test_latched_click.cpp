@@ -26,6 +26,7 @@
 #include "tests/support/next_text.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/stand_ins.h"
+#include "tests/support/score_folder.h"
 
 namespace {
 
@@ -167,8 +168,8 @@ std::vector<ClickableScreen> clickable_screens() {
   return {
       {"main menu", [] { return run_main_menu(); }, 150, 140, Next::play(0), Next::exit(0)},
       {"play screen", [] { return run_play(1); }, 100, 545, Next::main_menu(), Next::main_menu()},
-      {"results", [] { return run_results(TIMED_GAME, false); }, 200, 395, Next::main_menu(), Next::main_menu()},
-      {"high-score browser", [] { return run_high_scores(1, false, -1); }, 300, 545, Next::main_menu(),
+      {"results", [] { return run_results(TIMED_GAME, false, testenv::SCORES); }, 200, 395, Next::main_menu(), Next::main_menu()},
+      {"high-score browser", [] { return run_high_scores(1, false, -1, testenv::SCORES); }, 300, 545, Next::main_menu(),
        Next::main_menu()},
       {"instructions", [] { return run_instructions(); }, 600, 545, Next::main_menu(), Next::main_menu()},
       {"credits", [] { return run_credits(); }, 600, 545, Next::main_menu(), Next::main_menu()},

@@ -12,6 +12,7 @@
 #include "screens/menu/menu_layout.h"
 #include "screens/play/play_screen.h"
 #include "screenkit/next.h"
+#include "tests/support/score_folder.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 
@@ -185,10 +186,10 @@ TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
 }
 
 TEST_F(MenuTest, DispatcherFreesPartOfTheSetOnlyWhenAsked) {
-  EXPECT_EQ(run_screens(Next::exit(0)), 0);
+  EXPECT_EQ(run_screens(Next::exit(0), testenv::SCORES), 0);
   EXPECT_NE(assets().back_buffer, nullptr);
   BITMAP *digit0 = assets().sprites.clock_digits[0];
-  EXPECT_EQ(run_screens(Next::exit(1, true)), 1);
+  EXPECT_EQ(run_screens(Next::exit(1, true), testenv::SCORES), 1);
   for (BITMAP *freed : {assets().sprites.hole, assets().sprites.peg, assets().sprites.selected_peg, assets().sprites.pointer, assets().back_buffer, assets().sprites.exit_button, assets().sprites.menu_button}) EXPECT_EQ(freed, nullptr);
   for (BITMAP *kept : {assets().sprites.restart_button, assets().sprites.name_pad, assets().sprites.caret_lit, assets().sprites.caret_dim, assets().sprites.board_star, assets().sprites.instructions_picture, assets().sprites.instructions_button, assets().sprites.high_scores_button, assets().sprites.credits_button, assets().sprites.clock_colon, digit0}) EXPECT_NE(kept, nullptr);
 }

@@ -29,6 +29,7 @@
 #include "tests/support/script_seam.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
+#include "tests/support/score_folder.h"
 
 
 namespace {
@@ -261,10 +262,10 @@ namespace {
 // the results screen, which saves the result and goes on until the script
 // ends. Returns what the ranking or the name entry opened.
 Next end_game(const FinishedGame &game, const std::string &last_name) {
-  Next next = rank_finished_game(game, last_name);
+  Next next = rank_finished_game(game, last_name, testenv::SCORES);
   if (next.screen == Screen::NameEntry) next = run_name_entry(next.game, last_name);
   if (next.screen == Screen::Results) {
-    EXPECT_THROW(run_results(next.game, next.to_save), ScriptEnded);
+    EXPECT_THROW(run_results(next.game, next.to_save, testenv::SCORES), ScriptEnded);
   }
   return next;
 }
@@ -327,7 +328,7 @@ TEST_F(GameEnding, ResultWithoutAPlaceAsksNoName) {
   const FinishedGame slow{3, 47, 1, ""};
   {
     ScriptedSeam player;
-    EXPECT_EQ(rank_finished_game(slow, "EARLIER"), Next::results(signed_as(slow, "EARLIER"), false));
+    EXPECT_EQ(rank_finished_game(slow, "EARLIER", testenv::SCORES), Next::results(signed_as(slow, "EARLIER"), false));
     EXPECT_EQ(player.pauses(), 0);
   }
   ScriptedSeam player;
@@ -354,7 +355,7 @@ TEST_F(GameEnding, HintedGameIsNotRankedAndTheResultsSaySo) {
     hinted.hinted = true;
     {
       ScriptedSeam player;
-      EXPECT_EQ(rank_finished_game(hinted, "EARLIER"), Next::results(signed_as(hinted, "EARLIER"), false));
+      EXPECT_EQ(rank_finished_game(hinted, "EARLIER", testenv::SCORES), Next::results(signed_as(hinted, "EARLIER"), false));
       EXPECT_EQ(player.pauses(), 0) << "no name entry";
     }
     BITMAP *told = create_bitmap(800, 600), *plain = create_bitmap(800, 600);
@@ -365,7 +366,7 @@ TEST_F(GameEnding, HintedGameIsNotRankedAndTheResultsSaySo) {
       player.move(790, 590).idle(2).then([&](ScriptedSeam::State &) {
         blit(assets().back_buffer, with_hints ? told : plain, 0, 0, 0, 0, 800, 600);
       });
-      EXPECT_THROW(run_results(game, with_hints), ScriptEnded);  // told to save: still nothing saved
+      EXPECT_THROW(run_results(game, with_hints, testenv::SCORES), ScriptEnded);  // told to save: still nothing saved
       if (with_hints) {
         EXPECT_EQ(slurp(boards[c.board].scorefile), c.list_there ? list : "");
       }
@@ -396,7 +397,7 @@ TEST_F(GameEnding, EscLeavesForTheMenuAndKeepsNothing) {
     SCOPED_TRACE("the same through the game's screens");
     ScriptedSeam player;
     player.idle(3).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle(2);
-    EXPECT_THROW(run_screens(Next::ranking(PUZZLE_GAME)), ScriptEnded) << "the menu goes on";
+    EXPECT_THROW(run_screens(Next::ranking(PUZZLE_GAME), testenv::SCORES), ScriptEnded) << "the menu goes on";
   }
   {
     SCOPED_TRACE("Esc held when Return ends the name");
@@ -511,7 +512,7 @@ bool results_show(BITMAP *shown, const FinishedGame &game) {
 // with a screen still shown, else the exit status.
 std::string run_game_from(const Next &first) {
   try {
-    return "ended with status " + std::to_string(run_screens(first));
+    return "ended with status " + std::to_string(run_screens(first, testenv::SCORES));
   } catch (const ScriptEnded &) {
     return "running";
   }

@@ -37,6 +37,7 @@
 #include "tests/support/text_file.h"
 #include "tests/support/next_text.h"
 #include "tests/support/script_seam.h"
+#include "tests/support/score_folder.h"
 
 
 namespace {
@@ -100,7 +101,7 @@ class ScoreScreens : public ::testing::Test {
 // with a screen still shown, else the exit status.
 std::string run_game_from(const Next &first) {
   try {
-    return "ended with status " + std::to_string(run_screens(first));
+    return "ended with status " + std::to_string(run_screens(first, testenv::SCORES));
   } catch (const ScriptEnded &) {
     return "running";
   }
@@ -118,7 +119,7 @@ FinishedGame game_on(int board, int seconds = 47, int pegs = 1, const char *play
 void one_results_frame(const FinishedGame &game, bool to_save = false) {
   ScriptedSeam player;
   player.move(760, 560).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game, to_save), Next::main_menu());
+  EXPECT_EQ(run_results(game, to_save, testenv::SCORES), Next::main_menu());
 }
 
 BITMAP *results_background() {
@@ -175,7 +176,7 @@ TEST_F(ScoreScreens, ResultsDrawAtSize25) {
 }
 
 TEST_F(ScoreScreens, ResultsPlaces) {
-  const auto results = [] { return run_results(game_on(6), false); };
+  const auto results = [] { return run_results(game_on(6), false, testenv::SCORES); };
   const std::optional<Next> none;
   expect_clicks(results, {
                              {586, 381, Next::exit(1, true)},
@@ -208,13 +209,13 @@ TEST_F(ScoreScreens, ResultsClickActsWhereItWasMade) {
   {
     ScriptedSeam player;
     player.then(click_then_move(600, 395, 100, 100));
-    EXPECT_EQ(run_results(game_on(0), false), Next::exit(1, true));
+    EXPECT_EQ(run_results(game_on(0), false, testenv::SCORES), Next::exit(1, true));
     EXPECT_EQ(player.pauses(), 0);
   }
   {
     ScriptedSeam player;
     player.then(click_then_move(100, 100, 600, 395)).idle(2);
-    EXPECT_THROW(run_results(game_on(0), false), ScriptEnded);
+    EXPECT_THROW(run_results(game_on(0), false, testenv::SCORES), ScriptEnded);
   }
 }
 
@@ -227,8 +228,8 @@ TEST_F(ScoreScreens, EscHeldLeavesWhenLetGoAndTheMenuDoesNotTakeItAgain) {
     Next from_dispatcher;
   };
   const EscCase cases[] = {
-      {"results", [] { return run_results(game_on(2), false); }, Next::results(game_on(2), false)},
-      {"high scores", [] { return run_high_scores(2, true, -1); }, Next::high_scores(2, true)},
+      {"results", [] { return run_results(game_on(2), false, testenv::SCORES); }, Next::results(game_on(2), false)},
+      {"high scores", [] { return run_high_scores(2, true, -1, testenv::SCORES); }, Next::high_scores(2, true)},
   };
   for (const EscCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,8 +251,8 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
     const std::string calls = browser.calls(want);
     return static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
   };
-  const auto results = [] { return run_results(game_on(1), false); };
-  const auto high_scores = [] { return run_high_scores(1, false, -1); };
+  const auto results = [] { return run_results(game_on(1), false, testenv::SCORES); };
+  const auto high_scores = [] { return run_high_scores(1, false, -1, testenv::SCORES); };
   EXPECT_FALSE(click_outcome(results, 17, 17).has_value());
   EXPECT_FALSE(click_outcome(results, 170, 30).has_value());
   EXPECT_FALSE(click_outcome(high_scores, 17, 17).has_value());
@@ -271,7 +272,7 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
 void one_browser_frame(int board, bool with_replay) {
   ScriptedSeam player;
   player.move(780, 20).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_high_scores(board, with_replay, -1), Next::main_menu());
+  EXPECT_EQ(run_high_scores(board, with_replay, -1, testenv::SCORES), Next::main_menu());
   EXPECT_EQ(player.pause_ms(), (std::vector<int>{16, 16}));
 }
 
@@ -378,7 +379,7 @@ int board_after_click(int start, int px, int py) {
   ScriptedSeam player;
   player.click(px, py).idle().click(480, 545).idle(3);
   try {
-    const Next next = run_high_scores(start, true, -1);
+    const Next next = run_high_scores(start, true, -1, testenv::SCORES);
     return next.screen == Screen::Play ? next.board : -1;
   } catch (const ScriptEnded &) {
     return -1;
@@ -403,7 +404,7 @@ TEST_F(ScoreScreens, BrowserPlaces) {
                           {100, 341} /* between Diamond and Full Cross */})
     EXPECT_EQ(board_after_click(4, off.first, off.second), 4) << off.first << "," << off.second;
   const std::optional<Next> none;
-  expect_clicks([] { return run_high_scores(4, true, -1); },
+  expect_clicks([] { return run_high_scores(4, true, -1, testenv::SCORES); },
                 {
                     {255, 530, Next::main_menu()},
                     {375, 562, Next::main_menu()},
@@ -418,20 +419,20 @@ TEST_F(ScoreScreens, BrowserPlaces) {
                     {540, 562, Next::play(4)},
                 });
   // Without the replay button its area does nothing.
-  expect_clicks([] { return run_high_scores(4, false, -1); }, {{420, 530, none}, {540, 562, none}});
+  expect_clicks([] { return run_high_scores(4, false, -1, testenv::SCORES); }, {{420, 530, none}, {540, 562, none}});
 }
 
 TEST_F(ScoreScreens, BrowserExitEndsWithStatusZeroWithoutFreeing) {
   ScriptedSeam player;
   player.press(650, 540).idle().release();
-  EXPECT_EQ(run_screens(Next::high_scores(1, false)), 0);
+  EXPECT_EQ(run_screens(Next::high_scores(1, false), testenv::SCORES), 0);
   EXPECT_NE(assets().back_buffer, nullptr);
   EXPECT_NE(assets().sprites.pointer, nullptr);
 }
 
 TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   spit(boards[4].scorefile, "C\t1\t30\n\nA\t1\t10\nJUNK\nB\t1\t20\r\n");
-  EXPECT_FALSE(click_outcome([] { return run_high_scores(0, false, -1); }, 60, 290).has_value())
+  EXPECT_FALSE(click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, 60, 290).has_value())
       << "the browser goes on, on Pyramid";
   wait_for_writes();
   EXPECT_EQ(slurp(boards[4].scorefile), "A\t1\t10\nB\t1\t20\nC\t1\t30\n");
@@ -440,7 +441,7 @@ TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   ASSERT_NE(stat(boards[11].scorefile, &st), 0);
   one_browser_frame(11, false);
   EXPECT_NE(stat(boards[11].scorefile, &st), 0) << "showing a list creates nothing";
-  click_outcome([] { return run_high_scores(0, false, -1); }, 60, 500);
+  click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, 60, 500);
   wait_for_writes();
   EXPECT_EQ(stat(boards[11].scorefile, &st), 0);
   EXPECT_EQ(st.st_size, 0);
@@ -463,7 +464,7 @@ TEST_F(ScoreScreens, ReplayPlaysTheBoardShown) {
     ScriptedSeam player;
     for (const auto &at : run.names_clicked) player.click(at.first, at.second).idle();
     player.click(450, 540).idle(2);
-    EXPECT_EQ(describe(run_high_scores(run.start, true, -1)), describe(run.expected)) << "browser on " << run.start;
+    EXPECT_EQ(describe(run_high_scores(run.start, true, -1, testenv::SCORES)), describe(run.expected)) << "browser on " << run.start;
   }
 }
 
@@ -508,11 +509,11 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
     {
       ScriptedSeam player;
       player.move(780, 20).idle(5).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-      EXPECT_EQ(run_high_scores(board, true, -1), Next::main_menu());
+      EXPECT_EQ(run_high_scores(board, true, -1, testenv::SCORES), Next::main_menu());
       EXPECT_EQ(player.pause_ms(), std::vector<int>(7, 16));
     }
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, empty, 150, 155, 799, 525), 0) << "no rows";
-    EXPECT_FALSE(click_outcome([] { return run_high_scores(6, true, -1); }, 60, 350).has_value());
+    EXPECT_FALSE(click_outcome([] { return run_high_scores(6, true, -1, testenv::SCORES); }, 60, 350).has_value());
     wait_for_writes();
     EXPECT_EQ(testenv::file_kind(path), before);
   }
@@ -559,7 +560,7 @@ TEST_F(ScoreScreens, ResultsOfAGameWithoutAPlaceShowNoCardWhileTheListIsBusy) {
   ScriptedSeam player;
   player.move(120, 110).idle(3).then([&](ScriptedSeam::State &) { ink = note_ink(assets().back_buffer); });
   player.key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game_on(0, 80, 1, "LATE"), false), Next::main_menu());
+  EXPECT_EQ(run_results(game_on(0, 80, 1, "LATE"), false, testenv::SCORES), Next::main_menu());
   EXPECT_EQ(ink, 0) << "no card for a result that is not being saved";
   other_window.reset();
 }
@@ -591,7 +592,7 @@ TEST_F(ScoreScreens, ResultsWaitForAWindowWritingWithFramesGoingOn) {
       .then([&](ScriptedSeam::State &) { done_ink = note_ink(assets().back_buffer); })
       .key_down(KEY_ESC, true)
       .key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true), Next::main_menu());
+  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true, testenv::SCORES), Next::main_menu());
   EXPECT_TRUE(pointer_followed);
   EXPECT_GT(waiting_ink, 0);
   EXPECT_EQ(done_ink, 0);
@@ -612,7 +613,7 @@ TEST_F(ScoreScreens, ResultsTellWhenAnotherProgramHoldsTheList) {
   if (const char *shot = std::getenv("HOPLAR_SHOT")) save_bitmap(shot, assets().back_buffer, nullptr);
   close(held);
   EXPECT_EQ(slurp(boards[0].scorefile), "OLD\t1\t50\n");
-  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
   EXPECT_EQ(slurp(boards[0].scorefile), "NEW\t1\t20\nOLD\t1\t50\n");
 }
 
@@ -634,7 +635,7 @@ TEST_F(ScoreScreens, ResultsWithoutAThreadSaveBehindTheirCard) {
       .then([&](ScriptedSeam::State &) { after_ink = note_ink(assets().back_buffer); })
       .key_down(KEY_ESC, true)
       .key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true), Next::main_menu());
+  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true, testenv::SCORES), Next::main_menu());
   EXPECT_GT(card_ink, 0) << "the card on the first frame";
   EXPECT_EQ(under_card, "OLD\t1\t50\n");
   EXPECT_EQ(after_ink, 0);
@@ -667,7 +668,7 @@ TEST_F(ScoreScreens, BrowserShowsTheSortedListAtOnceWhileTheDiskHoldsItsWrite) {
         .type(KEY_RIGHT, 0)
         .type(KEY_ENTER, 13)
         .idle(2);
-    EXPECT_EQ(run_high_scores(0, true, -1), Next::play(5)) << "Down, Down, Up: Diamond's list, then PLAY AGAIN";
+    EXPECT_EQ(run_high_scores(0, true, -1, testenv::SCORES), Next::play(5)) << "Down, Down, Up: Diamond's list, then PLAY AGAIN";
   }
   wait_for_writes();
   EXPECT_TRUE(reached_disk);
@@ -678,7 +679,7 @@ TEST_F(ScoreScreens, BrowserShowsTheSortedListAtOnceWhileTheDiskHoldsItsWrite) {
   // The rows shown while the disk held the write are those of the sorted file.
   ScriptedSeam again;
   again.move(760, 40).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_high_scores(4, true, -1), Next::main_menu());
+  EXPECT_EQ(run_high_scores(4, true, -1, testenv::SCORES), Next::main_menu());
   EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, held_rows, 150, 90, 740, 515), 0);
   destroy_bitmap(held_rows);
 }

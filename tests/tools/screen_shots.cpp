@@ -31,6 +31,7 @@
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
+#include "tests/support/score_folder.h"
 
 namespace {
 
@@ -183,11 +184,11 @@ void results() {
   signed_game.player = PLAYER;
   ScriptedSeam player;
   player.move(RESULTS_CURSOR.x, RESULTS_CURSOR.y).then(keep("results"));
-  if (!run([&] { run_results(signed_game, false); })) throw std::runtime_error("the results ended");
+  if (!run([&] { run_results(signed_game, false, testenv::SCORES); })) throw std::runtime_error("the results ended");
   signed_game.hinted = true;
   ScriptedSeam hinted;
   hinted.move(RESULTS_CURSOR.x, RESULTS_CURSOR.y).then(keep("results-hinted"));
-  if (!run([&] { run_results(signed_game, false); })) throw std::runtime_error("the hinted results ended");
+  if (!run([&] { run_results(signed_game, false, testenv::SCORES); })) throw std::runtime_error("the hinted results ended");
 }
 
 // The browser after the results: the board's list, the replay button.
@@ -201,10 +202,10 @@ void browser() {
     e.time = players_own ? CLOCK_SECONDS : 3 * 60 + static_cast<int>(i) * 61;
     list.entries.push_back(e);
   }
-  if (write_score_list(RESULTS_BOARD, list) != WriteFault::None) throw std::runtime_error("cannot write the list");
+  if (write_score_list(testenv::list_path(RESULTS_BOARD), list) != WriteFault::None) throw std::runtime_error("cannot write the list");
   ScriptedSeam player;
   player.move(BROWSER_CURSOR.x, BROWSER_CURSOR.y).then(keep("browser"));
-  if (!run([] { run_high_scores(RESULTS_BOARD, true, -1); })) throw std::runtime_error("the browser ended");
+  if (!run([] { run_high_scores(RESULTS_BOARD, true, -1, testenv::SCORES); })) throw std::runtime_error("the browser ended");
 }
 
 void info_screen(Next (*page)(), const char *picture) {

@@ -83,12 +83,10 @@ TEST(Options, HelpListsTheKeys) {
 }
 
 TEST(ScorePath, ListsLiveInTheScoreFolder) {
-  const std::string saved = score_folder;
-  EXPECT_EQ(score_path(0), "txtfiles/hoplar0.txt");
-  EXPECT_EQ(score_path(12), "txtfiles/hoplar12.txt");
-  score_folder = "/home/p/.local/share/hoplar/txtfiles/";
-  EXPECT_EQ(score_path(7), "/home/p/.local/share/hoplar/txtfiles/hoplar7.txt");
-  score_folder = saved;
+  EXPECT_EQ(score_path("txtfiles/", 0), "txtfiles/hoplar0.txt");
+  EXPECT_EQ(score_path("txtfiles/", 12), "txtfiles/hoplar12.txt");
+  EXPECT_EQ(score_path("/home/p/.local/share/hoplar/txtfiles/", 7), "/home/p/.local/share/hoplar/txtfiles/hoplar7.txt");
+  EXPECT_EQ(score_path("", 7), "") << "no folder, no list";
 }
 
 }  // namespace

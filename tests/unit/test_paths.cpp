@@ -123,9 +123,7 @@ TEST_F(GameFolders, ThePlayersFolderFollowsTheBaseDirectoryRules) {
   EXPECT_EQ(p.data_folder, installed);
   EXPECT_EQ(p.score_folder, "");
   EXPECT_NE(p.warning.find("HOME"), std::string::npos) << p.warning;
-  score_folder = p.score_folder;
-  EXPECT_EQ(score_path(0), "") << "no list path in the working directory";
-  score_folder = "txtfiles/";
+  EXPECT_EQ(score_path(p.score_folder, 0), "") << "no list path in the working directory";
 }
 
 // A relative or empty HOME names no folder: the account's home is taken.
@@ -200,7 +198,6 @@ TEST_F(GameFolders, AFolderThePlayerMayNotWriteIsReportedNotMade) {
 TEST_F(GameFolders, SettlingMovesIntoTheDataFolderAndMakesTheScoreFolder) {
   char before[PATH_MAX];
   ASSERT_NE(getcwd(before, sizeof before), nullptr);
-  const std::string saved_scores = score_folder;
   const char *saved_home = getenv("HOME");
   const std::string home = saved_home ? saved_home : "";
   const char *saved_xdg = getenv("XDG_DATA_HOME");
@@ -212,27 +209,26 @@ TEST_F(GameFolders, SettlingMovesIntoTheDataFolderAndMakesTheScoreFolder) {
   unsetenv("XDG_DATA_HOME");
   const mode_t old_mask = umask(022);
 
-  settle_game_files();
+  std::string score_folder = settle_game_files();
   char now[PATH_MAX];
   ASSERT_NE(getcwd(now, sizeof now), nullptr);
   EXPECT_EQ(std::string(now), root + "/custom");
-  EXPECT_EQ(data_folder(), root + "/custom");
   EXPECT_EQ(score_folder, root + "/fresh-home/.local/share/hoplar/txtfiles/");
   EXPECT_EQ(mode_of(root + "/fresh-home/.local/share/hoplar/txtfiles"), 0700u);
-  EXPECT_EQ(score_path(3), root + "/fresh-home/.local/share/hoplar/txtfiles/hoplar3.txt");
+  EXPECT_EQ(score_path(score_folder, 3), root + "/fresh-home/.local/share/hoplar/txtfiles/hoplar3.txt");
   // Nothing of the game is copied into the player's folder.
   EXPECT_EQ(mode_of(root + "/fresh-home/.local/share/hoplar/images"), 0u);
 
   // A home that does not exist is not made: the lists' folder is named (a
   // result then tells the player it cannot be kept there) but nothing appears.
   setenv("HOME", (root + "/nonexistent").c_str(), 1);
-  settle_game_files();
+  score_folder = settle_game_files();
   EXPECT_EQ(score_folder, root + "/nonexistent/.local/share/hoplar/txtfiles/");
   EXPECT_EQ(mode_of(root + "/nonexistent"), 0u);
 
   // Started again in an unpacked game folder, the game stays there.
   ASSERT_EQ(chdir((root + "/unpacked").c_str()), 0);
-  settle_game_files();
+  score_folder = settle_game_files();
   ASSERT_NE(getcwd(now, sizeof now), nullptr);
   EXPECT_EQ(std::string(now), root + "/unpacked");
   EXPECT_EQ(score_folder, "txtfiles/");
@@ -241,7 +237,6 @@ TEST_F(GameFolders, SettlingMovesIntoTheDataFolderAndMakesTheScoreFolder) {
   unsetenv(data_variable);
   if (saved_home) setenv("HOME", home.c_str(), 1);
   if (saved_xdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-  score_folder = saved_scores;
   ASSERT_EQ(chdir(before), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "screens/scores/score_list.h"
 #include "tests/support/game_env.h"
 #include "tests/support/text_file.h"
+#include "tests/support/score_folder.h"
 
 namespace {
 
@@ -186,9 +187,9 @@ TEST_F(ScoreListFile, ResultRankedIntoTheListOnDisk) {
     SCOPED_TRACE(c.what);
     const char *path = boards[c.board].scorefile;
     if (c.before.empty()) unlink(path); else spit(path, c.before);
-    const ScoreList list = read_score_list(c.board);
+    const ScoreList list = read_score_list(testenv::list_path(c.board));
     EXPECT_FALSE(list.unreadable);
-    EXPECT_EQ(write_score_list(c.board, sorted(ranked_in(list, entry_of(c.result)))), WriteFault::None);
+    EXPECT_EQ(write_score_list(testenv::list_path(c.board), sorted(ranked_in(list, entry_of(c.result)))), WriteFault::None);
     EXPECT_EQ(slurp(path), c.written);
   }
 }
@@ -198,13 +199,13 @@ TEST_F(ScoreListFile, ResultRankedIntoTheListOnDisk) {
 TEST_F(ScoreListFile, MissingListCreatedEmptyAndAPartlyReadListNeverWritten) {
   const char *path = boards[3].scorefile;
   unlink(path);
-  EXPECT_TRUE(read_score_list(3).entries.empty());
+  EXPECT_TRUE(read_score_list(testenv::list_path(3)).entries.empty());
   EXPECT_EQ(slurp(path), "");
   EXPECT_EQ(access(path, F_OK), 0);
 
   ScoreList partly = list_of(THREE);
   partly.unreadable = true;
   spit(path, "OLD\t1\t5\n");
-  EXPECT_EQ(write_score_list(3, ranked_in(partly, entry_of(NEW(1, 1)))), WriteFault::Failed);
+  EXPECT_EQ(write_score_list(testenv::list_path(3), ranked_in(partly, entry_of(NEW(1, 1)))), WriteFault::Failed);
   EXPECT_EQ(slurp(path), "OLD\t1\t5\n");
 }

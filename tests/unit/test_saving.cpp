@@ -27,6 +27,7 @@
 #include "tests/support/lock_patience.h"
 #include "tests/support/no_threads.h"
 #include "tests/support/text_file.h"
+#include "tests/support/score_folder.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(Saver, SlowDiskNeverHoldsUpTheFrames) {
   spit(kFile0, lines(2, 50));
   HeldDisk disk;
   std::optional<ResultSaver> saver;
-  saver.emplace(0, entry("NEW", 1, 9));  // returns with the disk still held
+  saver.emplace(testenv::list_path(0), entry("NEW", 1, 9));  // returns with the disk still held
   EXPECT_EQ(saver->state(), Saving::Writing);
   EXPECT_TRUE(saver->has_result());
   for (int frame = 0; frame < 10; ++frame) {
@@ -115,7 +116,7 @@ TEST_F(Saver, LeavingWhileTheDiskIsSlowFinishesTheWrite) {
   spit(kFile0, lines(2, 50));
   HeldDisk disk;
   std::optional<ResultSaver> saver;
-  saver.emplace(0, entry("NEW", 1, 9));
+  saver.emplace(testenv::list_path(0), entry("NEW", 1, 9));
   std::thread leave([&] { saver.reset(); });
   while (HeldDisk::started() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   HeldDisk::release();
@@ -131,7 +132,7 @@ TEST_F(Saver, WhatWentWrongIsToldOnce) {
   testing::internal::CaptureStderr();
   std::vector<std::string> first;
   {
-    ResultSaver saver(0, entry("NEW", 1, 9));
+    ResultSaver saver(testenv::list_path(0), entry("NEW", 1, 9));
     EXPECT_EQ(outcome(saver), Saving::Unreadable);
     first = saver.message();
     for (int frame = 0; frame < 20; ++frame) EXPECT_EQ(saver.message(), first);
@@ -159,7 +160,7 @@ TEST_F(Saver, BusyListIsTriedAgainOnItsOwn) {
     std::optional<ListLock> other_window;
     other_window.emplace(kFile0, 0);
     ASSERT_TRUE(other_window->held());
-    ResultSaver saver(0, entry("NEW", 1, 9));
+    ResultSaver saver(testenv::list_path(0), entry("NEW", 1, 9));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (saver.state() != Saving::Waiting && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -172,11 +173,11 @@ TEST_F(Saver, BusyListIsTriedAgainOnItsOwn) {
   EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + lines(1, 50));
   {
     const ListLock other_window(kFile0, 0);
-    ResultSaver saver(0, entry("LEFT", 1, 8));
+    ResultSaver saver(testenv::list_path(0), entry("LEFT", 1, 8));
     // The screen is left at once: no wait for the lock.
   }
   EXPECT_EQ(names_starting(".hoplar0.txt.result-"), 1);
-  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
   EXPECT_EQ(slurp(kFile0), "LEFT\t1\t8\nNEW\t1\t9\n" + lines(1, 50));
   EXPECT_EQ(names_starting(".hoplar0.txt.result-"), 0);
 }
@@ -197,7 +198,7 @@ TEST_F(Saver, ZeroSecondResultIsRankedAndLeavesNothingBehind) {
     SCOPED_TRACE(c.what);
     spit(kFile0, c.list);
     {
-      ResultSaver saver(0, entry("FAST", 1, 0));
+      ResultSaver saver(testenv::list_path(0), entry("FAST", 1, 0));
       EXPECT_EQ(outcome(saver), Saving::Done);
     }
     EXPECT_EQ(slurp(kFile0), c.after);
@@ -210,7 +211,7 @@ TEST_F(Saver, ZeroSecondResultIsRankedAndLeavesNothingBehind) {
 TEST_F(Saver, ResultPastTheKeptBoundsIsRankedFromMemory) {
   spit(kFile0, lines(2, 50));
   {
-    ResultSaver saver(0, entry("LATE", 1, CLOCK_LIMIT_SECONDS + 10));
+    ResultSaver saver(testenv::list_path(0), entry("LATE", 1, CLOCK_LIMIT_SECONDS + 10));
     EXPECT_EQ(outcome(saver), Saving::Done);
   }
   EXPECT_EQ(slurp(kFile0), lines(2, 50) + "LATE\t1\t36010\n");
@@ -292,7 +293,7 @@ TEST_F(Saver, OnlyTheGamesOwnKeptResultsAreRanked) {
     spit(kFile1, "BOARD ONE\t1\t3\n");
     const std::string file = kept_name(0);
     c.make(file);
-    EXPECT_TRUE(sort_list_now(0));
+    EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
     const std::string after = slurp(kFile0);
     if (c.ranked.empty()) {
       EXPECT_EQ(after, old);
@@ -300,7 +301,7 @@ TEST_F(Saver, OnlyTheGamesOwnKeptResultsAreRanked) {
       EXPECT_NE(lstat(file.c_str(), &st), 0) << "set aside";
       EXPECT_EQ(names_starting(".hoplar0.txt.rejected-"), 1);
       // Set aside once: the next write reads it no more and leaves it be.
-      EXPECT_TRUE(sort_list_now(0));
+      EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
       EXPECT_EQ(slurp(kFile0), old);
       EXPECT_EQ(names_starting(".hoplar0.txt.rejected-"), 1);
     } else {
@@ -323,11 +324,11 @@ TEST_F(Saver, ThousandsOfHostileKeptFilesAreSetAsideOnce) {
   constexpr int FILES = 3000;
   for (int i = 0; i < FILES; ++i) spit(kept_name(0), "X\t99999999999999999999\t-5\n");
   spit(kept_name(0), "REAL\t1\t9\n");  // a true one among them
-  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
   EXPECT_EQ(slurp(kFile0), "REAL\t1\t9\n" + lines(2, 50));
   EXPECT_EQ(names_starting(".hoplar0.txt.result-"), 0);
   EXPECT_EQ(names_starting(".hoplar0.txt.rejected-"), FILES);
-  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
   EXPECT_EQ(slurp(kFile0), "REAL\t1\t9\n" + lines(2, 50));
   EXPECT_EQ(names_starting(".hoplar0.txt.rejected-"), FILES);
 }
@@ -357,13 +358,13 @@ TEST_F(Saver, KeptResultOfAKilledWindowIsRankedAtTheNextWrite) {
   const std::string busy = kept_name(0) + ".new-" + own_name_suffix();
   spit(busy, "BUSY\t1\t4\n");
 
-  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
   EXPECT_EQ(slurp(kFile0), "KILLED\t1\t9\n" + lines(2, 50));
   std::vector<std::string> left{busy.substr(std::strlen("txtfiles/")), LOCK_FILE, "hoplar0.txt"};
   std::sort(left.begin(), left.end());
   EXPECT_EQ(all_in("txtfiles"), left);
   unlink(busy.c_str());
-  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
   EXPECT_EQ(slurp(kFile0), "KILLED\t1\t9\n" + lines(2, 50)) << "ranked once";
   EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
 }
@@ -377,7 +378,7 @@ TEST_F(Saver, WithoutAThreadTheFramesSaveBehindTheCard) {
   const testenv::NoThreads refused;
   spit(kFile0, lines(2, 50));
   {
-    ResultSaver saver(0, entry("NEW", 1, 9));
+    ResultSaver saver(testenv::list_path(0), entry("NEW", 1, 9));
     EXPECT_TRUE(saver.on_frames());
     EXPECT_EQ(saver.step(), Saving::Writing);
     EXPECT_EQ(slurp(kFile0), lines(2, 50)) << "the card shows before the disk is touched";
@@ -386,19 +387,19 @@ TEST_F(Saver, WithoutAThreadTheFramesSaveBehindTheCard) {
     EXPECT_EQ(slurp(kFile0), "NEW\t1\t9\n" + lines(2, 50));
   }
   {
-    ResultSaver saver(0, entry("LEFT", 1, 8));
+    ResultSaver saver(testenv::list_path(0), entry("LEFT", 1, 8));
     EXPECT_EQ(saver.step(), Saving::Writing);
     saver.screen_left();
     EXPECT_EQ(slurp(kFile0), "LEFT\t1\t8\nNEW\t1\t9\n" + lines(2, 50));
   }
   {
     const ListLock other_window(kFile0, 0);
-    ResultSaver saver(0, entry("LATE", 1, 7));
+    ResultSaver saver(testenv::list_path(0), entry("LATE", 1, 7));
     for (const Saving expected : {Saving::Writing, Saving::Waiting, Saving::Waiting}) EXPECT_EQ(saver.step(), expected);
     saver.screen_left();
   }
   EXPECT_EQ(names_starting(".hoplar0.txt.result-"), 1);
-  EXPECT_TRUE(sort_list_now(0));
+  EXPECT_TRUE(sort_list_now(testenv::list_path(0)));
   EXPECT_EQ(slurp(kFile0), "LATE\t1\t7\nLEFT\t1\t8\nNEW\t1\t9\n" + lines(2, 50));
   EXPECT_EQ(all_in("txtfiles"), (std::vector<std::string>{LOCK_FILE, "hoplar0.txt"}));
 }

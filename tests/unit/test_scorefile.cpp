@@ -32,6 +32,7 @@
 #include "tests/support/lock_patience.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
+#include "tests/support/score_folder.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ ScoreEntry show1[SCORE_LIST_LENGTH];
 bool show1_unreadable = false;
 
 bool fileread(int board) {
-  const ScoreList list = read_score_list(board);
+  const ScoreList list = read_score_list(testenv::list_path(board));
   for (ScoreEntry &e : show1) e = ScoreEntry{};
   std::copy(list.entries.begin(), list.entries.end(), show1);
   show1_unreadable = list.unreadable;
@@ -58,7 +59,7 @@ WriteFault filewrite(int board) {
   ScoreList list;
   list.entries.assign(std::begin(show1), std::end(show1));
   list.unreadable = show1_unreadable;
-  return write_score_list(board, list);
+  return write_score_list(testenv::list_path(board), list);
 }
 
 // The result the next save ranks, and the saver at work on it.
@@ -83,10 +84,10 @@ Saving saving_outcome() {
   return saver->state();
 }
 
-// Starts saving insert1 (or just sorting) into the board's list.
-Saving begin_saving(int board, bool with_result) {
+// Starts saving insert1 (or just sorting) into the list at `path`.
+Saving begin_saving(const std::string &path, bool with_result) {
   saver.reset();
-  saver = std::make_unique<ResultSaver>(board, with_result ? std::optional<ScoreEntry>(insert1) : std::nullopt);
+  saver = std::make_unique<ResultSaver>(path, with_result ? std::optional<ScoreEntry>(insert1) : std::nullopt);
   return saving_step();
 }
 
@@ -97,21 +98,21 @@ std::vector<std::string> saving_message() { return saver->message(); }
 // insert1 aside first: false only when the lock could not be had within
 // the patience (an unreadable or read-only list is left as it is).
 bool sort_and_store(int board, bool with_result) {
-  const std::string path = score_path(board);
+  const std::string path = testenv::list_path(board);
   const ListLock lock(path.c_str());
   if (!lock.held() && lock.holder() != LockHolder::NoLockHere) return false;
-  ScoreList list = read_score_list(board);
+  ScoreList list = read_score_list(testenv::list_path(board));
   std::vector<std::string> taken;
   for (const PendingResult &p : pending_results(path.c_str())) {
     list = ranked_in(list, p.result);
     taken.push_back(p.file);
   }
   if (with_result) list = ranked_in(list, insert1);
-  write_score_list(board, sorted(list), taken);
+  write_score_list(testenv::list_path(board), sorted(list), taken);
   return true;
 }
 
-bool sort_now(int board) { return sort_list_now(board); }
+bool sort_now(int board) { return sort_list_now(testenv::list_path(board)); }
 
 // Every line of `bytes` through read_score_line.
 std::vector<Row> read_lines(const std::string &bytes) {
@@ -813,7 +814,7 @@ TEST_F(ScoreFiles, ResultKeptWhileAnotherProgramHoldsTheListGoesInOnce) {
     ForeignLock other;
     ASSERT_TRUE(other.held());
     insert1 = ScoreEntry{"NEW", 1, 9};
-    EXPECT_EQ(begin_saving(0, true), Saving::Busy);
+    EXPECT_EQ(begin_saving(testenv::list_path(0), true), Saving::Busy);
     EXPECT_EQ(slurp(kFile0), old);
     EXPECT_EQ(kept_results(), 1);
     const std::string told = message_text();
@@ -843,7 +844,7 @@ TEST_F(ScoreFiles, AnotherWindowWritingIsWaitedForNotGivenUpOn) {
     ListLock asked(kFile0, 0);
     EXPECT_EQ(asked.holder(), LockHolder::Game);
     insert1 = ScoreEntry{"NEW", 1, 9};
-    EXPECT_EQ(begin_saving(0, true), Saving::Waiting);
+    EXPECT_EQ(begin_saving(testenv::list_path(0), true), Saving::Waiting);
     for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(saving_step(), Saving::Waiting);
     EXPECT_EQ(saving_message(), std::vector<std::string>{});
   }
@@ -924,7 +925,7 @@ TEST_F(ScoreFiles, ResultThatCannotBeWrittenIsToldAndKeptWherePossible) {
     spit(kFile0, old);
     c.make();
     insert1 = ScoreEntry{"NEW", 1, 9};
-    EXPECT_EQ(begin_saving(0, true), c.saving);
+    EXPECT_EQ(begin_saving(testenv::list_path(0), true), c.saving);
     const std::string told = message_text();
     const std::string kind = testenv::file_kind(kFile0);
     c.undo();
@@ -1003,7 +1004,7 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
   EXPECT_EQ(as_user(NOBODY,
                     [] {
                       insert1 = ScoreEntry{"NEW", 1, 9};
-                      return begin_saving(0, true) == Saving::Done ? 0 : 1;
+                      return begin_saving(testenv::list_path(0), true) == Saving::Done ? 0 : 1;
                     }),
             0);
   ASSERT_EQ(write(done[1], "x", 1), 1);
@@ -1017,7 +1018,7 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
   EXPECT_EQ(as_user(NOBODY,
                     [] {
                       insert1 = ScoreEntry{"WO", 1, 7};
-                      return begin_saving(0, true) == Saving::Done ? 0 : 1;
+                      return begin_saving(testenv::list_path(0), true) == Saving::Done ? 0 : 1;
                     }),
             0);
   EXPECT_EQ(slurp(kFile0), "WO\t1\t7\nNEW\t1\t9\n" + lines(1, 50));
@@ -1029,7 +1030,7 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
   EXPECT_EQ(as_user(NOBODY,
                     [] {
                       insert1 = ScoreEntry{"RO", 1, 8};
-                      if (begin_saving(0, true) != Saving::ReadOnly) return 1;
+                      if (begin_saving(testenv::list_path(0), true) != Saving::ReadOnly) return 1;
                       return message_text().find("read-only") != std::string::npos ? 0 : 2;
                     }),
             0);
@@ -1043,13 +1044,12 @@ TEST_F(ScoreFiles, OthersCannotBlockAListAndAWriteOnlyFolderStoresTheResult) {
 // and nothing is written in the working directory (an install's data folder).
 TEST_F(ScoreFiles, WithoutAScoreFolderNothingIsWrittenAnywhere) {
   const std::vector<std::string> before = all_in(".");
-  const std::string saved = score_folder;
-  score_folder.clear();
+  const std::string no_list = score_path("", 0);
+  EXPECT_EQ(no_list, "");
   insert1 = ScoreEntry{"NEW", 1, 9};
-  EXPECT_EQ(begin_saving(0, true), Saving::Folder);
+  EXPECT_EQ(begin_saving(no_list, true), Saving::Folder);
   const std::string told = message_text();
-  sort_now(0);  // the browser's sort: nothing to write either
-  score_folder = saved;
+  sort_list_now(no_list);  // the browser's sort: nothing to write either
   EXPECT_NE(told.find("no home folder"), std::string::npos) << told;
   EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
   EXPECT_EQ(all_in("."), before);

@@ -55,7 +55,8 @@ int board_step(int board, FocusKey k) {
 
 class Browser : public FrameScreen {
  public:
-  Browser(int board, bool with_replay, int focus) : board_(board) {
+  Browser(int board, bool with_replay, int focus, const std::string &score_folder)
+      : score_folder_(score_folder), board_(board), list_path_(score_path(score_folder, board)) {
     for (const BrowserPlace &place : BROWSER_PLACES)
       if (place.action != BrowserAction::Replay || with_replay) places_.push_back(place);
     for (const BrowserPlace &place : places_)
@@ -137,8 +138,9 @@ class Browser : public FrameScreen {
   // follows on the writer's thread (a busy list is left as it is). The rows
   // follow the file once it is written.
   void show_board(int board) {
-    sort_list_later(board);
     board_ = board;
+    list_path_ = score_path(score_folder_, board);
+    sort_list_later(list_path_);
     if (backdrop_) destroy_bitmap(backdrop_);
     backdrop_ = nullptr;
     read_rows(true);
@@ -167,18 +169,17 @@ class Browser : public FrameScreen {
   // file changed. Only its first SCORE_LIST_LENGTH lines are read
   // (read_list), so a strange one costs little more than a normal list.
   void read_rows_if_changed() {
-    if (rows_read_ && FileStamp::of(score_path(board_)) == stamp_) return;
+    if (rows_read_ && FileStamp::of(list_path_) == stamp_) return;
     read_rows(false);
   }
 
   // The rows of the file now; `sort`ed as its write will leave them (a file
   // read whole only: one that cannot be is never written).
   void read_rows(bool sort) {
-    const std::string path = score_path(board_);
     rows_read_ = true;
-    stamp_ = FileStamp::of(path);
+    stamp_ = FileStamp::of(list_path_);
     int lines = 0;
-    const ListRead got = read_list(path.c_str(), rows_, SCORE_LIST_LENGTH, lines);
+    const ListRead got = read_list(list_path_.c_str(), rows_, SCORE_LIST_LENGTH, lines);
     row_count_ = lines;
     if (sort && got == ListRead::Read) {
       ScoreList list;
@@ -205,7 +206,9 @@ class Browser : public FrameScreen {
     }
   }
 
+  const std::string score_folder_;
   int board_;
+  std::string list_path_;  // the shown board's list
   std::vector<BrowserPlace> places_;  // those shown: PLAY AGAIN only with replay
   int focus_places_ = 0;              // the first places, the keyboard's
   int focus_ = BROWSER_FIRST_FOCUS;
@@ -220,7 +223,7 @@ class Browser : public FrameScreen {
 
 }  // namespace
 
-Next run_high_scores(int board, bool with_replay, int focus) {
-  Browser browser(board, with_replay, focus);
+Next run_high_scores(int board, bool with_replay, int focus, const std::string &score_folder) {
+  Browser browser(board, with_replay, focus, score_folder);
   return run_frames(browser);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "assets/palette.h"
+#include "assets/catalogue.h"
 #include "assets/resources.h"
 #include "screenkit/frame.h"
 #include "screens/scores/score_list.h"
@@ -166,7 +167,7 @@ void NameTyping::key(int event) {
   }
 }
 
-Next rank_finished_game(const FinishedGame &game, const std::string &last_name) {
+Next rank_finished_game(const FinishedGame &game, const std::string &last_name, const std::string &score_folder) {
   // A game played with hints has no place in the list: no name is asked.
   if (game.hinted) {
     FinishedGame greeted = game;
@@ -176,7 +177,7 @@ Next rank_finished_game(const FinishedGame &game, const std::string &last_name) 
   // The name is asked when the list as it stands now has a place; another
   // window may write the list while it is typed, so the result is ranked
   // into the list as it is re-read under the lock.
-  const ScoreList list = read_score_list(game.board);
+  const ScoreList list = read_score_list(score_path(score_folder, game.board));
   if (place_for(list, entry_of(game)) < SCORE_LIST_LENGTH) return Next::name_entry(game);
   FinishedGame greeted = game;
   greeted.player = last_name;

@@ -67,8 +67,8 @@ std::optional<ScoreEntry> entry_to_save(const FinishedGame &game, bool to_save) 
 
 class Results : public FrameScreen {
  public:
-  Results(const FinishedGame &game, bool to_save, SavesUnderWay &saves)
-      : game_(game), saver_(saves.start(game.board, entry_to_save(game, to_save))) {}
+  Results(const FinishedGame &game, bool to_save, const std::string &list_path, SavesUnderWay &saves)
+      : game_(game), saver_(saves.start(list_path, entry_to_save(game, to_save))) {}
 
   std::optional<Next> act(const FrameInput &in) override {
     std::optional<Next> next = take(in);
@@ -156,12 +156,12 @@ class Results : public FrameScreen {
 
 }  // namespace
 
-Next run_results(const FinishedGame &game, bool to_save, SavesUnderWay &saves) {
-  Results results(game, to_save, saves);
+Next run_results(const FinishedGame &game, bool to_save, const std::string &score_folder, SavesUnderWay &saves) {
+  Results results(game, to_save, score_path(score_folder, game.board), saves);
   return run_frames(results);
 }
 
-Next run_results(const FinishedGame &game, bool to_save) {
+Next run_results(const FinishedGame &game, bool to_save, const std::string &score_folder) {
   SavesUnderWay saves;
-  return run_results(game, to_save, saves);
+  return run_results(game, to_save, score_folder, saves);
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "assets/catalogue.h"
 #include "kits/files.h"
 #include "kits/writer.h"
 #include "screens/scores/score_list.h"
@@ -28,17 +27,17 @@ Saving saving_of(WriteFault f) {
   return Saving::Failed;
 }
 
-// One locked re-read, ranking and write of the board's list. `own` is the
+// One locked re-read, ranking and write of the list at `path`. `own` is the
 // file the result was kept aside in; without one, `result` is ranked from
 // memory. Waiting (holder set) when the lock is held elsewhere.
-Saving store_once(int board, const ScoreEntry *result, const std::string &own, int patience_ms, LockHolder &holder) {
-  const std::string path = score_path(board);
+Saving store_once(const std::string &path, const ScoreEntry *result, const std::string &own, int patience_ms,
+                  LockHolder &holder) {
   const ListLock lock(path.c_str(), patience_ms);
   holder = lock.holder();
   // Where nothing can be locked, nothing can be written either: the write
   // below finds out why.
   if (!lock.held() && holder != LockHolder::NoLockHere) return Saving::Waiting;
-  ScoreList list = read_score_list(board);
+  ScoreList list = read_score_list(path);
   if (list.unreadable) return Saving::Unreadable;
   std::vector<std::string> taken;
   for (const PendingResult &p : pending_results(path.c_str(), own)) {
@@ -46,13 +45,13 @@ Saving store_once(int board, const ScoreEntry *result, const std::string &own, i
     taken.push_back(p.file);
   }
   if (result) list = ranked_in(list, *result);
-  return saving_of(write_score_list(board, sorted(list), taken));
+  return saving_of(write_score_list(path, sorted(list), taken));
 }
 
 }  // namespace
 
 struct ResultSaver::Work {
-  Work(int b, const std::optional<ScoreEntry> &r) : board(b), result(r) {}
+  Work(const std::string &p, const std::optional<ScoreEntry> &r) : path(p), result(r) {}
 
   // One try: the result kept aside first (the first time), then one locked
   // re-read, ranking and write of the list. Again while the list is locked
@@ -77,7 +76,7 @@ struct ResultSaver::Work {
       ended_now.wait(hold, [this] { return ended; });
   }
 
-  const int board;
+  const std::string path;  // the list's file, empty when there is no score folder
   const std::optional<ScoreEntry> result;
   // The job's own until it publishes its outcome (state, release).
   bool keep_tried = false;
@@ -105,12 +104,12 @@ WriteStep ResultSaver::Work::attempt(bool ending) {
     const std::string line = result ? score_line(*result) : "";
     ScoreEntry as_kept{};
     if (result && parse_result_line(line.data(), line.size(), as_kept) &&
-        !keep_result(score_path(board).c_str(), *result, kept))
+        !keep_result(path.c_str(), *result, kept))
       kept.clear();
   }
   LockHolder holder = LockHolder::None;
   const ScoreEntry *from_memory = result && kept.empty() ? &*result : nullptr;
-  Saving got = store_once(board, from_memory, kept, 0, holder);
+  Saving got = store_once(path, from_memory, kept, 0, holder);
   if (got == Saving::Waiting && holder != LockHolder::Game) {
     const auto now = std::chrono::steady_clock::now();
     if (!other_seen) other_since = now;
@@ -143,10 +142,10 @@ WriteStep ResultSaver::Work::attempt(bool ending) {
   return WriteStep::Again;
 }
 
-ResultSaver::ResultSaver(int board, const std::optional<ScoreEntry> &result)
-    : work_(std::make_shared<Work>(board, result)) {
+ResultSaver::ResultSaver(const std::string &list_path, const std::optional<ScoreEntry> &result)
+    : work_(std::make_shared<Work>(list_path, result)) {
   const std::shared_ptr<Work> work = work_;
-  if (!queue_write(score_path(board), [work](bool ending) { return work->attempt(ending); })) {
+  if (!queue_write(list_path, [work](bool ending) { return work->attempt(ending); })) {
     on_frames_ = true;
     return;
   }
@@ -189,7 +188,6 @@ std::vector<std::string> ResultSaver::message() const {
 
 std::vector<std::string> ResultSaver::Work::outcome_message(Saving outcome) const {
   if (!result || outcome == Saving::Done) return {};
-  const std::string path = score_path(board);
   std::vector<std::string> lines;
   switch (outcome) {
     case Saving::Busy: lines.push_back("Another program is holding the high-score list"); break;
@@ -212,23 +210,23 @@ std::vector<std::string> ResultSaver::Work::outcome_message(Saving outcome) cons
   return lines;
 }
 
-ResultSaver &SavesUnderWay::start(int board, const std::optional<ScoreEntry> &result) {
+ResultSaver &SavesUnderWay::start(const std::string &list_path, const std::optional<ScoreEntry> &result) {
   savers_.erase(std::remove_if(savers_.begin(), savers_.end(),
                                [](const std::unique_ptr<ResultSaver> &s) { return !saving_under_way(s->state()); }),
                 savers_.end());
-  savers_.push_back(std::make_unique<ResultSaver>(board, result));
+  savers_.push_back(std::make_unique<ResultSaver>(list_path, result));
   return *savers_.back();
 }
 
-bool sort_list_now(int board) {
+bool sort_list_now(const std::string &list_path) {
   LockHolder holder = LockHolder::None;
-  return store_once(board, nullptr, "", 0, holder) != Saving::Waiting;
+  return store_once(list_path, nullptr, "", 0, holder) != Saving::Waiting;
 }
 
-void sort_list_later(int board) {
-  const auto sort = [board](bool) {
-    sort_list_now(board);  // never waits: a busy list is left as it is
+void sort_list_later(const std::string &list_path) {
+  const auto sort = [list_path](bool) {
+    sort_list_now(list_path);  // never waits: a busy list is left as it is
     return WriteStep::Done;
   };
-  if (!queue_write(score_path(board), sort, true)) sort_list_now(board);
+  if (!queue_write(list_path, sort, true)) sort_list_now(list_path);
 }

@@ -39,14 +39,15 @@ constexpr int SAVING_RETRY_MS = 16;
 
 class ResultSaver {
  public:
-  // Starts storing `result` into `board`'s list, or (no result) just
+  // Starts storing `result` into the list at `list_path` (empty: there is
+  // no score folder, and the result is told as not saved), or (no result) just
   // writing the list back sorted with the results kept aside for it, on the
   // writer's thread (kits/writer.h): keeps the result aside first where
   // anything can be written, then ranks it in, trying a locked list again
   // until it is had or the patience is spent. Waits at most
   // SAVING_FIRST_LOOK_MS. Where the system gives no thread, the saving is
   // done on the frames instead (see step()).
-  ResultSaver(int board, const std::optional<ScoreEntry> &result);
+  ResultSaver(const std::string &list_path, const std::optional<ScoreEntry> &result);
   // Waits for a write under way to end, so the list is left old or new and
   // the result in it or kept aside; a list still locked is not waited for
   // (the result stays kept aside for the next write of that list). Without
@@ -91,15 +92,15 @@ class ResultSaver {
 class SavesUnderWay {
  public:
   // Starts a saver (see ResultSaver); the savers that have ended go.
-  ResultSaver &start(int board, const std::optional<ScoreEntry> &result);
+  ResultSaver &start(const std::string &list_path, const std::optional<ScoreEntry> &result);
 
  private:
   std::vector<std::unique_ptr<ResultSaver>> savers_;
 };
 
-// Re-reads, sorts and writes back `board`'s list with the results kept
+// Re-reads, sorts and writes back the list at `list_path` with the results kept
 // aside for it, when its lock can be had at once. False when it could not.
-bool sort_list_now(int board);
+bool sort_list_now(const std::string &list_path);
 // The same, by the writer after the writes of that list given before (at
 // once, where the system gives the writer no thread).
-void sort_list_later(int board);
+void sort_list_later(const std::string &list_path);

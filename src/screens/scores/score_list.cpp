@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "assets/catalogue.h"
 
 namespace {
 
@@ -42,9 +41,8 @@ ScoreList sorted(ScoreList list) {
   return list;
 }
 
-ScoreList read_score_list(int board) {
+ScoreList read_score_list(const std::string &path) {
   ScoreList list;
-  const std::string path = score_path(board);
   // Every line counts as one of the lines read, a blank one too; a line
   // without a readable time holds no result.
   ScoreEntry lines[SCORE_LIST_LENGTH];
@@ -63,10 +61,10 @@ ScoreList read_score_list(int board) {
   return list;
 }
 
-WriteFault write_score_list(int board, const ScoreList &list, const std::vector<std::string> &taken) {
+WriteFault write_score_list(const std::string &path, const ScoreList &list, const std::vector<std::string> &taken) {
   if (list.unreadable) return WriteFault::Failed;
   std::string text;
   for (const ScoreEntry &e : list.entries)
     if (e.time != 0) text += score_line(e);
-  return replace_list(score_path(board).c_str(), text, taken);  // on failure the old list stays
+  return replace_list(path.c_str(), text, taken);  // on failure the old list stays
 }

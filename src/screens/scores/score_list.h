@@ -32,15 +32,15 @@ ScoreList ranked_in(ScoreList list, const ScoreEntry &result);
 // ones kept; empty entries last.
 ScoreList sorted(ScoreList list);
 
-// The list of `board` as its file holds it now: the results of its first
+// The list as its file (`path`) holds it now: the results of its first
 // SCORE_LIST_LENGTH lines (a line without a time holds none). A board
 // played for the first time gets an empty file. A file that could not be
 // read (not a regular file, not readable, a read error) gives the results
 // read before the fault, marked unreadable.
-ScoreList read_score_list(int board);
+ScoreList read_score_list(const std::string &path);
 
-// Replaces `board`'s file whole with the list's results (replace_list;
+// Replaces the list's file (`path`) whole with the list's results (replace_list;
 // `taken` are results kept aside that the list ranks in). An unreadable
 // list is never written (WriteFault::Failed); when the file cannot be
 // written the old one stays as it was.
-WriteFault write_score_list(int board, const ScoreList &list, const std::vector<std::string> &taken = {});
+WriteFault write_score_list(const std::string &path, const ScoreList &list, const std::vector<std::string> &taken = {});
