@@ -141,7 +141,9 @@ void BM_NameEntry(benchmark::State &state) {
   game.seconds = 100;
   FrameSeam seam(state, Frames::Idle);
   seam.run([&] { run_name_entry(game, "BENCHMARK"); });
-  if (!assets().name_font) state.SkipWithError("the name font did not load");
+  ALFONT_FONT *name_font = alfont_load_font(NAME_FONT_FILE);
+  if (!name_font) state.SkipWithError("the name font did not load");
+  alfont_destroy_font(name_font);
 }
 BENCHMARK(BM_NameEntry)->Name("frame/name_entry")->Apply(benchenv::fixed_iterations);
 

@@ -13,6 +13,9 @@ struct BoardInfo {
 constexpr int BOARD_COUNT = 13;
 extern const BoardInfo boards[BOARD_COUNT];
 
+// Each board's picture for the main menu's board square, by the board's index.
+#define BOARD_PREVIEW_FILE "images/preview%d.gif"
+
 // Boards above this index are strategy boards; the rest are puzzles.
 constexpr int LAST_PUZZLE_BOARD = 7;
 inline bool is_strategy(int board) { return board > LAST_PUZZLE_BOARD; }

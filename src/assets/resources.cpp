@@ -1,5 +1,6 @@
 #include "assets/resources.h"
 
+#include <cstdio>
 #include <new>
 
 #include "kits/algif.h"
@@ -112,6 +113,17 @@ void free_sprites() {
   for (BITMAP **p : freed) {
     if (*p) destroy_bitmap(*p);
     *p = nullptr;
+  }
+}
+
+void load_board_previews() {
+  GameAssets &a = assets();
+  if (a.board_previews_loaded) return;
+  a.board_previews_loaded = true;
+  for (int board = 0; board < BOARD_COUNT; ++board) {
+    char file[64];
+    std::snprintf(file, sizeof file, BOARD_PREVIEW_FILE, board);
+    a.board_previews[board] = load_gif(file, nullptr);
   }
 }
 

@@ -58,13 +58,12 @@ struct GameAssets {
   BITMAP *back_buffer = nullptr;  // the PICTURE_W x PICTURE_H picture a frame is drawn into
   Sprites sprites;
   IntroAssets intro;              // loaded by the intro (screens/presentation/intro.h)
-  // Each board's picture for the main menu's board square, loaded when the
-  // menu first opens; null for a board without one.
+  // Each board's picture for the main menu's board square (BOARD_PREVIEW_FILE),
+  // loaded when the menu first opens; null for a board without one.
   BITMAP *board_previews[BOARD_COUNT] = {};
   bool board_previews_loaded = false;
   DATAFILE *datafile = nullptr;   // DATAFILE_FILE: backgrounds and larger pictures, by DataItem
   ALFONT_FONT *main_font = nullptr;
-  ALFONT_FONT *name_font = nullptr;  // the name entry's, loaded afresh for every entry
 };
 
 // The one set of loaded resources.
@@ -84,6 +83,9 @@ void load_main_font();
 void load_sprites();
 // Frees the back buffer and the sprites the exit paths that ask for it free.
 void free_sprites();
+// Loads the boards' pictures for the menu's board square, once: the first
+// call loads them, and they are kept for the whole run.
+void load_board_previews();
 // Loads the datafile, or leaves it empty when the file is missing or
 // damaged (its structure is checked before the library reads it).
 void load_datafile_items();

@@ -128,6 +128,14 @@ class NameEntryScreen : public ::testing::Test {
 // Dark pixels in the name's box, above the caret.
 int name_ink(BITMAP *bmp) { return testenv::count_colour(bmp, 300, 315, 420, 338, 0x000000, 60); }
 
+// The name entry's font as the entry draws in it (its own copy), or null
+// when the game folder has none.
+ALFONT_FONT *name_font_at_25() {
+  ALFONT_FONT *ink = alfont_load_font(NAME_FONT_FILE);
+  if (ink) alfont_set_font_size(ink, 25);
+  return ink;
+}
+
 // The entry's picture as it should be: the background, the pad, the prompt
 // in the main font at its size 25, then `name` in `name_font` and the caret.
 BITMAP *entry_picture(const char *name, ALFONT_FONT *name_font, BITMAP *caret, int caret_x) {
@@ -179,8 +187,11 @@ TEST_F(NameEntryScreen, TypedNameAndCaretAsDrawn) {
       .type_all(keys("ab 12"))
       .type(KEY_ENTER, 13);
   EXPECT_EQ(run_name_entry(PUZZLE_GAME, "EARLIER"), Next::results(signed_as(PUZZLE_GAME, "AB 12"), true));
+  ALFONT_FONT *ink = name_font_at_25();
+  ASSERT_NE(ink, nullptr);
   for (BITMAP *shown : {assets().back_buffer, screen})
-    EXPECT_EQ(differs_from(shown, entry_picture("AB 12", assets().name_font, assets().sprites.caret_lit, 384)), 0);
+    EXPECT_EQ(differs_from(shown, entry_picture("AB 12", ink, assets().sprites.caret_lit, 384)), 0);
+  alfont_destroy_font(ink);
   BITMAP *pad = entry_picture(nullptr, nullptr, nullptr, 0);
   const int pad_only = name_ink(pad);
   destroy_bitmap(pad);
@@ -240,15 +251,12 @@ TEST_F(NameEntryScreen, DrawnAtSize25WithTheNameFontOrWithoutIt) {
     EXPECT_EQ(run_name_entry(PUZZLE_GAME, ""), Next::results(signed_as(PUZZLE_GAME, "XYZ"), true));
     EXPECT_EQ(differs_from(waiting, entry_picture(nullptr, nullptr, assets().sprites.caret_lit, 300)), 0);
     destroy_bitmap(waiting);
-    if (name_font_there) {
-      ASSERT_NE(assets().name_font, nullptr);
-      EXPECT_EQ(alfont_get_font_size(assets().name_font), 25);
-    } else {
-      EXPECT_EQ(assets().name_font, nullptr);
-    }
-    ALFONT_FONT *drawn_in = name_font_there ? assets().name_font : assets().main_font;
+    ALFONT_FONT *ink = name_font_at_25();
+    EXPECT_EQ(ink != nullptr, name_font_there);
+    ALFONT_FONT *drawn_in = ink ? ink : assets().main_font;
     alfont_set_font_size(assets().main_font, 25);
     EXPECT_EQ(differs_from(assets().back_buffer, entry_picture("XYZ", drawn_in, assets().sprites.caret_lit, 360)), 0);
+    alfont_destroy_font(ink);
   }
 }
 

@@ -274,7 +274,7 @@ void generate(const std::string &root, const std::string &icons_dir) {
   const std::vector<Layout> layouts = all_layouts();
   for (size_t k = 0; k < layouts.size(); ++k) {
     char file[64];
-    std::snprintf(file, sizeof file, MENU_PREVIEW_FILE, static_cast<int>(k));
+    std::snprintf(file, sizeof file, BOARD_PREVIEW_FILE, static_cast<int>(k));
     sprite(images, std::string(file).substr(std::strlen("images/")), menu_board_preview(bare_board, layouts[k].rows),
            GifOptions{});
   }

@@ -1,12 +1,10 @@
 // The main menu: the board names on the background, four buttons below.
 #include "screens/menu/menu.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "assets/catalogue.h"
 #include "assets/resources.h"
-#include "kits/algif.h"
 #include "kits/weblink.h"
 #include "screenkit/focus.h"
 #include "screenkit/frame.h"
@@ -21,20 +19,6 @@ int place_of(MenuAction action, int board) {
   for (int place = 0; place < MENU_PLACE_COUNT; ++place)
     if (MENU_PLACES[place].action == action && MENU_PLACES[place].board == board) return place;
   return 0;
-}
-
-// Each board's picture for the board square, loaded the first time the menu
-// opens and kept for the whole run; a board without one keeps the square as
-// the background has it.
-void load_previews() {
-  GameAssets &loaded = assets();
-  if (loaded.board_previews_loaded) return;
-  loaded.board_previews_loaded = true;
-  for (int board = 0; board < BOARD_COUNT; ++board) {
-    char file[64];
-    std::snprintf(file, sizeof file, MENU_PREVIEW_FILE, board);
-    loaded.board_previews[board] = load_gif(file, nullptr);
-  }
 }
 
 // The rectangle the focus mark rings: a board's name with its peg.
@@ -153,7 +137,7 @@ class MainMenu : public FrameScreen {
 }  // namespace
 
 Next run_main_menu() {
-  load_previews();
+  load_board_previews();
   MainMenu menu;
   return run_frames(menu);
 }

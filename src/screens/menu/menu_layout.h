@@ -47,8 +47,7 @@ inline constexpr int MENU_BULLET_REACH = 22;
 
 // The board picture at the lower right of the menu: the square its cells
 // fill. The generator draws a board in play there, and each board's own
-// picture for that square (MENU_PREVIEW_FILE with the board's index); the
+// picture for that square (BOARD_PREVIEW_FILE with the board's index); the
 // menu shows the picture of the board whose name has the keyboard's focus.
 inline constexpr int MENU_PREVIEW_X = 472, MENU_PREVIEW_Y = 300, MENU_PREVIEW_SIDE = 168;
-#define MENU_PREVIEW_FILE "images/preview%d.gif"
 

@@ -27,14 +27,12 @@ enum class Caret { Lit, Dim, Hidden };
 class NameEntry : public FrameScreen {
  public:
   NameEntry(const FinishedGame &game, const std::string &last_name)
-      : game_(game), typing_(last_name, NAME_TEXT_X) {
-    // The name font, loaded afresh for every entry; the one of the last
-    // entry is freed first. Without it the name is drawn in the main font.
-    ALFONT_FONT *&font = assets().name_font;
-    alfont_destroy_font(font);
-    font = alfont_load_font(NAME_FONT_FILE);
-    if (font) alfont_set_font_size(font, NAME_FONT_SIZE);
+      : game_(game), typing_(last_name, NAME_TEXT_X), name_font_(alfont_load_font(NAME_FONT_FILE)) {
+    if (name_font_) alfont_set_font_size(name_font_, NAME_FONT_SIZE);
   }
+  ~NameEntry() override { alfont_destroy_font(name_font_); }
+  NameEntry(const NameEntry &) = delete;
+  NameEntry &operator=(const NameEntry &) = delete;
 
   std::optional<Next> act(const FrameInput &in) override {
     for (const InputEvent &e : in.events)
@@ -52,7 +50,7 @@ class NameEntry : public FrameScreen {
     alfont_textprintf_aa_ex(target, main_font, NAME_PROMPT_X, NAME_PROMPT_Y, PINK_INK.colour(), -1,
                             "Enter Your Name ");
     if (typing_.started()) {
-      ALFONT_FONT *name_font = assets().name_font ? assets().name_font : main_font;
+      ALFONT_FONT *name_font = name_font_ ? name_font_ : main_font;
       alfont_textprintf_aa_ex(target, name_font, NAME_TEXT_X, NAME_TEXT_Y, BLACK_INK.colour(), -1, "%s",
                               typing_.name.c_str());
       draw_sprite(target, sprites.caret_lit, typing_.caret_x, NAME_CARET_Y);
@@ -121,6 +119,9 @@ class NameEntry : public FrameScreen {
 
   FinishedGame game_;
   NameTyping typing_;
+  // The name's own font, loaded for this entry and freed with it; without
+  // it the name is drawn in the main font.
+  ALFONT_FONT *const name_font_;
   bool typing_started_ = false;
   bool esc_held_ = false;
   bool leaving_ = false;  // for the menu, once Esc comes up
