@@ -37,7 +37,7 @@
 #include "kits/files.h"
 #include "screens/play/board.h"
 #include "screens/play/hint_thinker.h"
-#include "screens/play/play_screen.h"
+#include "screens/play/play_hint.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"

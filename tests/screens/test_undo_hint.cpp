@@ -28,6 +28,7 @@
 #include "screens/play/draw.h"
 #include "screens/play/hint_thinker.h"
 #include "screens/play/play_layout.h"
+#include "screens/play/play_hint.h"
 #include "screens/play/play_screen.h"
 #include "tests/support/game_env.h"
 #include "tests/support/no_threads.h"

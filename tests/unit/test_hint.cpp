@@ -20,7 +20,7 @@
 #include "screens/play/board.h"
 #include "screens/play/hint_thinker.h"
 #include "screens/play/opening_line.h"
-#include "screens/play/play_screen.h"
+#include "screens/play/play_hint.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"

@@ -19,7 +19,7 @@
 #include "screens/play/board.h"
 #include "screens/play/hint_thinker.h"
 #include "screens/play/opening_line.h"
-#include "screens/play/play_screen.h"
+#include "screens/play/play_hint.h"
 #include "screens/play/rules.h"
 #include "tests/support/game_env.h"
 #include "tests/support/random_play.h"

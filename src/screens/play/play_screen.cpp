@@ -6,93 +6,23 @@
 
 #include <allegro.h>
 
-#include <cstdio>
-#include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assets/catalogue.h"
 #include "assets/resources.h"
-#include "kits/files.h"
 #include "kits/weblink.h"
 #include "screenkit/focus.h"
 #include "screenkit/frame.h"
 #include "screens/play/board.h"
 #include "screens/play/clock.h"
 #include "screens/play/draw.h"
-#include "screens/play/hint_thinker.h"
+#include "screens/play/play_hint.h"
+#include "screens/play/play_keyboard.h"
 #include "screens/play/kept_game.h"
 
 namespace {
-
-// The cell cursor starts on the grid's centre cell.
-constexpr int CURSOR_START = GRID_SIDE / 2;
-// The mark around the cursor's cell: a ring just outside a peg.
-constexpr int CURSOR_RING_RADIUS = CELL_PITCH / 2 + 1;
-
-// The play screen's keyboard: a cell cursor on the board, or one of the
-// other places.
-struct PlayFocus {
-  int place = PLAY_BOARD_PLACE;
-  int row = CURSOR_START, col = CURSOR_START;
-
-  PlayAction action() const { return PLAY_PLACES[place].action; }
-
-  // Tab and Shift+Tab go round the places; on the board the arrows move
-  // the cursor, on the buttons they go along the row, Up back to the board.
-  void move(const Grid &grid, FocusKey k) {
-    if (k == FocusKey::Next || k == FocusKey::Previous) {
-      place = ring_step(place, PLAY_FOCUS_PLACE_COUNT, k == FocusKey::Next ? 1 : -1);
-      return;
-    }
-    const PlayAction here = action();
-    if (here == PlayAction::Board) {
-      switch (k) {
-        case FocusKey::Up: step_on_board(grid, GRID_SIDE, row, col, -1, 0); break;
-        case FocusKey::Down: step_on_board(grid, GRID_SIDE, row, col, 1, 0); break;
-        case FocusKey::Left: step_on_board(grid, GRID_SIDE, row, col, 0, -1); break;
-        case FocusKey::Right: step_on_board(grid, GRID_SIDE, row, col, 0, 1); break;
-        default: break;
-      }
-    } else if (here == PlayAction::WebLink) {
-      if (k == FocusKey::Down) place = PLAY_BOARD_PLACE;
-    } else if (k == FocusKey::Up) {
-      place = PLAY_BOARD_PLACE;
-    } else if (k == FocusKey::Left || k == FocusKey::Right) {
-      const int to = row_step(place, PLAY_FOCUS_PLACE_COUNT, k == FocusKey::Right ? 1 : -1);
-      if (to > PLAY_BOARD_PLACE) place = to;
-    }
-  }
-
-  // What a press does: a click on the cursor's cell, or on the place.
-  PlayHit hit() const { return action() == PlayAction::Board ? PlayHit{PlayAction::Board, row, col} : PlayHit{action()}; }
-
-  void draw(BITMAP *target) const {
-    if (action() == PlayAction::Board)
-      draw_focus_ring(target, BOARD_X + CELL_PITCH * col + CELL_PITCH / 2, BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2,
-                      CURSOR_RING_RADIUS);
-    else
-      draw_focus_box(target, PLAY_PLACES[place].area);
-  }
-
-  bool operator!=(const PlayFocus &o) const { return place != o.place || row != o.row || col != o.col; }
-};
-
-// The keys that take a jump back (Backspace, Ctrl+Z), that make again the
-// jump last taken back (Ctrl+Y, Ctrl+Shift+Z) and that ask for a hint (H);
-// held down, they act again at the keyboard's repeat pace.
-bool undo_key(const InputEvent &e) {
-  if (!e.pressing()) return false;
-  if (e.scancode == KEY_BACKSPACE) return true;
-  return e.scancode == KEY_Z && (e.mods & MOD_CTRL) && !(e.mods & MOD_SHIFT);
-}
-bool redo_key(const InputEvent &e) {
-  if (!e.pressing() || !(e.mods & MOD_CTRL)) return false;
-  return e.scancode == KEY_Y || (e.scancode == KEY_Z && (e.mods & MOD_SHIFT));
-}
-bool hint_key(const InputEvent &e) { return e.pressing(KEY_H); }
 
 // The cell a picture pixel is on, if it is on the board.
 std::optional<PlayHit> cell_at(int px, int py) {
@@ -100,9 +30,6 @@ std::optional<PlayHit> cell_at(int px, int py) {
   if (hit.action != PlayAction::Board) return std::nullopt;
   return hit;
 }
-
-// What the hint shows.
-enum class HintState { None, Thinking, Jump, NoWay, GaveUp, NoMemory };
 
 // A puzzle stuck with pegs to spare, in the hint's voice.
 const char *const STUCK_MESSAGE = "No jump is left: UNDO takes one back, or PLAY AGAIN.";
@@ -121,7 +48,7 @@ class PlayScreen : public FrameScreen {
   // (empty: none, the hint searches). A game kept for the board is played
   // on where it was left.
   PlayScreen(int board, const Grid &grid, std::string hint_table, const KeptGames &kept)
-      : board_(board), grid_(grid), opening_(grid), hint_table_(std::move(hint_table)), kept_(kept) {
+      : board_(board), grid_(grid), opening_(grid), kept_(kept), hint_(board, grid, std::move(hint_table)) {
     if (std::optional<KeptGame> game = kept_.take_up(board_, opening_)) {
       grid_ = game->now.grid;
       selection_ = game->now.selection;
@@ -131,10 +58,7 @@ class PlayScreen : public FrameScreen {
       follow_clock_minutes();
       continued_ = true;
       continued_at_ = history_.size();
-      if (selection_.flag) {
-        focus_.row = selection_.row;
-        focus_.col = selection_.col;
-      }
+      if (selection_.flag) focus_.on_cell(selection_.row, selection_.col);
     }
   }
 
@@ -184,8 +108,8 @@ class PlayScreen : public FrameScreen {
     }
     if (refused_frames_ > 0)
       draw_refused_hole(target, refused_.row, refused_.col, refused_frames_ / static_cast<double>(REFUSAL_FRAMES));
-    if (hint_ == HintState::Jump)
-      draw_hint_marks(target, hint_jump_, cell(grid_, hint_jump_.from_row, hint_jump_.from_col) == SELECTED_PEG);
+    if (const std::optional<Jump> hinted = hint_.shown_jump())
+      draw_hint_marks(target, *hinted, cell(grid_, hinted->from_row, hinted->from_col) == SELECTED_PEG);
     const std::string message = hint_message();
     if (!message.empty()) draw_play_message(target, message.c_str());
     if (focus_shown()) focus_.draw(target);
@@ -238,8 +162,7 @@ class PlayScreen : public FrameScreen {
   void pause(bool on) {
     if (paused_ == on) return;
     paused_ = on;
-    if (on && hint_ == HintState::Thinking) stop_hint();
-    if (on && thinker_ && hint_looking_) thinker_->stop();
+    if (on) hint_.pause();
     stop_clock(on);
     carried_.reset();
     mark_changed();
@@ -288,7 +211,7 @@ class PlayScreen : public FrameScreen {
         if (move == Move::Jump) {
           history_.push_back({before, selected});
           undone_.clear();
-          jumped(hit.row, hit.col);
+          if (hint_.jumped(selected.row, selected.col, hit.row, hit.col)) mark_changed();
         }
         // The end test follows every click on the board.
         if (std::optional<Next> next = game_end()) return next;
@@ -390,159 +313,40 @@ class PlayScreen : public FrameScreen {
   void back_to(const Position &position) {
     grid_ = position.grid;
     selection_ = position.selection;
-    if (selection_.flag) {
-      focus_.place = PLAY_BOARD_PLACE;
-      focus_.row = selection_.row;
-      focus_.col = selection_.col;
-    }
-    forget_hint();
+    if (selection_.flag) focus_.on_cell(selection_.row, selection_.col);
+    hint_.forget();
     mark_changed();
-  }
-
-  // After a jump landing on (row, col): a hint shown is spent; when the jump
-  // was the hint's, the rest of its line goes with the next question.
-  void jumped(int row, int col) {
-    if (hint_ == HintState::Jump && hint_jump_.to_row == row && hint_jump_.to_col == col &&
-        hint_jump_.from_row == history_.back().selection.row && hint_jump_.from_col == history_.back().selection.col &&
-        hint_line_.size() > 1) {
-      hint_line_.erase(hint_line_.begin());
-    } else {
-      hint_line_.clear();
-    }
-    if (hint_ != HintState::None) mark_changed();
-    stop_hint();
-  }
-
-  void forget_hint() {
-    hint_line_.clear();
-    stop_hint();
-  }
-
-  // The hint shown goes, and its thinking stops.
-  void stop_hint() {
-    if (thinker_) thinker_->forget();
-    hint_ = HintState::None;
   }
 
   // H or HINT: asks the solver about the board as it is. The game is then
   // played with hints, and is not ranked.
   void ask_hint() {
     hinted_ = true;
-    // Asked already: the answer is on its way, or shown and still bettered.
-    if (hint_ == HintState::Thinking || (hint_ == HintState::Jump && hint_looking_)) return;
-    if (!thinker_) make_thinker();
-    frames_thinking_ = 0;
-    shown_version_ = 0;
-    mark_changed();
-    if (!thinker_) {
-      hint_ = HintState::NoMemory;
-      return;
-    }
-    hint_ = thinker_->ask(grid_, hint_line_) ? HintState::Thinking : HintState::GaveUp;
-  }
-
-  // The solver and its tables: none where memory is short (the hint says so).
-  void make_thinker() {
-    const bool strategy = is_strategy(board_);
-    try {
-      thinker_ = std::make_unique<HintThinker>(opening_, strategy ? Level::Strategy : Level::Puzzle,
-                                               strategy ? HINT_STRATEGY_TABLE_BYTES : HINT_TABLE_BYTES);
-    } catch (const std::bad_alloc &) {
-      std::fputs("hoplar: not enough memory for the hint's solver\n", stderr);
-      return;
-    }
-    if (hint_table_.empty()) return;
-    std::string why;
-    try {
-      std::string bytes;
-      const FileRead read =
-          read_bounded(hint_table_.c_str(), strategy ? OPENING_LINE_FILE_MAX : HINT_TABLE_FILE_MAX, bytes);
-      why = read == FileRead::Whole     ? ""
-            : read == FileRead::Missing ? "there is no such file"
-            : read == FileRead::TooLong ? "it is too long"
-                                        : "it cannot be read";
-      if (why.empty())
-        why = strategy ? thinker_->use_opening_line(bytes, opening_)
-                       : thinker_->use_winnable_table(std::move(bytes), opening_);
-    } catch (const std::bad_alloc &) {
-      why = "there is not enough memory to read it";
-    }
-    // The hint still answers, by searching: slower on the largest board, and
-    // on a strategy board from the opening without its best line.
-    if (!why.empty()) std::fprintf(stderr, "hoplar: %s: %s; the hint searches instead\n", hint_table_.c_str(), why.c_str());
+    if (hint_.ask(grid_)) mark_changed();
   }
 
   // While the solver thinks: whether its answer has come, or (on a strategy
-  // board) a better line since. A wait of more than a few frames is shown.
+  // board) a better line since. The cursor goes to a hinted peg, and follows
+  // a better line's unless the player has moved it since.
   void think() {
-    if (hint_ != HintState::Thinking && !(hint_ == HintState::Jump && hint_looking_)) return;
-    const std::optional<HintNews> news = thinker_->news();
-    if (!news) {
-      if (++frames_thinking_ == HINT_QUIET_FRAMES) mark_changed();
-      return;
-    }
-    if (news->version == shown_version_) return;
-    shown_version_ = news->version;
-    const SolverAnswer &answer = news->answer;
-    switch (answer.verdict) {
-      case Verdict::Thinking:
-        return;
-      case Verdict::Jump: {
-        // The cursor goes to the hinted peg, and follows a better line's
-        // unless the player has moved it since.
-        const bool cursor_on_hint = hint_ != HintState::Jump || (focus_.place == PLAY_BOARD_PLACE &&
-                                                                 focus_.row == hint_jump_.from_row &&
-                                                                 focus_.col == hint_jump_.from_col);
-        hint_ = HintState::Jump;
-        hint_jump_ = answer.jump;
-        hint_line_ = answer.line;
-        hint_pegs_ = answer.pegs_at_end;
-        hint_proven_ = answer.proven;
-        hint_looking_ = news->looking;
-        if (cursor_on_hint) {
-          focus_.place = PLAY_BOARD_PLACE;
-          focus_.row = answer.jump.from_row;
-          focus_.col = answer.jump.from_col;
-        }
-        break;
-      }
-      case Verdict::NoWay:
-      case Verdict::Over:
-        hint_ = HintState::NoWay;
-        hint_line_.clear();
-        break;
-      case Verdict::GaveUp:
-        hint_ = thinker_->short_of_memory() ? HintState::NoMemory : HintState::GaveUp;
-        hint_line_.clear();
-        break;
-    }
-    mark_changed();
+    const HintLook seen = hint_.look();
+    if (seen.changed) mark_changed();
+    if (!seen.came) return;
+    if (!seen.was || focus_.on_cell_at(seen.was->from_row, seen.was->from_col))
+      focus_.on_cell(seen.came->from_row, seen.came->from_col);
   }
 
   // The line under the board: what the hint has to say, or that a puzzle
   // has no jump left.
-  std::string hint_message() {
-    if (hint_ != HintState::Thinking && stuck()) return STUCK_MESSAGE;
-    if (continued_ && history_.size() == continued_at_ && hint_ == HintState::None) return CONTINUED_MESSAGE;
-    switch (hint_) {
-      case HintState::Thinking: return frames_thinking_ >= HINT_QUIET_FRAMES ? "Thinking..." : "";
-      case HintState::Jump:
-        if (!is_strategy(board_)) return "";
-        return strategy_hint_message(hint_pegs_, hint_proven_, hint_looking_);
-      case HintState::NoWay:
-        return is_strategy(board_) ? "No jump is left to make: UNDO takes one back."
-                                   : "No jump can win from here: UNDO takes one back.";
-      case HintState::GaveUp: return "No hint found this time: play on, or UNDO.";
-      case HintState::NoMemory: return "Not enough memory to think of a hint: play on, or UNDO.";
-      case HintState::None: break;
-    }
-    return "";
+  std::string hint_message() const {
+    if (!hint_.thinking() && stuck()) return STUCK_MESSAGE;
+    if (continued_ && history_.size() == continued_at_ && hint_.idle()) return CONTINUED_MESSAGE;
+    return hint_.message();
   }
 
   int board_;
   Grid grid_;
   Grid opening_;
-  std::string hint_table_;
   Selection selection_;
   PlayFocus focus_;
   int seconds_ = 0;
@@ -560,16 +364,8 @@ class PlayScreen : public FrameScreen {
   int refused_frames_ = 0;  // frames it still answers
   std::optional<PlayHit> carried_;  // the cell of the peg carried by the mouse
   int carried_x_ = 0, carried_y_ = 0;
-  bool hinted_ = false;
-  std::unique_ptr<HintThinker> thinker_;  // made at the first hint, ended with the screen
-  HintState hint_ = HintState::None;
-  Jump hint_jump_{};
-  std::vector<Jump> hint_line_;
-  int hint_pegs_ = 0;
-  bool hint_proven_ = false;   // no line leaves fewer pegs
-  bool hint_looking_ = false;  // the thinker looks on for a better line
-  int shown_version_ = 0;      // the thinker's news shown
-  int frames_thinking_ = 0;  // frames since the question, while thinking
+  bool hinted_ = false;  // a hint was asked: the game is not ranked
+  PlayHint hint_;
 };
 
 }  // namespace
@@ -607,13 +403,6 @@ const KeptGames NOTHING_KEPT;
 Next run_play(int board, const KeptGames &kept) {
   return play_layout(board, boards[board].layout,
                      is_strategy(board) ? opening_line_path(board) : hint_table_path(board), kept);
-}
-
-std::string strategy_hint_message(int pegs, bool proven, bool looking) {
-  const std::string count = std::to_string(pegs) + (pegs == 1 ? " peg" : " pegs");
-  if (proven) return "The best line from here leaves " + count + ".";
-  if (looking) return "A line that leaves " + count + "; still looking...";
-  return "The best line found leaves " + count + ".";
 }
 
 Next run_play(int board) { return run_play(board, NOTHING_KEPT); }
