@@ -1,3 +1,4 @@
+// The one loop that runs the screens, and what the screens of a run share.
 #include "app/dispatch.h"
 
 #include <string>

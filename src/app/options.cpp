@@ -1,3 +1,4 @@
+// Reading the command line into the game's options, and the texts of --help and --version.
 #include "app/options.h"
 
 #include <cstring>

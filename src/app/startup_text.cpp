@@ -1,3 +1,4 @@
+// The words start-up says when it cannot go on: files missing or damaged, the library or the memory failing.
 #include "app/startup_text.h"
 
 #include <fcntl.h>

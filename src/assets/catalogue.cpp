@@ -1,3 +1,4 @@
+// The 13 boards' names and files, and the paths made from them.
 #include "assets/catalogue.h"
 
 const BoardInfo boards[BOARD_COUNT] = {

@@ -1,3 +1,4 @@
+// Loading, checking and freeing the game's one set of resources.
 #include "assets/resources.h"
 
 #include <cstdio>

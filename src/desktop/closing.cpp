@@ -1,3 +1,4 @@
+// Noticing a close asked for from outside (the close button, a signal), and the exit status it leaves.
 #include "desktop/closing.h"
 
 #include <atomic>

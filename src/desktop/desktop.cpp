@@ -1,3 +1,4 @@
+// The game on an X desktop: the display it needs, the window's class and icon, and a display that goes away.
 #include "desktop/desktop.h"
 
 #include <allegro.h>

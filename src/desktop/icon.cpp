@@ -1,3 +1,4 @@
+// The window's icon pictures, read from the game folder.
 #include "desktop/icon.h"
 
 #include <cstdint>

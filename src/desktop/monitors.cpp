@@ -1,3 +1,4 @@
+// The desktop's monitors, and the window's place, size limits and full screen among them.
 #include "desktop/monitors.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// Choosing where the game reads its files and keeps the high-score lists.
 #include "desktop/paths.h"
 
 #include <limits.h>

@@ -1,3 +1,4 @@
+// Reading and writing the player's window and sound choices.
 #include "desktop/settings.h"
 
 #include <string>

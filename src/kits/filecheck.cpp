@@ -1,3 +1,4 @@
+// Walking a game file's structure before the library reads it.
 #include "kits/filecheck.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bounded file reader and the parts of a path.
 #include "kits/files.h"
 
 #include <fcntl.h>

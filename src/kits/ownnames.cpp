@@ -1,3 +1,4 @@
+// Making and reading the names of the files the game puts beside a player's files.
 #include "kits/ownnames.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Replacing a file whole and safely: written beside it, synced, then renamed over it.
 #include "kits/safewrite.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// Starting the game's own threads, with no signals, and telling when none can start.
 #include "kits/threads.h"
 
 #include <signal.h>

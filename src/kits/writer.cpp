@@ -1,3 +1,4 @@
+// The one writer thread and its queue of file writes.
 #include "kits/writer.h"
 
 #include <pthread.h>

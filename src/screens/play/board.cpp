@@ -1,3 +1,4 @@
+// The board's grid: made from its layout picture, clicked on, and judged over.
 #include "screens/play/board.h"
 
 #include "assets/catalogue.h"

@@ -1,3 +1,4 @@
+// The game clock, counted by one timer a second.
 #include "screens/play/clock.h"
 
 #include <allegro.h>

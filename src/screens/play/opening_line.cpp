@@ -1,3 +1,4 @@
+// Reading and writing a strategy board's best line from its opening.
 #include "screens/play/opening_line.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// The play screen's hint: asking, looking at the news, and what it says.
 #include "screens/play/play_hint.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The play screen's focus moves and its undo, redo and hint keys.
 #include "screens/play/play_keyboard.h"
 
 #include "screens/play/rules.h"

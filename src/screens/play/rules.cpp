@@ -1,3 +1,4 @@
+// The move rules and the end test over a grid of cells.
 #include "screens/play/rules.h"
 
 #include <cstdlib>

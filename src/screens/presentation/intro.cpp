@@ -1,3 +1,4 @@
+// The intro screen: its schedule of pictures, birds and sounds, frame by frame.
 #include "screens/presentation/intro.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Keeping results aside beside a list, and finding them again.
 #include "screens/scores/keptresults.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// The lock on a high-score list, and who holds it.
 #include "screens/scores/listlock.h"
 
 #include <fcntl.h>

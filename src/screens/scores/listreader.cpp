@@ -1,3 +1,4 @@
+// Reading a high-score list's first lines from disk.
 #include "screens/scores/listreader.h"
 
 #include <cstdio>

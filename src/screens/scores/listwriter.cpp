@@ -1,3 +1,4 @@
+// Writing a high-score list to disk with the kept results it takes.
 #include "screens/scores/listwriter.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Saving a result into its list on the writer's thread, and telling what became of it.
 #include "screens/scores/saving.h"
 
 #include <algorithm>

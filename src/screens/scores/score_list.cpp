@@ -1,3 +1,4 @@
+// A high-score list in memory: ranking, sorting, and its file read and written.
 #include "screens/scores/score_list.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Reading and writing one line of a high-score list.
 #include "screens/scores/scoreline.h"
 
 #include <climits>
