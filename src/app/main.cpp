@@ -36,56 +36,63 @@ void report_missing(const std::vector<std::string> &missing) {
   allegro_message("%s", text.c_str());
 }
 
-// The window choices as the player last made them, kept for the next start.
-Settings remembered;
-std::string settings_path;
-// The game went full screen by itself (a small monitor): that is no choice.
-bool full_screen_by_itself = false;
-
-void remember_full_screen(bool on) {
-  if (full_screen_by_itself && on) {
-    full_screen_by_itself = false;
-    return;
+// The window and sound choices as the player last made them, kept for the
+// next start: each change the player makes is written beside the frames.
+class ChoicesKept {
+ public:
+  // The saved choices, with those of this command line, which are saved.
+  Settings choose(const Options &options) {
+    path_ = settings_file();
+    const Settings saved = read_settings(path_, MAX_SCALE);
+    Settings chosen = saved;
+    if (options.scale) chosen.scale = options.scale;
+    if (options.scale_auto) chosen.scale = 0;
+    if (options.full_screen) chosen.full_screen = true;
+    if (options.window) chosen.full_screen = false;
+    if (options.whole_steps) chosen.whole_steps = true;
+    if (options.smooth) chosen.whole_steps = false;
+    if (options.mute) chosen.muted = true;
+    if (options.sound) chosen.muted = false;
+    if (!(chosen == saved)) write_settings_later(path_, chosen);
+    remembered_ = chosen;
+    return chosen;
   }
-  full_screen_by_itself = false;
-  if (remembered.full_screen == on) return;
-  remembered.full_screen = on;
-  write_settings_later(settings_path, remembered);
-}
 
-void remember_whole_steps(bool on) {
-  if (remembered.whole_steps == on) return;
-  remembered.whole_steps = on;
-  write_settings_later(settings_path, remembered);
-}
+  // The game went full screen by itself (a small monitor): that is no choice.
+  void full_screen_by_itself() { by_itself_ = true; }
 
-void remember_muted(bool muted) {
-  if (remembered.muted == muted) return;
-  remembered.muted = muted;
-  write_settings_later(settings_path, remembered);
-}
+  void full_screen(bool on) {
+    if (by_itself_ && on) {
+      by_itself_ = false;
+      return;
+    }
+    by_itself_ = false;
+    if (remembered_.full_screen == on) return;
+    remembered_.full_screen = on;
+    write_settings_later(path_, remembered_);
+  }
 
-// The saved choices, with those of this command line, which are saved.
-Settings choose_settings(const Options &options) {
-  settings_path = settings_file();
-  const Settings saved = read_settings(settings_path, MAX_SCALE);
-  Settings chosen = saved;
-  if (options.scale) chosen.scale = options.scale;
-  if (options.scale_auto) chosen.scale = 0;
-  if (options.full_screen) chosen.full_screen = true;
-  if (options.window) chosen.full_screen = false;
-  if (options.whole_steps) chosen.whole_steps = true;
-  if (options.smooth) chosen.whole_steps = false;
-  if (options.mute) chosen.muted = true;
-  if (options.sound) chosen.muted = false;
-  if (!(chosen == saved)) write_settings_later(settings_path, chosen);
-  remembered = chosen;
-  return chosen;
-}
+  void whole_steps(bool on) {
+    if (remembered_.whole_steps == on) return;
+    remembered_.whole_steps = on;
+    write_settings_later(path_, remembered_);
+  }
+
+  void muted(bool on) {
+    if (remembered_.muted == on) return;
+    remembered_.muted = on;
+    write_settings_later(path_, remembered_);
+  }
+
+ private:
+  Settings remembered_;
+  std::string path_;
+  bool by_itself_ = false;
+};
 
 // The game from its start to its end; what it cannot go on without (no
 // memory) is thrown.
-int play(int argc, char **argv) {
+int play(int argc, char **argv, ChoicesKept &choices) {
   bool bad_scale = false;
   const Options options = parse_options(argc, argv, &bad_scale);
   if (options.help || options.version) {
@@ -101,7 +108,7 @@ int play(int argc, char **argv) {
     std::fprintf(stderr, "Hoplar: --scale takes a whole number from 1 to %d; the scale that fits the desktop is used.\n",
                  MAX_SCALE);
   const std::string score_folder = settle_game_files();
-  const Settings settings = choose_settings(options);
+  const Settings settings = choices.choose(options);
   const Desktop desktop = look_at_desktop();
   const Monitor &monitor = desktop.start;
   // The largest window the desktop can hold: maximised or full screen.
@@ -127,7 +134,7 @@ int play(int argc, char **argv) {
   }
 
   mute_sound(settings.muted);
-  on_mute_change(remember_muted);
+  on_mute_change([&choices](bool muted) { choices.muted(muted); });
 
   set_color_depth(32);
   use_whole_steps(settings.whole_steps);
@@ -148,12 +155,16 @@ int play(int argc, char **argv) {
   dress_window();
   end_on_signals();
   listen_to_player();
-  on_full_screen_change(remember_full_screen);
-  on_whole_steps_change(remember_whole_steps);
+  on_full_screen_change([&choices](bool on) { choices.full_screen(on); });
+  on_whole_steps_change([&choices](bool on) { choices.whole_steps(on); });
   // A monitor too small for the window and its frame shows the whole
   // picture full screen.
-  full_screen_by_itself = !settings.full_screen && too_small_for_window(monitor.w, monitor.h);
-  if (settings.full_screen || full_screen_by_itself) go_full_screen(true);
+  if (!settings.full_screen && too_small_for_window(monitor.w, monitor.h)) {
+    choices.full_screen_by_itself();
+    go_full_screen(true);
+  } else if (settings.full_screen) {
+    go_full_screen(true);
+  }
 
   load_main_font();
   start_clock_timer();
@@ -195,8 +206,10 @@ int cannot_go_on(const std::string &text) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // Outlives the game: the window tells it of changes until the very end.
+  ChoicesKept choices;
   try {
-    return play(argc, argv);
+    return play(argc, argv, choices);
   } catch (const std::bad_alloc &) {
     return cannot_go_on(out_of_memory_text());
   } catch (const std::exception &e) {

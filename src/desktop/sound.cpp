@@ -2,6 +2,7 @@
 #include "desktop/sound.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,11 +13,11 @@ struct Playing {
   int vol, pan, freq, loop;
 };
 
-// What the player chose, who is told of a change (the run's settings,
-// through a library-style bare callback) and the samples playing.
+// What the player chose, who is told of a change (the run's settings) and
+// the samples playing.
 struct SoundChoice {
   bool muted = false;
-  void (*hook)(bool) = nullptr;
+  std::function<void(bool)> hook;
   std::vector<Playing> playing;
 };
 SoundChoice choice;
@@ -30,7 +31,7 @@ void mute_sound(bool muted) {
 
 bool sound_muted() { return choice.muted; }
 
-void on_mute_change(void (*hook)(bool muted)) { choice.hook = hook; }
+void on_mute_change(std::function<void(bool muted)> hook) { choice.hook = std::move(hook); }
 
 void switch_sound() {
   mute_sound(!choice.muted);

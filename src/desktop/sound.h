@@ -6,11 +6,13 @@
 
 #include <allegro.h>
 
+#include <functional>
+
 void mute_sound(bool muted);
 bool sound_muted();
 
 // Called with the new choice whenever the player changes it (M).
-void on_mute_change(void (*hook)(bool muted));
+void on_mute_change(std::function<void(bool muted)> hook);
 // The player's M: sound off, or on again.
 void switch_sound();
 

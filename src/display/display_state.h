@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "display/changes.h"
@@ -19,8 +20,8 @@ struct ViewState {
 
 // The window as the game last followed it (display/window.h).
 struct FollowState {
-  void (*full_screen_hook)(bool) = nullptr;
-  void (*whole_steps_hook)(bool) = nullptr;
+  std::function<void(bool)> full_screen_hook;
+  std::function<void(bool)> whole_steps_hook;
   bool was_full_screen = false;
   int last_window_w = 0, last_window_h = 0;
 };

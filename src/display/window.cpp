@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "desktop/closing.h"
 #include "desktop/monitors.h"
@@ -37,8 +38,8 @@ void grow_screen(int w, int h, bool then_full_screen) {
 
 }  // namespace
 
-void on_full_screen_change(void (*hook)(bool on)) { followed().full_screen_hook = hook; }
-void on_whole_steps_change(void (*hook)(bool on)) { followed().whole_steps_hook = hook; }
+void on_full_screen_change(std::function<void(bool on)> hook) { followed().full_screen_hook = std::move(hook); }
+void on_whole_steps_change(std::function<void(bool on)> hook) { followed().whole_steps_hook = std::move(hook); }
 
 void use_whole_steps(bool on) { set_enlarge_rule(on ? Enlarge::WholeSteps : Enlarge::Fill); }
 

@@ -4,6 +4,8 @@
 // (maximised, resized by hand, full screen by its own key or menu).
 #pragma once
 
+#include <functional>
+
 // The one point of a frame where the window may change, at its top (the
 // frame skeleton calls it): follows a new window size, which changes the
 // view the frame is shown in.
@@ -19,11 +21,11 @@ void switch_whole_steps();
 void go_full_screen(bool on);
 
 // Called with the new state whenever the window goes full screen or back.
-void on_full_screen_change(void (*hook)(bool on));
+void on_full_screen_change(std::function<void(bool on)> hook);
 
 // Whole steps only, or a picture that fills a larger window: the view is
 // fitted anew to the window.
 void use_whole_steps(bool on);
 
 // Called with the new choice whenever F10 changes it.
-void on_whole_steps_change(void (*hook)(bool on));
+void on_whole_steps_change(std::function<void(bool on)> hook);
