@@ -45,12 +45,30 @@ constexpr int DISPLAY_LOST_STATUS = 1;
 // How long the game may take to end after SIGTERM, SIGINT or SIGHUP.
 constexpr unsigned SIGNAL_GRACE_S = 2;
 
-std::atomic<bool> lost_display{false};
-pthread_t game_thread;
-// The window the window manager sees, and the one the library draws into
-// (a child of the first).
-Window frame_window = 0, drawn_window = 0;
-XErrorHandler library_error_handler = nullptr;
+
+using WireToEvent = Bool (*)(Display *, XEvent *, xEvent *);
+
+// What the desktop's hooks reach: Xlib's error handlers, its hook on the
+// events as they come off the wire, and the signal handlers carry no state
+// of their own, so what they need is here, in one place, and nowhere else.
+struct HooksReach {
+  std::atomic<bool> lost_display{false};
+  pthread_t game_thread{};
+  // The window the window manager sees, and the one the library draws into
+  // (a child of the first).
+  Window frame_window = 0, drawn_window = 0;
+  XErrorHandler library_error_handler = nullptr;
+  WireToEvent library_wire_to_event = nullptr;
+  std::atomic<bool> windowless{false};
+  // Set once the program is on its way out, when the library destroys the
+  // window itself.
+  std::atomic<bool> leaving{false};
+  // A signal ends the game at its next frame or wait. Where it cannot get
+  // there (a message box waiting for the player), it ends anyway after a
+  // moment, unless only the writes are left.
+  std::atomic<bool> only_writes_left{false};
+};
+HooksReach hooks;
 
 // --- The window manager's hints icon (XPM, built from the icon file) ---
 
@@ -117,18 +135,13 @@ const std::vector<unsigned long> &icon_words() {
 
 // --- The window or the display lost ---
 
-bool ours(Window w) { return w != 0 && (w == frame_window || w == drawn_window); }
+bool ours(Window w) { return w != 0 && (w == hooks.frame_window || w == hooks.drawn_window); }
 
-std::atomic<bool> windowless{false};
-
-// Set once the program is on its way out, when the library destroys the
-// window itself.
-std::atomic<bool> leaving{false};
-void stop_watching() { leaving.store(true); }
+void stop_watching() { hooks.leaving.store(true); }
 
 void window_destroyed() {
-  if (leaving.load()) return;
-  if (!windowless.exchange(true) && !close_requested())
+  if (hooks.leaving.load()) return;
+  if (!hooks.windowless.exchange(true) && !close_requested())
     std::fputs("Hoplar: its window was destroyed; the game ends.\n", stderr);
   request_close();
 }
@@ -139,18 +152,15 @@ void window_destroyed() {
 // out fails quietly. Other errors go where they always went.
 int on_x_error(Display *display, XErrorEvent *e) {
   if (ours(e->resourceid) && (e->error_code == BadWindow || e->error_code == BadDrawable)) window_destroyed();
-  if (windowless.load()) return 0;
-  return library_error_handler ? library_error_handler(display, e) : 0;
+  if (hooks.windowless.load()) return 0;
+  return hooks.library_error_handler ? hooks.library_error_handler(display, e) : 0;
 }
 
 // Every DestroyNotify is seen as Xlib takes it off the wire, whoever reads
 // it afterwards: the library's input handling reads and drops the events it
 // has no use for, so a check of the queue alone could miss this one.
-using WireToEvent = Bool (*)(Display *, XEvent *, xEvent *);
-WireToEvent library_wire_to_event = nullptr;
-
 Bool on_wire_event(Display *display, XEvent *re, xEvent *event) {
-  const Bool kept = library_wire_to_event ? library_wire_to_event(display, re, event) : False;
+  const Bool kept = hooks.library_wire_to_event ? hooks.library_wire_to_event(display, re, event) : False;
   if (re->type == DestroyNotify && ours(re->xdestroywindow.window)) window_destroyed();
   return kept;
 }
@@ -159,8 +169,9 @@ Bool on_wire_event(Display *display, XEvent *re, xEvent *event) {
 // thread ends at once (it was drawing, not writing a file); any other thread
 // asks the game to end and gives it a moment to get to a safe point.
 int on_display_lost(Display *) {
-  if (!lost_display.exchange(true)) std::fputs("Hoplar: the connection to the display was lost; the game ends.\n", stderr);
-  if (pthread_equal(pthread_self(), game_thread)) _exit(DISPLAY_LOST_STATUS);
+  if (!hooks.lost_display.exchange(true))
+    std::fputs("Hoplar: the connection to the display was lost; the game ends.\n", stderr);
+  if (pthread_equal(pthread_self(), hooks.game_thread)) _exit(DISPLAY_LOST_STATUS);
   request_close();
   for (int waited = 0; waited < LOST_DISPLAY_GRACE_MS; waited += 10) usleep(10 * 1000);
   _exit(DISPLAY_LOST_STATUS);
@@ -168,13 +179,9 @@ int on_display_lost(Display *) {
 
 // --- Signals ---
 
-// The game ends at its next frame or wait. Where it cannot get there (a
-// message box waiting for the player), it ends anyway after a moment.
-std::atomic<bool> only_writes_left{false};
-
 void on_end_signal(int) {
   request_close();
-  if (!only_writes_left.load()) alarm(SIGNAL_GRACE_S);
+  if (!hooks.only_writes_left.load()) alarm(SIGNAL_GRACE_S);
 }
 
 void on_signal_grace_over(int) { _exit(0); }
@@ -202,15 +209,15 @@ void name_window() {
 }
 
 void dress_window() {
-  game_thread = pthread_self();
+  hooks.game_thread = pthread_self();
   XLOCK();
   Display *d = _xwin.display;
   // The window the window manager sees (the library keeps a separate one for
   // full screen).
   const Window w = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
   if (d && w) {
-    frame_window = w;
-    drawn_window = _xwin.window;
+    hooks.frame_window = w;
+    hooks.drawn_window = _xwin.window;
     const std::vector<unsigned long> &words = icon_words();
     if (!words.empty()) {
       const Atom net_wm_icon = XInternAtom(d, "_NET_WM_ICON", False);
@@ -222,11 +229,11 @@ void dress_window() {
     // player letting go and pressing again).
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(d, True, &detectable);
-    library_error_handler = XSetErrorHandler(on_x_error);
+    hooks.library_error_handler = XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_display_lost);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(d, w, &attributes)) {
-      library_wire_to_event = XESetWireToEvent(d, DestroyNotify, on_wire_event);
+      hooks.library_wire_to_event = XESetWireToEvent(d, DestroyNotify, on_wire_event);
       // Registered after the library's own exit routine, so it runs first.
       std::atexit(stop_watching);
       XSelectInput(d, w, attributes.your_event_mask | StructureNotifyMask);
@@ -249,19 +256,19 @@ void end_on_signals() {
 }
 
 void take_window_away() {
-  only_writes_left.store(true);
+  hooks.only_writes_left.store(true);
   alarm(0);
   XLOCK();
   Display *d = _xwin.display;
-  if (d && frame_window && !windowless.load()) {
-    XWithdrawWindow(d, frame_window, DefaultScreen(d));
+  if (d && hooks.frame_window && !hooks.windowless.load()) {
+    XWithdrawWindow(d, hooks.frame_window, DefaultScreen(d));
     XFlush(d);
   }
   XUNLOCK();
 }
 
 int status_after_close() {
-  if (lost_display.load()) {
+  if (hooks.lost_display.load()) {
     std::fflush(nullptr);
     _exit(DISPLAY_LOST_STATUS);
   }

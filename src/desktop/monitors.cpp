@@ -106,33 +106,42 @@ std::vector<Monitor> monitors_now(Display *d) {
   return cut_to_screen(listed, static_cast<int>(w), static_cast<int>(h));
 }
 
-// A connection of the game's own on which the root window's changes of
-// size (RandR's, or the root's own ConfigureNotify) arrive, looked at once
-// a frame: the library's connection is the library's to read.
-Display *watching = nullptr;
-
-// What the game knows of its window once it is open.
-bool with_manager = false;
-Monitor home;  // the monitor the window opened on
-std::atomic<int> seen_w{0}, seen_h{0};
-// The window's size limits, given again after the library reset them.
-int limit_min_w = 0, limit_min_h = 0, limit_max_w = 0, limit_max_h = 0;
-// The window's place and size when last seen neither full screen nor
-// maximised: where it goes back to.
-int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
-// Without a window manager, the window's size and place before full screen.
-bool own_full_screen = false;
-int before_x = 0, before_y = 0, before_w = 0, before_h = 0;
-
 using WireToEvent = Bool (*)(Display *, XEvent *, xEvent *);
-WireToEvent library_configure = nullptr;
+
+// The library's one window (Allegro 4 keeps a single window a process) as
+// the desktop sees it, and this file its one owner. Its size as last
+// configured is also reached by on_configure, an Xlib hook that carries no
+// state of its own, on the library's input thread.
+struct WindowOnDesktop {
+  // The connection the desktop was looked at through, kept open until the
+  // game's window is: Xvfb starts afresh when its last client leaves, and a
+  // client connecting just then may fail.
+  Display *looking = nullptr;
+  // A connection of the game's own on which the root window's changes of
+  // size (RandR's, or the root's own ConfigureNotify) arrive, looked at once
+  // a frame: the library's connection is the library's to read.
+  Display *watching = nullptr;
+  bool with_manager = false;
+  Monitor home;  // the monitor the window opened on
+  std::atomic<int> seen_w{0}, seen_h{0};
+  // The window's size limits, given again after the library reset them.
+  int limit_min_w = 0, limit_min_h = 0, limit_max_w = 0, limit_max_h = 0;
+  // The window's place and size when last seen neither full screen nor
+  // maximised: where it goes back to.
+  int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
+  // Without a window manager, the window's size and place before full screen.
+  bool own_full_screen = false;
+  int before_x = 0, before_y = 0, before_w = 0, before_h = 0;
+  WireToEvent library_configure = nullptr;  // the hook on_configure stands in front of
+};
+WindowOnDesktop the_window;
 
 // Every ConfigureNotify of the window, whoever reads it afterwards.
 Bool on_configure(Display *display, XEvent *re, xEvent *event) {
-  const Bool kept = library_configure ? library_configure(display, re, event) : False;
+  const Bool kept = the_window.library_configure ? the_window.library_configure(display, re, event) : False;
   if (re->type == ConfigureNotify && re->xconfigure.window == _xwin.wm_window && re->xconfigure.width > 0) {
-    seen_w.store(re->xconfigure.width);
-    seen_h.store(re->xconfigure.height);
+    the_window.seen_w.store(re->xconfigure.width);
+    the_window.seen_h.store(re->xconfigure.height);
   }
   return kept;
 }
@@ -183,13 +192,13 @@ void window_origin(Display *d, Window w, int *wx, int *wy) {
 Monitor monitor_of_window(Display *d, Window w) {
   int wx, wy;
   window_origin(d, w, &wx, &wy);
-  const int cx = wx + seen_w.load() / 2, cy = wy + seen_h.load() / 2;
+  const int cx = wx + the_window.seen_w.load() / 2, cy = wy + the_window.seen_h.load() / 2;
   const std::vector<Monitor> list = monitors_now(d);
   for (const Monitor &m : list)
     if (cx >= m.x && cx < m.x + m.w && cy >= m.y && cy < m.y + m.h) return m;
   // Off every monitor: the one it opened on, as the screen is now.
   for (const Monitor &m : list)
-    if (m.x == home.x && m.y == home.y) return m;
+    if (m.x == the_window.home.x && m.y == the_window.home.y) return m;
   return pick_monitor(list, -1, -1);
 }
 
@@ -208,16 +217,9 @@ void set_size_limits(Display *d, Window w, int width, int height, int min_w, int
 
 }  // namespace
 
-namespace {
-// The connection the desktop was looked at through, kept open until the
-// game's window is: Xvfb starts afresh when its last client leaves, and a
-// client connecting just then may fail.
-Display *looking = nullptr;
-}  // namespace
-
 void done_looking_at_desktop() {
-  if (looking) XCloseDisplay(looking);
-  looking = nullptr;
+  if (the_window.looking) XCloseDisplay(the_window.looking);
+  the_window.looking = nullptr;
 }
 
 Desktop look_at_desktop() {
@@ -226,7 +228,7 @@ Desktop look_at_desktop() {
   Display *d = nullptr;
   // A connection just after another client left may fail: tried again.
   if (!retried([&] { return (d = XOpenDisplay(nullptr)) != nullptr; })) return desk;
-  looking = d;
+  the_window.looking = d;
   desk.monitors = monitors_now(d);
   if (desk.monitors.empty())
     desk.monitors.push_back(Monitor{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)), true});
@@ -244,22 +246,24 @@ void place_window(const Monitor &on, int w, int h, int min_w, int min_h, int max
   Display *d = _xwin.display;
   const Window win = _xwin.wm_window;
   if (d && win) {
-    with_manager = has_window_manager(d);
-    home = on;
-    seen_w.store(w), seen_h.store(h);
-    library_configure = XESetWireToEvent(d, ConfigureNotify, on_configure);
-    limit_min_w = min_w, limit_min_h = min_h, limit_max_w = max_w, limit_max_h = max_h;
+    the_window.with_manager = has_window_manager(d);
+    the_window.home = on;
+    the_window.seen_w.store(w), the_window.seen_h.store(h);
+    the_window.library_configure = XESetWireToEvent(d, ConfigureNotify, on_configure);
+    the_window.limit_min_w = min_w, the_window.limit_min_h = min_h, the_window.limit_max_w = max_w,
+    the_window.limit_max_h = max_h;
     set_size_limits(d, win, w, h, min_w, min_h, max_w, max_h);
-    if (!watching && (watching = XOpenDisplay(nullptr)) != nullptr) {
-      const Window root = DefaultRootWindow(watching);
-      XSelectInput(watching, root, StructureNotifyMask);
+    if (!the_window.watching && (the_window.watching = XOpenDisplay(nullptr)) != nullptr) {
+      const Window root = DefaultRootWindow(the_window.watching);
+      XSelectInput(the_window.watching, root, StructureNotifyMask);
       int events, errors;
-      if (XRRQueryExtension(watching, &events, &errors)) XRRSelectInput(watching, root, RRScreenChangeNotifyMask);
-      XFlush(watching);
+      if (XRRQueryExtension(the_window.watching, &events, &errors))
+        XRRSelectInput(the_window.watching, root, RRScreenChangeNotifyMask);
+      XFlush(the_window.watching);
     }
-    const int left = with_manager ? on.x + std::max(0, (on.w - w) / 2) : on.x;
-    const int top = with_manager ? on.y + std::max(0, (on.h - h) / 2) : on.y;
-    windowed_x = left, windowed_y = top, windowed_w = w, windowed_h = h;
+    const int left = the_window.with_manager ? on.x + std::max(0, (on.w - w) / 2) : on.x;
+    const int top = the_window.with_manager ? on.y + std::max(0, (on.h - h) / 2) : on.y;
+    the_window.windowed_x = left, the_window.windowed_y = top, the_window.windowed_w = w, the_window.windowed_h = h;
     XMoveResizeWindow(d, win, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XFlush(d);
   }
@@ -296,18 +300,19 @@ void set_full_screen(bool on) {
   Display *d = _xwin.display;
   const Window win = _xwin.wm_window;
   if (d && win) {
-    if (with_manager) {
+    if (the_window.with_manager) {
       send_state(d, win, on ? STATE_ADD : STATE_REMOVE);
-    } else if (on != own_full_screen) {
+    } else if (on != the_window.own_full_screen) {
       if (on) {
-        window_origin(d, win, &before_x, &before_y);
-        before_w = seen_w.load(), before_h = seen_h.load();
+        window_origin(d, win, &the_window.before_x, &the_window.before_y);
+        the_window.before_w = the_window.seen_w.load(), the_window.before_h = the_window.seen_h.load();
         const Monitor m = monitor_of_window(d, win);
         XMoveResizeWindow(d, win, m.x, m.y, static_cast<unsigned>(m.w), static_cast<unsigned>(m.h));
       } else {
-        XMoveResizeWindow(d, win, before_x, before_y, static_cast<unsigned>(before_w), static_cast<unsigned>(before_h));
+        XMoveResizeWindow(d, win, the_window.before_x, the_window.before_y, static_cast<unsigned>(the_window.before_w),
+                          static_cast<unsigned>(the_window.before_h));
       }
-      own_full_screen = on;
+      the_window.own_full_screen = on;
     }
     XFlush(d);
   }
@@ -315,7 +320,7 @@ void set_full_screen(bool on) {
 }
 
 bool full_screen() {
-  if (!with_manager) return own_full_screen;
+  if (!the_window.with_manager) return the_window.own_full_screen;
   XLOCK();
   Display *d = _xwin.display;
   const bool on = d && _xwin.wm_window && state_full_screen(d, _xwin.wm_window);
@@ -324,7 +329,7 @@ bool full_screen() {
 }
 
 bool window_size(int *w, int *h) {
-  *w = seen_w.load(), *h = seen_h.load();
+  *w = the_window.seen_w.load(), *h = the_window.seen_h.load();
   return *w > 0 && *h > 0;
 }
 
@@ -345,7 +350,7 @@ bool pointer_in_window(int *x, int *y) {
 Monitor window_monitor() {
   XLOCK();
   Display *d = _xwin.display;
-  const Monitor m = d && _xwin.wm_window ? monitor_of_window(d, _xwin.wm_window) : home;
+  const Monitor m = d && _xwin.wm_window ? monitor_of_window(d, _xwin.wm_window) : the_window.home;
   XUNLOCK();
   return m;
 }
@@ -356,14 +361,15 @@ WindowState window_state() {
   Display *d = _xwin.display;
   const Window win = _xwin.wm_window;
   if (d && win) {
-    state.full_screen = with_manager ? state_full_screen(d, win) : own_full_screen;
-    state.maximised_h = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    state.maximised_v = with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_VERT");
+    state.full_screen = the_window.with_manager ? state_full_screen(d, win) : the_window.own_full_screen;
+    state.maximised_h = the_window.with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    state.maximised_v = the_window.with_manager && has_state(d, win, "_NET_WM_STATE_MAXIMIZED_VERT");
     if (!state.full_screen && !state.maximised_h && !state.maximised_v) {
-      window_origin(d, win, &windowed_x, &windowed_y);
-      windowed_w = seen_w.load(), windowed_h = seen_h.load();
+      window_origin(d, win, &the_window.windowed_x, &the_window.windowed_y);
+      the_window.windowed_w = the_window.seen_w.load(), the_window.windowed_h = the_window.seen_h.load();
     }
-    state.x = windowed_x, state.y = windowed_y, state.w = windowed_w, state.h = windowed_h;
+    state.x = the_window.windowed_x, state.y = the_window.windowed_y, state.w = the_window.windowed_w,
+    state.h = the_window.windowed_h;
   }
   XUNLOCK();
   return state;
@@ -374,15 +380,16 @@ void give_back_window_state(const WindowState &state) {
   Display *d = _xwin.display;
   const Window win = _xwin.wm_window;
   if (d && win) {
-    set_size_limits(d, win, state.w, state.h, limit_min_w, limit_min_h, limit_max_w, limit_max_h);
+    set_size_limits(d, win, state.w, state.h, the_window.limit_min_w, the_window.limit_min_h, the_window.limit_max_w,
+                    the_window.limit_max_h);
     XMoveResizeWindow(d, win, state.x, state.y, static_cast<unsigned>(state.w), static_cast<unsigned>(state.h));
-    seen_w.store(state.w), seen_h.store(state.h);
-    own_full_screen = false;
+    the_window.seen_w.store(state.w), the_window.seen_h.store(state.h);
+    the_window.own_full_screen = false;
     XFlush(d);
   }
   XUNLOCK();
   if (state.full_screen) set_full_screen(true);
-  if (with_manager && (state.maximised_h || state.maximised_v)) {
+  if (the_window.with_manager && (state.maximised_h || state.maximised_v)) {
     XLOCK();
     if (_xwin.display && _xwin.wm_window) {
       send_state(_xwin.display, _xwin.wm_window, STATE_ADD, "_NET_WM_STATE_MAXIMIZED_HORZ",
@@ -395,13 +402,13 @@ void give_back_window_state(const WindowState &state) {
 
 void follow_screen_size() {
   bool changed = false;
-  while (watching && XPending(watching) > 0) {
+  while (the_window.watching && XPending(the_window.watching) > 0) {
     XEvent e;
-    XNextEvent(watching, &e);
+    XNextEvent(the_window.watching, &e);
     changed = true;
   }
   // With a window manager, it fits a full-screen window to the screen anew.
-  if (!changed || with_manager || !own_full_screen) return;
+  if (!changed || the_window.with_manager || !the_window.own_full_screen) return;
   XLOCK();
   Display *d = _xwin.display;
   const Window win = _xwin.wm_window;
