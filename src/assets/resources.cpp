@@ -144,3 +144,37 @@ std::vector<std::string> missing_resources() {
   if (!main_font || !font_leaves_ink(main_font)) missing.push_back(MAIN_FONT_FILE);
   return missing;
 }
+
+std::vector<std::string> load_intro() {
+  IntroAssets &intro = assets().intro;
+  std::vector<std::string> missing;
+  auto load_picture = [&](BITMAP *&picture, const char *file) {
+    if (!picture) picture = load_gif(file, nullptr);
+    if (!picture) missing.push_back(file);
+  };
+  for (int k = 0; k < 4; ++k) load_picture(intro.backgrounds[k], INTRO_BACKGROUND_FILES[k]);
+  for (int k = 0; k < 3; ++k) load_picture(intro.wings[k], INTRO_WING_FILES[k]);
+  if (!intro.canvas) intro.canvas = create_bitmap(PICTURE_W, PICTURE_H);
+  if (!intro.canvas) throw std::bad_alloc();  // the intro could draw nothing
+  if (!intro.fanfare) intro.fanfare = load_sample(INTRO_FANFARE_FILE);
+  if (!intro.storm) intro.storm = load_sample(INTRO_STORM_FILE);
+  return missing;
+}
+
+void free_intro() {
+  IntroAssets &intro = assets().intro;
+  for (BITMAP *&b : intro.backgrounds) {
+    if (b) destroy_bitmap(b);
+    b = nullptr;
+  }
+  for (BITMAP *&b : intro.wings) {
+    if (b) destroy_bitmap(b);
+    b = nullptr;
+  }
+  if (intro.canvas) destroy_bitmap(intro.canvas);
+  intro.canvas = nullptr;
+  for (SAMPLE *IntroAssets::*s : {&IntroAssets::fanfare, &IntroAssets::storm}) {
+    if (intro.*s) destroy_sample(intro.*s);
+    intro.*s = nullptr;
+  }
+}

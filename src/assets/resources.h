@@ -45,7 +45,14 @@ struct Sprites {
   BITMAP *hint_button = nullptr;          // HINT
 };
 
-// The intro's pictures and sounds.
+// The intro's pictures, in the order they are loaded, and its sounds.
+inline const char *const INTRO_BACKGROUND_FILES[] = {"images/i.gif", "images/i1.gif", "images/i2.gif", "images/i3.gif"};
+inline const char *const INTRO_WING_FILES[] = {"images/fly1.gif", "images/fly2.gif", "images/fly3.gif"};
+#define INTRO_FANFARE_FILE "sounds/fanfare.wav"
+#define INTRO_STORM_FILE "sounds/storm.wav"
+
+// The intro's pictures and sounds, loaded for the intro and freed once it
+// has run.
 struct IntroAssets {
   BITMAP *backgrounds[4] = {};  // "images/i.gif", then "images/i1.gif" .. "images/i3.gif"
   BITMAP *wings[3] = {};        // a bird's three wing positions: up, level, down
@@ -57,7 +64,7 @@ struct IntroAssets {
 struct GameAssets {
   BITMAP *back_buffer = nullptr;  // the PICTURE_W x PICTURE_H picture a frame is drawn into
   Sprites sprites;
-  IntroAssets intro;              // loaded by the intro (screens/presentation/intro.h)
+  IntroAssets intro;              // load_intro, free_intro
   // Each board's picture for the main menu's board square (BOARD_PREVIEW_FILE),
   // loaded when the menu first opens; null for a board without one.
   BITMAP *board_previews[BOARD_COUNT] = {};
@@ -89,6 +96,15 @@ void load_board_previews();
 // Loads the datafile, or leaves it empty when the file is missing or
 // damaged (its structure is checked before the library reads it).
 void load_datafile_items();
+// Loads the intro's pictures, creates its canvas and loads its two samples,
+// each only while it is not loaded yet, so start-up and the intro may both
+// call it. Returns the picture files that could not be loaded (empty when
+// all are there). A missing sample is not reported: it only silences that
+// sound. Throws std::bad_alloc when there is no memory for the canvas.
+std::vector<std::string> load_intro();
+// Frees the intro's pictures, canvas and sounds: nothing shows them again
+// once it has run (start-up frees them then; a later intro loads them anew).
+void free_intro();
 // Names every file of the set that is missing or unusable: sprites,
 // datafile (8 items, bitmaps where the screens draw them) and the main font
 // (missing, or unable to draw: each of a few test characters must leave ink).

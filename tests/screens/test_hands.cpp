@@ -258,7 +258,7 @@ TEST_F(IntroIntoMenu, EscHeldFromTheIntroEndsTheGame) {
   ScriptedSeam s;
   s.idle(2);
   held_repeating(s, KEY_ESC, 27, 6).key_down(KEY_ESC, false).idle(2);
-  run_intro();
+  intro_->run();
   EXPECT_EQ(menu_outcome(), Next::exit(0));
 }
 
@@ -268,7 +268,7 @@ TEST_F(IntroIntoMenu, ReturnHeldThroughTheIntroPressesNothingInTheMenu) {
   ScriptedSeam s;
   s.idle(2);
   held_repeating(s, KEY_ENTER, 13, 20).key_down(KEY_ENTER, false);
-  run_intro();
+  intro_->run();
   const int intro_ended = s.step();
   EXPECT_EQ(intro_ended, 23) << "the intro ended when Return came up";
   s.idle(4);

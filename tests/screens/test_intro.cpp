@@ -53,24 +53,20 @@ class IntroTest : public ::testing::Test {
     testenv::start_game();
     ASSERT_TRUE(load_intro().empty());
     ASSERT_TRUE(intro_assets().fanfare && intro_assets().storm) << "the intro's samples did not load";
-    saved_audio_ = intro_audio;
-    intro_audio = {record_play, record_stop};
     sounds.clear();
     clear_to_color(screen, makecol(0x12, 0x34, 0x56));
     forget_shown_frame();  // drawn on behind the copy's back
   }
   void TearDown() override {
-    intro_audio = saved_audio_;
     player_now = nullptr;
   }
   // Runs the intro with this player.
   void run(ScriptedSeam &player) {
     player_now = &player;
-    run_intro();
+    run_intro({record_play, record_stop});
   }
   static BITMAP *background(int k) { return intro_assets().backgrounds[k]; }
   static BITMAP *wings(int k) { return intro_assets().wings[k]; }
-  IntroAudio saved_audio_{};
 };
 
 TEST_F(IntroTest, KeyBeforeTheFirstFrameEndsItWithNothingDrawn) {

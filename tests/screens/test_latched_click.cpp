@@ -262,14 +262,14 @@ TEST_F(IntroPresses, PressesDuringTheIntroAreForgottenTheFirstAfterItCounts) {
     LibraryInput hand;
     tap_in_intro(hand);
     hand.wait(3);
-    run_intro();
+    intro_->run();
     EXPECT_EQ(describe(outcome(run_main_menu)), describe(std::nullopt)) << "the intro's taps opened nothing";
   }
   // The first tap after the intro is the menu's first click.
   LibraryInput hand;
   tap_in_intro(hand);
   hand.tap(150, 140).wait(3);
-  run_intro();
+  intro_->run();
   EXPECT_EQ(describe(outcome(run_main_menu)), describe(Next::play(0)));
 }
 

@@ -256,7 +256,7 @@ TEST_F(Words, MSwitchesTheSoundButInTheNameEntry) {
     ASSERT_TRUE(intro.loaded());
     ScriptedSeam s;
     s.idle().type(KEY_M, 'm').idle(2);
-    EXPECT_THROW(run_intro(), ScriptEnded) << "M did not end the intro";
+    EXPECT_THROW(intro.run(), ScriptEnded) << "M did not end the intro";
     EXPECT_FALSE(sound_muted()) << "it switched the sound on again";
   }
   on_mute_change(nullptr);

@@ -46,17 +46,14 @@ class FreshBoard {
 
 class SilentIntro {
  public:
-  SilentIntro() : saved_(intro_audio) {
-    loaded_ = load_intro().empty();
-    intro_audio = {[](const SAMPLE *, int, int, int, int) {}, [](const SAMPLE *) {}};
-  }
-  ~SilentIntro() { intro_audio = saved_; }
+  SilentIntro() : loaded_(load_intro().empty()) {}
   SilentIntro(const SilentIntro &) = delete;
   SilentIntro &operator=(const SilentIntro &) = delete;
   // Every picture of the intro loaded.
   bool loaded() const { return loaded_; }
+  // Runs it without a sound.
+  void run() const { run_intro({[](const SAMPLE *, int, int, int, int) {}, [](const SAMPLE *) {}}); }
 
  private:
-  IntroAudio saved_;
-  bool loaded_ = false;
+  const bool loaded_;
 };

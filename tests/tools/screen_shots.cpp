@@ -117,12 +117,11 @@ void no_play(const SAMPLE *, int, int, int, int) {}
 void no_stop(const SAMPLE *) {}
 
 void intro() {
-  intro_audio = {no_play, no_stop};
   if (!load_intro().empty()) throw std::runtime_error("intro pictures missing");
   ScriptedSeam player;
   player.idle().then(keep("intro"));
   player.idle(INTRO_STORM_FRAME - 2).then(keep("intro-storm"));
-  if (!run(run_intro)) throw std::runtime_error("the intro ended");
+  if (!run([] { run_intro({no_play, no_stop}); })) throw std::runtime_error("the intro ended");
 }
 
 // The menu with the cursor on the board played next, then the same frame

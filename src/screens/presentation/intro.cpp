@@ -6,36 +6,20 @@
 
 #include "assets/resources.h"
 #include "desktop/sound.h"
-#include "kits/algif.h"
 #include "screenkit/frame.h"
-
-// Through the game's sound, which the player may have switched off.
-IntroAudio intro_audio = {play_sound, stop_sound};
 
 namespace {
 
-// The intro's pictures, in the order they are loaded.
-const char *const BACKGROUND_FILES[] = {"images/i.gif", "images/i1.gif", "images/i2.gif", "images/i3.gif"};
-const char *const WING_FILES[] = {"images/fly1.gif", "images/fly2.gif", "images/fly3.gif"};
 constexpr int WINGS_UP = 0, WINGS_LEVEL = 1, WINGS_DOWN = 2;
 
 struct SoundStart {
   SAMPLE *IntroAssets::*sample;
-  const char *file;
   int vol, pan, freq, loop;
 };
 
 // The fanfare loops at twice its recorded speed; the storm plays once at its own.
-const SoundStart fanfare = {&IntroAssets::fanfare, "sounds/fanfare.wav", 250, 0, 2000, 1};
-const SoundStart storm = {&IntroAssets::storm, "sounds/storm.wav", 255, 0, 1000, 0};
-
-void start(const SoundStart &s) {
-  if (SAMPLE *sample = intro_assets().*s.sample) intro_audio.play(sample, s.vol, s.pan, s.freq, s.loop);
-}
-
-void stop(const SAMPLE *spl) {
-  if (spl) intro_audio.stop(spl);
-}
+const SoundStart fanfare = {&IntroAssets::fanfare, 250, 0, 2000, 1};
+const SoundStart storm = {&IntroAssets::storm, 255, 0, 1000, 0};
 
 // The frame counter grows by 100 a frame. Up to here the first background
 // shows; the three counters below show the others, the storm coming with
@@ -92,7 +76,7 @@ constexpr int INTRO_FRAME_MS = 100;
 
 class Intro : public FrameScreen {
  public:
-  Intro() {
+  explicit Intro(const IntroAudio &audio) : audio_(audio) {
     start(fanfare);
     start(storm);
   }
@@ -129,6 +113,13 @@ class Intro : public FrameScreen {
   int frame_ms() const override { return INTRO_FRAME_MS; }
 
  private:
+  void start(const SoundStart &s) {
+    if (SAMPLE *sample = intro_assets().*s.sample) audio_.play(sample, s.vol, s.pan, s.freq, s.loop);
+  }
+  void stop(const SAMPLE *spl) {
+    if (spl) audio_.stop(spl);
+  }
+
   // The animation's next frame: what it shows, and the counters moved on.
   // The storm starts again with the second background.
   void next_frame() {
@@ -154,6 +145,7 @@ class Intro : public FrameScreen {
     int flock_x = 0;
   };
 
+  const IntroAudio audio_;
   Shown frame_;
   bool return_held_ = false;
   int counter_ = 0;
@@ -162,22 +154,6 @@ class Intro : public FrameScreen {
 };
 
 }  // namespace
-
-std::vector<std::string> load_intro() {
-  IntroAssets &intro = intro_assets();
-  std::vector<std::string> missing;
-  auto load_picture = [&](BITMAP *&picture, const char *file) {
-    if (!picture) picture = load_gif(file, nullptr);
-    if (!picture) missing.push_back(file);
-  };
-  for (int k = 0; k < 4; ++k) load_picture(intro.backgrounds[k], BACKGROUND_FILES[k]);
-  for (int k = 0; k < 3; ++k) load_picture(intro.wings[k], WING_FILES[k]);
-  if (!intro.canvas) intro.canvas = create_bitmap(PICTURE_W, PICTURE_H);
-  if (!intro.canvas) throw std::bad_alloc();  // the intro could draw nothing
-  for (const SoundStart *s : {&fanfare, &storm})
-    if (!(intro.*s->sample)) intro.*s->sample = load_sample(s->file);
-  return missing;
-}
 
 IntroStep intro_step(int counter) {
   if (counter >= 0 && counter < FIRST_BACKGROUND_END) return {0, false, counter + COUNTER_STEP};
@@ -208,26 +184,10 @@ int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y,
   return next_wing_counter(period, counter);
 }
 
-void run_intro() {
-  load_intro();
-  Intro intro;
-  run_frames(intro);
-}
+IntroAudio game_intro_audio() { return IntroAudio{play_sound, stop_sound}; }
 
-void free_intro() {
-  IntroAssets &intro = intro_assets();
-  for (BITMAP *&b : intro.backgrounds) {
-    if (b) destroy_bitmap(b);
-    b = nullptr;
-  }
-  for (BITMAP *&b : intro.wings) {
-    if (b) destroy_bitmap(b);
-    b = nullptr;
-  }
-  if (intro.canvas) destroy_bitmap(intro.canvas);
-  intro.canvas = nullptr;
-  for (SAMPLE *IntroAssets::*s : {&IntroAssets::fanfare, &IntroAssets::storm}) {
-    if (intro.*s) destroy_sample(intro.*s);
-    intro.*s = nullptr;
-  }
+void run_intro(const IntroAudio &audio) {
+  load_intro();
+  Intro intro(audio);
+  run_frames(intro);
 }

@@ -9,25 +9,22 @@
 
 #include "assets/resources.h"
 
-// The intro's pictures and sounds (assets/resources.h), loaded at start-up
-// and kept for the run.
+// The intro's pictures and sounds (assets/resources.h: load_intro and
+// free_intro).
 inline IntroAssets &intro_assets() { return assets().intro; }
 
-// Loads the pictures, creates the canvas and loads the two samples, each
-// only while it is not loaded yet, so start-up and run_intro may both call
-// it. Returns the picture files that could not be loaded (empty when all
-// are there). A missing sample is not reported: it only silences that sound.
-// Throws std::bad_alloc when there is no memory for the canvas.
-std::vector<std::string> load_intro();
+// How the intro starts and stops its samples. Tests may give recorders;
+// neither is ever called with a null sample.
+struct IntroAudio {
+  void (*play)(const SAMPLE *spl, int vol, int pan, int freq, int loop);
+  void (*stop)(const SAMPLE *spl);
+};
+// The game's own: through the sound switch, which the player may turn off.
+IntroAudio game_intro_audio();
 
 // Runs the intro (loading it first if need be) until a key is pressed. Both
 // samples are stopped on the way out.
-void run_intro();
-
-// Frees the intro's pictures, canvas and sounds: nothing shows them again
-// once it has run (start-up frees them then; a later run_intro loads them
-// anew).
-void free_intro();
+void run_intro(const IntroAudio &audio = game_intro_audio());
 
 // --- pieces of the animation, exposed for tests ------------------------------
 
@@ -52,10 +49,4 @@ int advance_flock(int x);
 // `period`, at (flock_x + dx, flock_y + dy); returns its next counter.
 int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y, int dx, int dy);
 
-// How the intro starts and stops its samples. Tests may put recorders here;
-// neither is ever called with a null sample.
-struct IntroAudio {
-  void (*play)(const SAMPLE *spl, int vol, int pan, int freq, int loop);
-  void (*stop)(const SAMPLE *spl);
-};
-extern IntroAudio intro_audio;
+
