@@ -231,7 +231,6 @@ struct Solver::Engine {
   // file has them, and for every KEYS_PER_BLOCK-th position its key and
   // where the gap after it starts.
   std::string winnable;
-  std::size_t winnable_gaps_at = 0;
   std::size_t winnable_count = 0;
   std::vector<std::uint64_t> block_key;
   std::vector<std::uint32_t> block_at;
@@ -1292,7 +1291,7 @@ struct Solver::Engine {
           return answer;
         }
         beam_step();
-        if (best <= floor) return conclude(best);
+        if (best <= floor) return conclude();
         continue;
       }
       if (!root_visited) {
@@ -1300,7 +1299,7 @@ struct Solver::Engine {
         root_visited = true;
         if (try_ends == 0) try_ends = work + try_share;
         const int v = visit(root);
-        if (v >= 0) return conclude(v);
+        if (v >= 0) return conclude();
         continue;
       }
       Frame &f = stack.back();
@@ -1309,11 +1308,11 @@ struct Solver::Engine {
         remember(f.key, count_bits(f.pegs), v);
         moves.resize(f.moves_begin);
         stack.pop_back();
-        if (stack.empty()) return conclude(v);
+        if (stack.empty()) return conclude();
         path.pop_back();
         Frame &parent = stack.back();
         parent.value = std::min(parent.value, v);
-        if (best <= floor) return conclude(best);
+        if (best <= floor) return conclude();
         continue;
       }
       if (work >= stop) break;
@@ -1333,7 +1332,7 @@ struct Solver::Engine {
       path.pop_back();
       Frame &top = stack.back();
       top.value = std::min(top.value, v);
-      if (best <= floor) return conclude(best);
+      if (best <= floor) return conclude();
     }
     show_progress();
     return answer;
@@ -1352,8 +1351,9 @@ struct Solver::Engine {
   }
 
   // The search has ended: the root's value is known, or the best line can
-  // have no fewer pegs.
-  SolverAnswer conclude(int) {
+  // have no fewer pegs. The answer is the best line found either way (the
+  // value the search ends on is only a bound, which that line meets).
+  SolverAnswer conclude() {
     finish(best == NO_ENDING ? Verdict::NoWay : Verdict::Jump, true);
     return answer;
   }
