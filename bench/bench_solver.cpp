@@ -45,6 +45,7 @@
 #include "screens/play/solver.h"
 #include "tests/support/game_env.h"
 #include "tests/support/random_play.h"
+#include "tools/solver/table_maker.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ void table_making(benchmark::State &state) {
   const int board = static_cast<int>(state.range(0));
   const Grid opening = read_layout(board);
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening).size();
+  for (auto _ : state) bytes = make_winnable_table(opening).size();
   state.counters["file_MB"] = bytes / 1048576.0;
   state.counters["peak_rss_MB"] = peak_rss_mb();
 }

@@ -26,6 +26,7 @@
 #include "tests/support/game_env.h"
 #include "tests/support/no_threads.h"
 #include "tests/support/random_play.h"
+#include "tools/solver/table_maker.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(Hint, TablesAnswerEveryPositionOfTheSmallerPuzzles) {
     const Grid opening = layout_of(board);
     Solver solver(opening, Level::Puzzle, size_t(1) << 16);
     const std::string table = table_file_of(board);
-    EXPECT_EQ(table, solver.make_winnable_table(opening));
+    EXPECT_EQ(table, make_winnable_table(opening));
     ASSERT_EQ(solver.use_winnable_table(table, opening), "");
     Seen seen;
     std::size_t winnable = 0;
@@ -232,7 +233,7 @@ TEST_F(Hint, TablesOfTheLargerPuzzlesAgreeWithTheSearch) {
     Solver with_table(opening, Level::Puzzle, size_t(1) << 16);
     const std::string table = table_file_of(board);
     if (board != 6) {
-      EXPECT_EQ(table, with_table.make_winnable_table(opening)) << "as the solver makes it";
+      EXPECT_EQ(table, make_winnable_table(opening)) << "as the solver tool makes it";
     }
     ASSERT_EQ(with_table.use_winnable_table(table, opening), "");
     Solver searching(opening, Level::Puzzle);
@@ -272,8 +273,7 @@ TEST_F(Hint, TablesOfTheLargerPuzzlesAgreeWithTheSearch) {
 // reason, and the solver answers by its search as before.
 TEST_F(Hint, DamagedOrForeignTablesAreRefused) {
   const Grid small_cross = layout_of(0);
-  Solver maker(small_cross, Level::Puzzle, size_t(1) << 16);
-  const std::string good = maker.make_winnable_table(small_cross);
+  const std::string good = make_winnable_table(small_cross);
   ASSERT_GT(good.size(), 68u);
   const auto changed = [&](std::size_t at, char by) {
     std::string t = good;
@@ -308,9 +308,12 @@ TEST_F(Hint, DamagedOrForeignTablesAreRefused) {
     ASSERT_TRUE(solver.ask(small_cross, nullptr, true));
     EXPECT_EQ(solver.solve().verdict, Verdict::Jump) << "found by the search";
   }
-  // A strategy board takes none.
-  const Grid square = layout_of(8);
-  EXPECT_TRUE(Solver(square, Level::Strategy, size_t(1) << 16).make_winnable_table(square).empty());
+  // A strategy solver takes none, even one made for its board; a board of
+  // more than 64 cells (Large Square) has none to make.
+  Solver strategy(small_cross, Level::Strategy, size_t(1) << 16);
+  EXPECT_NE(strategy.use_winnable_table(good, small_cross), "");
+  EXPECT_FALSE(strategy.has_winnable_table());
+  EXPECT_TRUE(make_winnable_table(layout_of(LAST_PUZZLE_BOARD + 3)).empty());
 }
 
 // Puzzle positions of a few pegs on the cross, at random: the solver says a

@@ -21,6 +21,7 @@
 #include "tests/support/game_env.h"
 #include "tests/support/solver_run.h"
 #include "tests/unit/grid_text.h"
+#include "tools/solver/table_maker.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST_F(Solver, WrongCommandLinesAndUnreadableLayouts) {
   }
 }
 
-// --winnable-table writes the puzzle's table, as the solver makes it, and
+// --winnable-table writes the puzzle's table, as its maker makes it, and
 // nothing when it cannot: a layout of more than 64 cells, one that cannot be read,
 // a folder that is not there (no half-written file is left either way).
 TEST_F(Solver, WritesTheTableOfWinnablePositions) {
@@ -231,7 +232,7 @@ TEST_F(Solver, WritesTheTableOfWinnablePositions) {
   ASSERT_EQ(read_bounded(table.c_str(), 1 << 20, written), FileRead::Whole);
   Grid opening = make_grid();
   ASSERT_TRUE(load_layout(small_cross.c_str(), opening));
-  EXPECT_EQ(written, ::Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening));
+  EXPECT_EQ(written, make_winnable_table(opening));
 
   const std::string large_square = testenv::game_dir() + "/" + boards[A_STRATEGY + 2].layout;  // 81 cells
   const std::vector<std::vector<std::string>> refused = {

@@ -11,7 +11,7 @@
 //
 // hoplar_solver --winnable-table <layout.bmp> <table>: writes the table of
 // every winnable position a game of the puzzle layout can come to (see
-// solver.h), which the game's hint reads. Exit status 0 written, 2 not.
+// table_maker.h and solver.h), which the game's hint reads. Exit status 0 written, 2 not.
 //
 // hoplar_solver --best-line <layout.bmp> <line> [SECONDS]: searches a
 // strategy layout's opening for its best line, with no work limit, until the
@@ -33,6 +33,7 @@
 #include "screens/play/opening_line.h"
 #include "screens/play/rules.h"
 #include "screens/play/solver.h"
+#include "tools/solver/table_maker.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int write_winnable_table(const char *layout, const char *table) {
     std::fprintf(stderr, "cannot read %s\n", layout);
     return 2;
   }
-  const std::string bytes = Solver(opening, Level::Puzzle, 1 << 16).make_winnable_table(opening);
+  const std::string bytes = make_winnable_table(opening);
   if (bytes.empty()) {
     std::fprintf(stderr, "%s takes no table of winnable positions\n", layout);
     return 2;

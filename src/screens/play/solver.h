@@ -52,7 +52,8 @@
 // Every position a game of a puzzle can come to is reached from its opening,
 // and there are few enough of them (on Full Cross 23,475,687 up to the
 // board's symmetries, of which 1,679,073 can still be won) to be walked
-// through once, when the game files are made: forwards from the opening,
+// through once, when the game files are made (by the solver tool,
+// tools/solver/table_maker.h): forwards from the opening,
 // then backwards from the single pegs. The positions that can still be won
 // are kept, in order, as the gaps between them (2.4 MB on Full Cross). With
 // the table, a question about a position the game has come to is answered at
@@ -147,13 +148,10 @@ class Solver {
   // Bytes the Solver holds (its table and tables of moves and symmetries).
   std::size_t bytes() const;
 
-  // The table of winnable positions of a puzzle from `opening`, the bytes of
-  // the file the game files keep it in. Empty when there can be none: a strategy board, a board of
-  // more than 64 cells, or an opening that is not one of the board.
-  std::string make_winnable_table(const Grid &opening) const;
-  // Takes a table made by make_winnable_table for this board and `opening`
-  // into use (its bytes kept as they are, with a small index). An empty
-  // string when it is; else why not (not such a table, damaged, made for
+  // Takes a table of winnable positions of this board from `opening`
+  // (winnable_table.h; the solver tool makes them for the game files) into
+  // use (its bytes kept as they are, with a small index). An empty string
+  // when it is; else why not (not such a table, damaged, made for
   // another board or opening), and the Solver searches.
   std::string use_winnable_table(std::string table, const Grid &opening);
   // Whether a table of winnable positions is in use, and how many it holds.
