@@ -37,13 +37,6 @@ void load_previews() {
   }
 }
 
-// The rectangle the focus mark rings: a board's name with its peg.
-HotSpot marked_area(const MenuPlace &place) {
-  HotSpot area = place.area;
-  if (place.action == MenuAction::Board) area.left -= MENU_BULLET_REACH;
-  return area;
-}
-
 bool is_button(int place) {
   const MenuAction a = MENU_PLACES[place].action;
   return a != MenuAction::Board && a != MenuAction::WebLink;

@@ -38,8 +38,13 @@ inline constexpr int RESULTS_PANEL_X = 173, RESULTS_PANEL_Y = 158;
 inline constexpr int RESULTS_TEXT_X = 200;
 inline constexpr int RESULTS_GREETING_Y = 260, RESULTS_TIME_Y = 305, RESULTS_PEGS_Y = 350;
 
-// The note under the buttons when the result could not be saved: its card.
+// The note under the buttons when the result could not be saved: its card,
+// NOTE_LINE pixels a line of text, and the first line's top-left corner.
 inline constexpr int NOTE_LEFT = 173, NOTE_RIGHT = 651, NOTE_TOP = 420, NOTE_LINE = 23, NOTE_SIZE = 16;
+inline constexpr int NOTE_TEXT_X = NOTE_LEFT + 14, NOTE_TEXT_Y = NOTE_TOP + 8;
+
+// The card of a note of `lines` lines.
+constexpr HotSpot note_card(int lines) { return HotSpot{NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, NOTE_TOP + 14 + NOTE_LINE * lines}; }
 
 // ---- The high-score browser
 
