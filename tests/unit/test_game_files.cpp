@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "kits/alfont.h"
 #include "kits/algif.h"
 #include "tests/support/game_env.h"
+#include "screens/menu/menu_layout.h"
 #include "screens/play/rules.h"
 #include "tests/support/solver_run.h"
 #include "tools/gen/instructions_rows.h"
@@ -276,15 +279,15 @@ int ink(BITMAP *bmp, int x0, int y0, int x1, int y1, int rgb) {
 }
 
 struct Label {
-  const char *name;
-  int left, right, top, bottom;  // hot spot: left < x <= right, top < y <= bottom
+  std::string name;
+  HotSpot area;  // where a click acts on it
 };
 
 // The label's ink lies in its clickable rectangle: plenty inside, none in a
 // band of three pixels around it, and far less in the same-size area beside it.
 void expect_label_inside(BITMAP *bmp, const Label &l, int rgb) {
   SCOPED_TRACE(l.name);
-  const int x0 = l.left + 1, x1 = l.right, y0 = l.top + 1, y1 = l.bottom;
+  const int x0 = l.area.left, x1 = l.area.right, y0 = l.area.top, y1 = l.area.bottom;
   const int in = ink(bmp, x0, y0, x1, y1, rgb);
   EXPECT_GT(in, 25);
   const int band = ink(bmp, x0 - 3, y0 - 3, x1 + 3, y1 + 3, rgb) - in;
@@ -296,22 +299,22 @@ void expect_label_inside(BITMAP *bmp, const Label &l, int rgb) {
 
 TEST_F(GameFiles, MenuBackgroundShowsEachBoardNameInsideItsHotSpot) {
   ASSERT_NE(data, nullptr);
-  const Label names[] = {{"Small Cross", 114, 220, 132, 149},   {"Plus", 114, 172, 155, 177},
-                         {"Fire Place", 114, 209, 183, 201},    {"Arrow", 114, 183, 213, 232},
-                         {"Pyramid", 114, 201, 242, 262},       {"Diamond", 114, 204, 278, 294},
-                         {"Full Cross", 114, 211, 311, 328},    {"E Symbol", 114, 206, 338, 358},
-                         {"Small Square", 456, 580, 133, 150},  {"Medium Square", 456, 592, 156, 174},
-                         {"Large Square", 456, 576, 183, 200},  {"Small Round", 456, 574, 210, 229},
-                         {"Big Round", 456, 557, 236, 255}};
   // The names are printed in the dark brown ink of the game's texts.
-  for (const Label &l : names) expect_label_inside(item(2), l, 0x291600);
+  int names = 0;
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.action == MenuAction::Board) {
+      ++names;
+      expect_label_inside(item(2), {boards[place.board].name, place.area}, BROWN_INK.rgb());
+    }
+  EXPECT_EQ(names, BOARD_COUNT);
 }
 
 TEST_F(GameFiles, WebLinkTextLiesInsideEachScreensLinkRectangle) {
   ASSERT_NE(data, nullptr);
   const int link_colour = 0xF0D68C;
-  expect_label_inside(item(2), {"menu web link", 37, 153, 16, 35}, link_colour);
-  expect_label_inside(item(3), {"common web link", 16, 170, 16, 30}, link_colour);
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.action == MenuAction::WebLink) expect_label_inside(item(2), {"menu web link", place.area}, link_colour);
+  expect_label_inside(item(3), {"common web link", WEB_LINK_AREA}, link_colour);
 }
 
 // ---- Layouts --------------------------------------------------------------
