@@ -307,10 +307,7 @@ void expect_buttons(BITMAP *shown, bool with_replay) {
 }
 
 // A point in board `board`'s name in the browser.
-testenv::Point name_point(int board) {
-  const HotSpot name = testenv::area_of(BROWSER_PLACES, BrowserAction::Board, board);
-  return {testenv::middle_x(name), testenv::middle_y(name)};
-}
+testenv::Point name_point(int board) { return testenv::middle_of(BROWSER_PLACES, BrowserAction::Board, board); }
 
 struct Shown {
   std::string player;

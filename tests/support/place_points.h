@@ -24,6 +24,13 @@ struct Point {
   int x, y;
 };
 
+// The middle of the area of that place (as area_of finds it).
+template <class Places, class Action>
+Point middle_of(const Places &places, Action action, int board = 0) {
+  const HotSpot area = area_of(places, action, board);
+  return {middle_x(area), middle_y(area)};
+}
+
 // The points that tell an area's bounds: its four corners (inside), and one
 // pixel past the middle of each side (outside).
 struct EdgePoints {
