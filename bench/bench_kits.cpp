@@ -5,6 +5,7 @@
 
 #include "bench/bench_env.h"
 #include "screens/scores/score_list.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 
 namespace {
@@ -16,7 +17,7 @@ void BM_Text40(benchmark::State &state) {
     return;
   }
   alfont_set_font_size(assets().main_font, 22);
-  const int ink = makecol(9, 54, 174);
+  const int ink = NUMBER_BLUE_INK.colour();
   alfont_textprintf_aa_ex(assets().back_buffer, assets().main_font, 40, 300, ink, -1, "%s", benchenv::TEXT_40);  // fills the cache
   for (auto _ : state) {
     alfont_textprintf_aa_ex(assets().back_buffer, assets().main_font, 40, 300, ink, -1, "%s", benchenv::TEXT_40);

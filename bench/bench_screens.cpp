@@ -15,6 +15,7 @@
 #include "screens/scores/scorefile.h"
 #include "screens/scores/scores_layout.h"
 #include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "screens/menu/menu.h"
 #include "screens/play/play_screen.h"
@@ -111,7 +112,7 @@ void BM_Browser(benchmark::State &state) {
   if (!seam.run([] { run_high_scores(benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); })) return;
   const int last_row_y = BROWSER_FIRST_ROW_Y + BROWSER_ROW_STEP * (SCORE_LIST_LENGTH - 1);
   if (testenv::count_colour(assets().back_buffer, BROWSER_PLAYER_X, last_row_y, BROWSER_PEGS_X - 1,
-                            last_row_y + BROWSER_ROW_STEP - 1, 0xee4039, 40) == 0)
+                            last_row_y + BROWSER_ROW_STEP - 1, PLAYER_RED_INK.rgb(), 40) == 0)
     state.SkipWithError("the browser did not draw 20 rows");
 }
 BENCHMARK(BM_Browser)

@@ -18,7 +18,8 @@ inline constexpr Ink MAROON_INK{100, 10, 20};      // the results' lines, the ne
 inline constexpr Ink PINK_INK{255, 34, 255};       // the name entry's prompt, the browser's column titles
 inline constexpr Ink BLACK_INK{0, 0, 0};           // the name being typed
 inline constexpr Ink WHITE_INK{255, 255, 255};     // the browser's board names, on the green
-inline constexpr Ink BROWN_INK{41, 22, 0};         // the browser's heading
+inline constexpr Ink BROWN_INK{41, 22, 0};         // the browser's heading, the instructions, the generator's lettering
+inline constexpr Ink RUST_INK{41, 7, 0};           // the instructions' line on the puzzles
 inline constexpr Ink PLAYER_RED_INK{238, 64, 57};  // a player's name in the browser's list
 inline constexpr Ink NUMBER_BLUE_INK{9, 54, 174};  // the pegs and the time in the browser's list
 

@@ -22,17 +22,18 @@ struct HotSpot {
 // acts, what it does there (the screen's own list of actions), the board it
 // stands for (a board's name), and its picture, a sprite of the resource set
 // drawn with its top-left corner at the area's (or `picture_dx` pixels right
-// of it); none where the screen's background shows the place.
+// and `picture_dy` down from it); none where the screen's background shows
+// the place.
 template <class Action>
 struct Place {
   HotSpot area;
   Action action;
   int board = 0;
   BITMAP *Sprites::*picture = nullptr;
-  int picture_dx = 0;
+  int picture_dx = 0, picture_dy = 0;
 
   int picture_x() const { return area.left + picture_dx; }
-  int picture_y() const { return area.top; }
+  int picture_y() const { return area.top + picture_dy; }
 };
 
 // The place of `places` (a screen's table, or those of its places it shows)

@@ -11,34 +11,25 @@
 
 #include "kits/weblink.h"
 
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "display/present.h"
 #include "screens/menu/menu.h"
 #include "screens/presentation/info.h"
+#include "screens/presentation/info_layout.h"
 #include "screenkit/next.h"
 #include "tests/support/game_env.h"
+#include "tests/support/place_points.h"
 #include "tests/support/script_seam.h"
 
 namespace {
 
-constexpr int BROWN = 0x291600;    // makecol(41, 22, 0)
-constexpr int RED_INK = 0x290700;  // makecol(41, 7, 0)
+// The MENU button's row of the screens' places, where the focus starts.
+const InfoPlace &MENU_BUTTON = INFO_PLACES[INFO_FIRST_FOCUS];
 
-struct Line {
-  int y;
-  int ink;
-  const char *text;
-};
-const Line lines[] = {
-    {100, BROWN, "This is a free downloadable PC game. Hoplar game has derived"},
-    {130, BROWN, "its concept from Peg Solitaire, a board game involving"},
-    {160, BROWN, "movement of pegs on board with holes called Brainvita."},
-    {210, BROWN, "There are two levels of play:"},
-    {240, RED_INK, "Puzzle Level (remove all the pegs but one)"},
-    {270, BROWN, "Strategy Level (remove as many pegs as possible)"},
-    {320, BROWN, "Strategy: To remove a peg click a peg and click the empty"},
-    {350, BROWN, "space nearby in the same row. "},
-};
+// The instructions' two inks, as 0xRRGGBB.
+constexpr int BROWN = BROWN_INK.rgb();
+constexpr int RUST = RUST_INK.rgb();
 constexpr int ROW_H = 20;  // a line of text at size 17, with its descenders
 
 // The screens run with a recording xdg-open first on PATH, so the web link
@@ -74,9 +65,9 @@ struct Page {
 };
 const Page pages[] = {{"instructions", run_instructions}, {"credits", run_credits}};
 
-TEST_F(InfoTest, InstructionsDrawTheirEightLinesAtSize17AndTheirPicture) {
-  for (const Line &l : lines)
-    ASSERT_EQ(testenv::count_colour(item(ITEM_COMMON_BG), 0, l.y, 799, l.y + ROW_H - 1, l.ink), 0)
+TEST_F(InfoTest, InstructionsDrawTheirLinesAtSize17AndTheirPicture) {
+  for (const TextLine &l : INSTRUCTIONS_TEXT)
+    ASSERT_EQ(testenv::count_colour(item(ITEM_COMMON_BG), 0, l.y, 799, l.y + ROW_H - 1, l.ink.rgb()), 0)
         << "the background already holds the ink of row " << l.y;
   ScriptedSeam player;
   player.move(700, 450).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
@@ -84,22 +75,23 @@ TEST_F(InfoTest, InstructionsDrawTheirEightLinesAtSize17AndTheirPicture) {
   EXPECT_EQ(player.pauses(), 2) << "left when Esc came up";
   EXPECT_EQ(player.pause_ms(), (std::vector<int>{16, 16}));
 
-  alfont_set_font_size(assets().main_font, 17);  // the size the lines are measured at
-  for (const Line &l : lines) {
+  alfont_set_font_size(assets().main_font, INSTRUCTIONS_TEXT_SIZE);  // the size the lines are measured at
+  for (const TextLine &l : INSTRUCTIONS_TEXT) {
     SCOPED_TRACE(std::string("line \"") + l.text + "\"");
-    const int other = l.ink == BROWN ? RED_INK : BROWN;
-    EXPECT_GT(testenv::count_colour(screen, 0, l.y, 799, l.y + ROW_H - 1, l.ink), 20);
+    const int ink = l.ink.rgb(), other = ink == BROWN ? RUST : BROWN;
+    EXPECT_GT(testenv::count_colour(screen, 0, l.y, 799, l.y + ROW_H - 1, ink), 20);
     EXPECT_EQ(testenv::count_colour(screen, 0, l.y, 799, l.y + ROW_H - 1, other), 0);
-    // The line starts at x 150 and is as wide as its text at size 17.
-    const auto cols = ink_columns(screen, l.y, l.ink);
-    EXPECT_NEAR(cols.first, 150, 3);
-    EXPECT_NEAR(cols.second, 150 + alfont_text_length(assets().main_font, l.text), 12);
+    // The line starts at its x and is as wide as its text at size 17.
+    const auto cols = ink_columns(screen, l.y, ink);
+    EXPECT_NEAR(cols.first, INSTRUCTIONS_TEXT_X, 3);
+    EXPECT_NEAR(cols.second, INSTRUCTIONS_TEXT_X + alfont_text_length(assets().main_font, l.text), 12);
   }
   alfont_set_font_size(assets().main_font, MAIN_FONT_SIZE);
   // Nothing between the third and the fourth line.
   EXPECT_EQ(testenv::count_colour(screen, 0, 185, 799, 205, BROWN), 0);
-  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.instructions_picture, 150, 420));
-  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, 550, 530));
+  EXPECT_TRUE(
+      testenv::sprite_at(screen, assets().sprites.instructions_picture, INSTRUCTIONS_PICTURE_X, INSTRUCTIONS_PICTURE_Y));
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, MENU_BUTTON.picture_x(), MENU_BUTTON.picture_y()));
   EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 700, 450));
 }
 
@@ -108,11 +100,11 @@ TEST_F(InfoTest, CreditsShowTheirPicturesWithoutChangingTheFontSize) {
   ScriptedSeam player;
   player.move(5, 590).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
   EXPECT_EQ(run_credits(), Next::main_menu());
-  EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_A), 390, 50));
-  EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_B), 64, 100));
-  EXPECT_TRUE(testenv::sprite_at(screen, item(ITEM_CREDITS_C), 470, 380));
-  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, 550, 530));
-  EXPECT_FALSE(testenv::sprite_at(screen, assets().sprites.instructions_picture, 150, 420));
+  for (const PlacedItem &picture : CREDITS_PICTURES)
+    EXPECT_TRUE(testenv::sprite_at(screen, item(picture.item), picture.x, picture.y)) << picture.item;
+  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, MENU_BUTTON.picture_x(), MENU_BUTTON.picture_y()));
+  EXPECT_FALSE(
+      testenv::sprite_at(screen, assets().sprites.instructions_picture, INSTRUCTIONS_PICTURE_X, INSTRUCTIONS_PICTURE_Y));
   EXPECT_EQ(testenv::count_colour(screen, 0, 100, 799, 100 + ROW_H - 1, BROWN), 0) << "the instructions' text";
   EXPECT_EQ(alfont_get_font_size(assets().main_font), MAIN_FONT_SIZE);
 }
@@ -124,11 +116,14 @@ TEST_F(InfoTest, MenuButtonReturnsAtItsReleaseFromWhereThePressBegan) {
     int px, py, rx, ry;
     bool returns;
   };
+  const HotSpot &a = MENU_BUTTON.area, &link = WEB_LINK_AREA;
+  const int mx = testenv::middle_x(a), my = testenv::middle_y(a);
   const Click clicks[] = {
-      {550, 530, 550, 530, true},  {670, 562, 670, 562, true},  {610, 545, 300, 300, true},
-      {549, 545, 549, 545, false}, {671, 545, 671, 545, false}, {610, 529, 610, 529, false},
-      {610, 563, 610, 563, false}, {300, 300, 610, 545, false}, {17, 17, 17, 17, false},
-      {170, 30, 170, 30, false},
+      {a.left, a.top, a.left, a.top, true},          {a.right, a.bottom, a.right, a.bottom, true},
+      {mx, my, 300, 300, true},                      {a.left - 1, my, a.left - 1, my, false},
+      {a.right + 1, my, a.right + 1, my, false},     {mx, a.top - 1, mx, a.top - 1, false},
+      {mx, a.bottom + 1, mx, a.bottom + 1, false},   {300, 300, mx, my, false},
+      {link.left, link.top, link.left, link.top, false}, {link.right, link.bottom, link.right, link.bottom, false},
   };
   for (const Page &page : pages)
     for (const Click &c : clicks) {
@@ -161,8 +156,10 @@ TEST_F(InfoTest, WebLinkOpensTheSiteFromItsCornersAndTheScreenGoesOn) {
     browser_.clear();
     ScriptedSeam player;
     // Just outside the link first, then its two corners.
-    player.click(16, 20).idle().click(171, 20).idle().click(100, 31).idle().click(100, 16).idle();
-    player.click(17, 17).idle().click(170, 30).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
+    const testenv::EdgePoints edges = testenv::edge_points(WEB_LINK_AREA);
+    for (const testenv::Point &p : edges.outside) player.click(p.x, p.y).idle();
+    player.click(WEB_LINK_AREA.left, WEB_LINK_AREA.top).idle().click(WEB_LINK_AREA.right, WEB_LINK_AREA.bottom).idle();
+    player.key_down(KEY_ESC, true).key_down(KEY_ESC, false);
     EXPECT_EQ(page.run(), Next::main_menu());
     EXPECT_EQ(player.pauses(), 19) << "a frame for every step before Esc came up";
     const std::string once = web_address() + "\n";

@@ -27,6 +27,7 @@
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/next_text.h"
+#include "tests/support/place_points.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/text_file.h"
 #include "tests/support/score_folder.h"
@@ -96,11 +97,7 @@ int mark_pixels(BITMAP *shown, BITMAP *bare, const HotSpot &area) {
   return differ;
 }
 
-HotSpot menu_area(MenuAction action, int board = 0) {
-  for (const MenuPlace &place : MENU_PLACES)
-    if (place.action == action && (action != MenuAction::Board || place.board == board)) return place.area;
-  return HotSpot{};
-}
+HotSpot menu_area(MenuAction action, int board = 0) { return testenv::area_of(MENU_PLACES, action, board); }
 
 class Keyboard : public ::testing::Test {
  protected:

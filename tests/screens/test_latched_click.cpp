@@ -18,21 +18,36 @@
 #include "display/seam.h"
 #include "screenkit/next.h"
 #include "screens/menu/menu.h"
+#include "screens/menu/menu_layout.h"
+#include "screens/play/play_layout.h"
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
+#include "screens/presentation/info_layout.h"
 #include "screens/presentation/intro.h"
+#include "screens/scores/scores_layout.h"
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/next_text.h"
+#include "tests/support/place_points.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/stand_ins.h"
 #include "tests/support/score_folder.h"
 
 namespace {
 
-// A point inside every screen's web link (which opens the stand-in browser
-// once a click, and leaves the screen as it is).
-constexpr int WEB_X = 60, WEB_Y = 25;
+// The middle of where two areas overlap.
+testenv::Point middle_of_both(const HotSpot &a, const HotSpot &b) {
+  const HotSpot both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom)};
+  return {testenv::middle_x(both), testenv::middle_y(both)};
+}
+
+// A point inside every screen's web link, the menu's and the others' (which
+// opens the stand-in browser once a click, and leaves the screen as it is).
+const testenv::Point WEB = middle_of_both(testenv::area_of(MENU_PLACES, MenuAction::WebLink), WEB_LINK_AREA);
+
+// A point in Small Cross's name on the main menu.
+const testenv::Point SMALL_CROSS_AT = testenv::middle_of(MENU_PLACES, MenuAction::Board, 0);
 
 // The library's report of a key let go: the scan code with this bit.
 constexpr int KEY_RELEASED = 0x80;
@@ -152,6 +167,7 @@ std::optional<Next> outcome(const std::function<Next()> &run_screen) {
 }
 
 using testenv::describe;
+using testenv::middle_of;
 
 // A finished game on board 1, as the results show it.
 const FinishedGame TIMED_GAME{1, 75, 1, "TAPS"};
@@ -159,27 +175,31 @@ const FinishedGame TIMED_GAME{1, 75, 1, "TAPS"};
 struct ClickableScreen {
   const char *name;
   std::function<Next()> run;
-  int spot_x, spot_y;  // a place that leaves the screen
+  testenv::Point spot;  // in a place that leaves the screen
   Next opens;
   Next on_escape;
 };
 
 std::vector<ClickableScreen> clickable_screens() {
   return {
-      {"main menu", [] { return run_main_menu(); }, 150, 140, Next::play(0), Next::exit(0)},
-      {"play screen", [] { return run_play(1); }, 100, 545, Next::main_menu(), Next::main_menu()},
-      {"results", [] { return run_results(TIMED_GAME, false, testenv::SCORES); }, 200, 395, Next::main_menu(), Next::main_menu()},
-      {"high-score browser", [] { return run_high_scores(1, false, -1, testenv::SCORES); }, 300, 545, Next::main_menu(),
+      {"main menu", [] { return run_main_menu(); }, SMALL_CROSS_AT, Next::play(0), Next::exit(0)},
+      {"play screen", [] { return run_play(1); }, middle_of(PLAY_PLACES, PlayAction::Menu), Next::main_menu(),
        Next::main_menu()},
-      {"instructions", [] { return run_instructions(); }, 600, 545, Next::main_menu(), Next::main_menu()},
-      {"credits", [] { return run_credits(); }, 600, 545, Next::main_menu(), Next::main_menu()},
+      {"results", [] { return run_results(TIMED_GAME, false, testenv::SCORES); }, middle_of(RESULTS_PLACES, ResultsAction::Menu),
+       Next::main_menu(), Next::main_menu()},
+      {"high-score browser", [] { return run_high_scores(1, false, -1, testenv::SCORES); },
+       middle_of(BROWSER_PLACES, BrowserAction::Menu), Next::main_menu(), Next::main_menu()},
+      {"instructions", [] { return run_instructions(); }, middle_of(INFO_PLACES, InfoAction::Menu), Next::main_menu(),
+       Next::main_menu()},
+      {"credits", [] { return run_credits(); }, middle_of(INFO_PLACES, InfoAction::Menu), Next::main_menu(),
+       Next::main_menu()},
   };
 }
 
 TEST_F(LatchedPress, ATapBetweenTwoFramesOpensWhatItWasOn) {
   for (const ClickableScreen &c : clickable_screens()) {
     LibraryInput hand;
-    hand.wait(2).tap(c.spot_x, c.spot_y).wait(4);
+    hand.wait(2).tap(c.spot.x, c.spot.y).wait(4);
     EXPECT_EQ(describe(outcome(c.run)), describe(c.opens)) << c.name;
   }
 }
@@ -190,7 +210,7 @@ TEST_F(LatchedPress, ATapCountsOnceAndAHeldPressOnceToo) {
     // The web link tapped once, then held over a few frames once: two opens
     // in all, whatever the frames in between.
     LibraryInput hand;
-    hand.wait(2).tap(WEB_X, WEB_Y).wait(6).hold(WEB_X, WEB_Y, 3).wait(6);
+    hand.wait(2).tap(WEB.x, WEB.y).wait(6).hold(WEB.x, WEB.y, 3).wait(6);
     EXPECT_EQ(describe(outcome(c.run)), describe(std::nullopt)) << c.name << " stays";
     const std::string calls = browser.calls(2);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << c.name << ": " << calls;
@@ -202,10 +222,12 @@ TEST_F(LatchedPress, ATapCountsOnceAndAHeldPressOnceToo) {
 // opened next, with the button still down where a place of its own is,
 // takes no press from it.
 TEST_F(LatchedPress, APressHeldIntoTheNextScreenIsNotTakenThere) {
+  // The credits' MENU button and the main menu's exit button share the
+  // point pressed.
+  const testenv::Point both = middle_of_both(testenv::area_of(INFO_PLACES, InfoAction::Menu),
+                                             testenv::area_of(MENU_PLACES, MenuAction::Exit));
   LibraryInput hand;
-  // The credits' MENU button (550..670 across) and the main menu's exit
-  // button (600..720) share the point pressed.
-  hand.wait(1).hold(620, 545, 8).wait(2);
+  hand.wait(1).hold(both.x, both.y, 8).wait(2);
   ASSERT_EQ(describe(outcome(run_credits)), describe(Next::main_menu()));
   EXPECT_EQ(describe(outcome(run_main_menu)), describe(std::nullopt)) << "the held button left the menu alone";
 }
@@ -222,10 +244,10 @@ TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
     std::optional<Next> want;
   };
   const Case cases[] = {
-      {v.x + 150, v.y + 140, Next::play(0)},  // Small Cross on the centred picture
-      {150, 140, std::nullopt},              // where it would be at the corner: margin
-      {v.x - 1, v.y + 140, std::nullopt},    // just left of the picture
-      {v.x + 150, v.y + FRAME_H, std::nullopt},  // just below it
+      {v.x + SMALL_CROSS_AT.x, v.y + SMALL_CROSS_AT.y, Next::play(0)},  // Small Cross on the centred picture
+      {SMALL_CROSS_AT.x, SMALL_CROSS_AT.y, std::nullopt},               // where it would be at the corner: margin
+      {v.x - 1, v.y + SMALL_CROSS_AT.y, std::nullopt},                  // just left of the picture
+      {v.x + SMALL_CROSS_AT.x, v.y + FRAME_H, std::nullopt},            // just below it
   };
   for (const Case &c : cases) {
     LibraryInput hand;
@@ -256,7 +278,8 @@ TEST_F(IntroPresses, PressesDuringTheIntroAreForgottenTheFirstAfterItCounts) {
   // behind the key that ends it, in the same frame: the intro never takes
   // a tap, and the one behind its key goes with it.
   const auto tap_in_intro = [](LibraryInput &hand) {
-    hand.wait(1).tap(150, 140).wait(1).key_then_tap(KEY_SPACE, ' ', 150, 140);
+    hand.wait(1).tap(SMALL_CROSS_AT.x, SMALL_CROSS_AT.y).wait(1).key_then_tap(KEY_SPACE, ' ', SMALL_CROSS_AT.x,
+                                                                            SMALL_CROSS_AT.y);
   };
   {
     LibraryInput hand;
@@ -268,7 +291,7 @@ TEST_F(IntroPresses, PressesDuringTheIntroAreForgottenTheFirstAfterItCounts) {
   // The first tap after the intro is the menu's first click.
   LibraryInput hand;
   tap_in_intro(hand);
-  hand.tap(150, 140).wait(3);
+  hand.tap(SMALL_CROSS_AT.x, SMALL_CROSS_AT.y).wait(3);
   intro_->run();
   EXPECT_EQ(describe(outcome(run_main_menu)), describe(Next::play(0)));
 }

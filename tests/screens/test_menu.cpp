@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kits/weblink.h"
+#include "assets/catalogue.h"
 #include "assets/resources.h"
 #include "display/present.h"
 #include "app/dispatch.h"
@@ -14,6 +15,7 @@
 #include "screenkit/next.h"
 #include "tests/support/score_folder.h"
 #include "tests/support/game_env.h"
+#include "tests/support/place_points.h"
 #include "tests/support/script_seam.h"
 
 namespace {
@@ -31,37 +33,40 @@ Next click_then_esc(int px, int py) {
   return run_main_menu();
 }
 
-struct ClickCase {
-  int x, y;
-  Next expected;
-};
+// What a click on `place` opens.
+Next opens(const MenuPlace &place) {
+  switch (place.action) {
+    case MenuAction::Board: return Next::play(place.board);
+    case MenuAction::Instructions: return Next::instructions();
+    case MenuAction::Credits: return Next::credits();
+    case MenuAction::HighScores: return Next::high_scores(1, false);
+    case MenuAction::Exit: return Next::exit(1, true);
+    case MenuAction::WebLink: break;
+  }
+  return Next::exit(0);  // the web link opens no screen
+}
 
-TEST_F(MenuTest, HotSpotBoundsActInTableOrder) {
+// Every place of the menu acts on its whole area, both ends of each range
+// included, and not a pixel past it (where no other place is).
+TEST_F(MenuTest, EveryPlaceActsOnItsWholeAreaAndNotAPixelPast) {
   const Next nothing = Next::exit(0);
-  const ClickCase cases[] = {
-      {115, 133, Next::play(0)},  {220, 149, Next::play(0)},   {114, 140, nothing},
-      {221, 140, nothing},        {150, 132, nothing},         {150, 150, nothing},
-      {115, 156, Next::play(1)},  {172, 177, Next::play(1)},   {173, 170, nothing},
-      {457, 134, Next::play(8)},  {580, 150, Next::play(8)},   {456, 140, nothing},
-      {592, 174, Next::play(9)},  {557, 255, Next::play(12)},  {558, 250, nothing},
-      {48, 530, Next::high_scores(1, false)}, {164, 562, Next::high_scores(1, false)}, {47, 540, nothing},
-      {165, 540, nothing},        {230, 530, Next::instructions()},   {350, 562, Next::instructions()},
-      {229, 540, nothing},        {420, 530, Next::credits()},   {540, 562, Next::credits()},
-      {600, 530, Next::exit(1, true)}, {720, 562, Next::exit(1, true)}, {721, 562, nothing},
-      {600, 529, nothing},        {600, 563, nothing},
-  };
-  for (const ClickCase &c : cases) {
-    SCOPED_TRACE(::testing::Message() << "click at " << c.x << "," << c.y);
-    EXPECT_EQ(click_then_esc(c.x, c.y), c.expected);
+  for (const MenuPlace &place : MENU_PLACES) {
+    if (place.action == MenuAction::WebLink) continue;  // it opens a browser: its own test below
+    const testenv::EdgePoints edges = testenv::edge_points(place.area);
+    for (const testenv::Point &p : edges.inside)
+      EXPECT_EQ(click_then_esc(p.x, p.y), opens(place)) << "inside at " << p.x << "," << p.y;
+    for (const testenv::Point &p : edges.outside) {
+      const MenuPlace *other = place_at(MENU_PLACES, p.x, p.y);
+      EXPECT_EQ(click_then_esc(p.x, p.y), other ? opens(*other) : nothing) << "outside at " << p.x << "," << p.y;
+    }
   }
 }
 
 TEST_F(MenuTest, EveryBoardNameOpensItsBoard) {
-  // A point inside each board name's rectangle, in catalogue order.
-  const int px[13] = {150, 140, 150, 140, 150, 150, 150, 150, 500, 500, 500, 500, 500};
-  const int py[13] = {141, 166, 192, 223, 252, 286, 320, 348, 142, 165, 192, 220, 246};
-  for (int board = 0; board < 13; ++board)
-    EXPECT_EQ(click_then_esc(px[board], py[board]), Next::play(board)) << "board " << board;
+  for (int board = 0; board < BOARD_COUNT; ++board) {
+    const HotSpot name = testenv::area_of(MENU_PLACES, MenuAction::Board, board);
+    EXPECT_EQ(click_then_esc(testenv::middle_x(name), testenv::middle_y(name)), Next::play(board)) << "board " << board;
+  }
 }
 
 // Each button is one row of the menu's places: its picture drawn at its
@@ -91,15 +96,19 @@ TEST_F(MenuTest, EveryButtonIsDrawnInsideItsClickArea) {
           << static_cast<int>(place.action);
 }
 
+// A point in Plus's name.
+const HotSpot PLUS = testenv::area_of(MENU_PLACES, MenuAction::Board, 1);
+const int PLUS_X = testenv::middle_x(PLUS), PLUS_Y = testenv::middle_y(PLUS);
+
 TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {
   {
     ScriptedSeam player;
-    player.press(140, 166).release_at(300, 300).idle().key_down(KEY_ESC, true);
+    player.press(PLUS_X, PLUS_Y).release_at(300, 300).idle().key_down(KEY_ESC, true);
     EXPECT_EQ(run_main_menu(), Next::play(1));
   }
   {
     ScriptedSeam player;
-    player.press(300, 300).release_at(140, 166).idle().key_down(KEY_ESC, true);
+    player.press(300, 300).release_at(PLUS_X, PLUS_Y).idle().key_down(KEY_ESC, true);
     EXPECT_EQ(run_main_menu(), Next::exit(0));
   }
 }
@@ -120,10 +129,10 @@ TEST_F(MenuTest, FrameShowsBackgroundButtonsAndCursor) {
   ScriptedSeam player;
   player.move(400, 420).idle().key_down(KEY_ESC, true);
   EXPECT_EQ(run_main_menu(), Next::exit(0));
-  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.exit_button, 600, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.instructions_button, 230, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.high_scores_button, 50, 530));
-  EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.credits_button, 420, 530));
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.picture)
+      EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.*place.picture, place.picture_x(), place.picture_y()))
+          << static_cast<int>(place.action);
   EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 400, 420));
   // Away from buttons and cursor, the menu background shows through.
   BITMAP *bg = item(ITEM_MENU_BG);
@@ -163,13 +172,13 @@ TEST_F(MenuTest, ThePointerFollowsTheMouseWhileTheButtonIsHeld) {
 // no press from it, and a new press there opens the board again.
 TEST_F(MenuTest, AHeldPressOpensOnceAtItsReleaseAndIsNoPressOnTheNextScreen) {
   ScriptedSeam player;
-  player.move(700, 20).idle().press(140, 166).idle(4).release().idle();
+  player.move(700, 20).idle().press(PLUS_X, PLUS_Y).idle(4).release().idle();
   EXPECT_EQ(run_main_menu(), Next::play(1));
   EXPECT_EQ(player.step(), 7) << "acted when the button came up (step 7), not while it was held";
   // Pressed on Plus, held while Return opens the board with the focus
   // (Small Cross), and let go on the next menu: that menu opens nothing.
   ScriptedSeam again;
-  again.idle().press(140, 166).type(KEY_ENTER, 13).idle(2);
+  again.idle().press(PLUS_X, PLUS_Y).type(KEY_ENTER, 13).idle(2);
   EXPECT_EQ(run_main_menu(), Next::play(0));
   again.release().idle(2).key_down(KEY_ESC, true);
   EXPECT_EQ(run_main_menu(), Next::exit(0)) << "the button let go on Plus in the next menu opened nothing";
@@ -178,7 +187,8 @@ TEST_F(MenuTest, AHeldPressOpensOnceAtItsReleaseAndIsNoPressOnTheNextScreen) {
 TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
   testenv::BrowserStub browser;
   ScriptedSeam player;
-  player.click(38, 17).idle(2).click(153, 35).idle(3).click(140, 166);
+  const HotSpot link = testenv::area_of(MENU_PLACES, MenuAction::WebLink);
+  player.click(link.left, link.top).idle(2).click(link.right, link.bottom).idle(3).click(PLUS_X, PLUS_Y);
   EXPECT_EQ(run_main_menu(), Next::play(1));  // the next click after the links works as usual
   const std::string once = web_address() + "\n";
   EXPECT_EQ(browser.calls(2), once + once);

@@ -26,6 +26,7 @@
 #include "display/present.h"
 #include "screens/play/play_screen.h"
 #include "screenkit/next.h"
+#include "tests/support/board_points.h"
 #include "tests/support/game_env.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/stand_ins.h"
@@ -108,11 +109,16 @@ struct ButtonCase {
 };
 
 TEST_F(PlayScreen, ButtonsActAtTheReleaseWhereThePressBegan) {
+  const HotSpot menu = testenv::play_area_of(PlayAction::Menu), exit = testenv::play_area_of(PlayAction::Exit),
+                restart = testenv::play_area_of(PlayAction::Restart);
   const ButtonCase cases[] = {
-      {58, 530, 58, 530, Next::main_menu()},  {178, 562, 178, 562, Next::main_menu()},
-      {58, 530, 300, 300, Next::main_menu()}, {358, 530, 358, 530, Next::exit(1)},
-      {478, 562, 478, 562, Next::exit(1)},    {624, 530, 624, 530, Next::play(PLUS)},
-      {744, 562, 10, 10, Next::play(PLUS)},
+      {menu.left, menu.top, menu.left, menu.top, Next::main_menu()},
+      {menu.right, menu.bottom, menu.right, menu.bottom, Next::main_menu()},
+      {menu.left, menu.top, 300, 300, Next::main_menu()},
+      {exit.left, exit.top, exit.left, exit.top, Next::exit(1)},
+      {exit.right, exit.bottom, exit.right, exit.bottom, Next::exit(1)},
+      {restart.left, restart.top, restart.left, restart.top, Next::play(PLUS)},
+      {restart.right, restart.bottom, 10, 10, Next::play(PLUS)},
   };
   for (const ButtonCase &c : cases) {
     SCOPED_TRACE("press at " + std::to_string(c.press_x) + "," + std::to_string(c.press_y));
@@ -125,12 +131,17 @@ TEST_F(PlayScreen, ButtonsActAtTheReleaseWhereThePressBegan) {
 }
 
 TEST_F(PlayScreen, ClicksBesideTheButtonsLeaveTheScreenRunning) {
-  const int misses[][2] = {{357, 530}, {358, 529}, {479, 562}, {57, 530}, {179, 545}, {623, 540}, {745, 562},
-                           {217, 545}, {318, 545}, {500, 545}, {601, 545}, {250, 563}, {550, 529}};
-  for (const auto &m : misses) {
-    SCOPED_TRACE("click at " + std::to_string(m[0]) + "," + std::to_string(m[1]));
+  // One pixel past each side of every button, where no place is.
+  std::vector<testenv::Point> misses;
+  for (const PlayPlace &place : PLAY_PLACES)
+    if (place.picture)
+      for (const testenv::Point &p : testenv::edge_points(place.area).outside)
+        if (!place_at(PLAY_PLACES, p.x, p.y)) misses.push_back(p);
+  ASSERT_FALSE(misses.empty());
+  for (const testenv::Point &m : misses) {
+    SCOPED_TRACE("click at " + std::to_string(m.x) + "," + std::to_string(m.y));
     ScriptedSeam seam;
-    seam.move(AWAY_X, AWAY_Y).click(m[0], m[1]).idle(2);
+    seam.move(AWAY_X, AWAY_Y).click(m.x, m.y).idle(2);
     EXPECT_THROW(run_play(PLUS), ScriptEnded);  // still running
   }
 }

@@ -15,10 +15,12 @@
 
 #include "app/dispatch.h"
 #include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "screenkit/next.h"
 #include "screens/play/board.h"
 #include "screens/play/clock.h"
+#include "screens/play/play_layout.h"
 #include "screens/presentation/info.h"
 #include "screens/scores/name_entry.h"
 #include "screens/scores/score_list.h"
@@ -26,6 +28,7 @@
 #include "screens/scores/screens.h"
 #include "tests/support/game_env.h"
 #include "tests/support/next_text.h"
+#include "tests/support/place_points.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
@@ -126,7 +129,9 @@ class NameEntryScreen : public ::testing::Test {
 };
 
 // Dark pixels in the name's box, above the caret.
-int name_ink(BITMAP *bmp) { return testenv::count_colour(bmp, 300, 315, 420, 338, 0x000000, 60); }
+int name_ink(BITMAP *bmp) {
+  return testenv::count_colour(bmp, NAME_TEXT_X, NAME_TEXT_Y, NAME_TEXT_X + 120, NAME_CARET_Y - 2, BLACK_INK.rgb(), 60);
+}
 
 // The name entry's font as the entry draws in it (its own copy), or null
 // when the game folder has none.
@@ -144,10 +149,10 @@ BITMAP *entry_picture(const char *name, ALFONT_FONT *name_font, BITMAP *caret, i
   const int size = alfont_get_font_size(main_font);
   alfont_set_font_size(main_font, 25);
   draw_sprite(picture, item(ITEM_COMMON_BG), 0, 0);
-  draw_sprite(picture, assets().sprites.name_pad, 200, 300);
-  alfont_textout_aa_ex(picture, main_font, "Enter Your Name ", 275, 275, makecol(255, 34, 255), -1);
-  if (name) alfont_textout_aa_ex(picture, name_font, name, 300, 315, makecol(0, 0, 0), -1);
-  if (caret) draw_sprite(picture, caret, caret_x, 340);
+  draw_sprite(picture, assets().sprites.name_pad, NAME_PAD_X, NAME_PAD_Y);
+  alfont_textout_aa_ex(picture, main_font, "Enter Your Name ", NAME_PROMPT_X, NAME_PROMPT_Y, PINK_INK.colour(), -1);
+  if (name) alfont_textout_aa_ex(picture, name_font, name, NAME_TEXT_X, NAME_TEXT_Y, BLACK_INK.colour(), -1);
+  if (caret) draw_sprite(picture, caret, caret_x, NAME_CARET_Y);
   alfont_set_font_size(main_font, size);
   return picture;
 }
@@ -499,17 +504,17 @@ constexpr int AWAY_X = 760, AWAY_Y = 560;  // a place no screen here acts on
 bool results_show(BITMAP *shown, const FinishedGame &game) {
   BITMAP *picture = create_bitmap(800, 600);
   ALFONT_FONT *font = assets().main_font;
-  const int size = alfont_get_font_size(font), ink = makecol(100, 10, 20);
+  const int size = alfont_get_font_size(font), ink = MAROON_INK.colour();
   alfont_set_font_size(font, 25);
   draw_sprite(picture, item(ITEM_COMMON_BG), 0, 0);
-  draw_sprite(picture, item(ITEM_RESULTS_PANEL), 173, 158);
-  alfont_textout_aa_ex(picture, font, ("Hi  " + game.player).c_str(), 200, 260, ink, -1);
+  draw_sprite(picture, item(ITEM_RESULTS_PANEL), RESULTS_PANEL_X, RESULTS_PANEL_Y);
+  alfont_textout_aa_ex(picture, font, ("Hi  " + game.player).c_str(), RESULTS_TEXT_X, RESULTS_GREETING_Y, ink, -1);
   const std::string time = "Your Time: " + std::to_string(game.seconds / 3600) + " : " +
                            std::to_string(game.seconds / 60 % 60) + " : " + std::to_string(game.seconds % 60);
-  alfont_textout_aa_ex(picture, font, time.c_str(), 200, 305, ink, -1);
+  alfont_textout_aa_ex(picture, font, time.c_str(), RESULTS_TEXT_X, RESULTS_TIME_Y, ink, -1);
   if (is_strategy(game.board))
-    alfont_textout_aa_ex(picture, font, ("Pegs Remained: " + std::to_string(game.pegs_left)).c_str(), 200, 350, ink,
-                         -1);
+    alfont_textout_aa_ex(picture, font, ("Pegs Remained: " + std::to_string(game.pegs_left)).c_str(), RESULTS_TEXT_X,
+                         RESULTS_PEGS_Y, ink, -1);
   alfont_set_font_size(font, size);
   const int differ = testenv::diff_pixels(shown, picture, 173, 250, 651, 378);
   destroy_bitmap(picture);
@@ -601,7 +606,9 @@ TEST_F(GameEnding, ResultsGreetTheNameSignedLast) {
   putpixel(layout, 1, 0, makecol(255, 0, 0));
   ASSERT_EQ(save_bitmap(boards[board].layout, layout, nullptr), 0);
   destroy_bitmap(layout);
-  const int peg_x = 240, peg_y = 140;  // the cell in row 0, column 0
+  const int peg_x = BOARD_X + CELL_PITCH / 2, peg_y = BOARD_Y + CELL_PITCH / 2;  // the cell in row 0, column 0
+  const HotSpot high_scores = testenv::area_of(RESULTS_PLACES, ResultsAction::HighScores);
+  const HotSpot replay = testenv::area_of(BROWSER_PLACES, BrowserAction::Replay);
 
   for (const SecondGame &c : cases) {
     SCOPED_TRACE(c.what);
@@ -622,8 +629,8 @@ TEST_F(GameEnding, ResultsGreetTheNameSignedLast) {
         .then([&](ScriptedSeam::State &) {
           first_greeting = results_show(assets().back_buffer, FinishedGame{board, 30, 2, "ANNA"});
         })
-        .tap(430, 395)                 // the results: HIGH SCORES
-        .tap(480, 545);                // the high scores: PLAY AGAIN
+        .tap(testenv::middle_x(high_scores), testenv::middle_y(high_scores))  // the results: HIGH SCORES
+        .tap(testenv::middle_x(replay), testenv::middle_y(replay));            // the high scores: PLAY AGAIN
     if (c.list_filled_meanwhile)
       player.then([&](ScriptedSeam::State &) { spit(boards[board].scorefile, full_of_ones); });
     player.then(play_for(40));         // the second game ends

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -19,6 +20,7 @@
 
 #include "app/dispatch.h"
 #include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "kits/weblink.h"
 #include "kits/writer.h"
@@ -36,6 +38,7 @@
 #include "tests/support/strange_lists.h"
 #include "tests/support/text_file.h"
 #include "tests/support/next_text.h"
+#include "tests/support/place_points.h"
 #include "tests/support/script_seam.h"
 #include "tests/support/score_folder.h"
 
@@ -67,6 +70,24 @@ struct ClickCase {
 void expect_clicks(const std::function<Next()> &screen_fn, const std::vector<ClickCase> &cases) {
   for (const ClickCase &c : cases)
     EXPECT_EQ(describe(click_outcome(screen_fn, c.x, c.y)), describe(c.expected)) << "click at " << c.x << "," << c.y;
+}
+
+// The clicks that tell the bounds of the `shown` places of a screen's table
+// (its web link left out): at each corner, what `opens` says the place
+// opens; one pixel past each side, what the place there opens, or nothing.
+template <class Place, class Opens>
+std::vector<ClickCase> edge_clicks(const std::vector<Place> &shown, Opens opens) {
+  std::vector<ClickCase> cases;
+  for (const Place &place : shown) {
+    if (place.action == decltype(place.action)::WebLink) continue;
+    const testenv::EdgePoints edges = testenv::edge_points(place.area);
+    for (const testenv::Point &p : edges.inside) cases.push_back({p.x, p.y, opens(place)});
+    for (const testenv::Point &p : edges.outside) {
+      const Place *other = place_at(shown, p.x, p.y);
+      cases.push_back({p.x, p.y, other ? opens(*other) : std::nullopt});
+    }
+  }
+  return cases;
 }
 
 // Each bitmap holds `text` drawn the same way at (tx, ty) over the same
@@ -141,22 +162,26 @@ TEST_F(ScoreScreens, ResultsShowNameTimeAndStrategyPegs) {
       {game_on(8, 75, 4, "RED FOX"), 0, 1, 15},
       {game_on(12, 7805, 1, "Q"), 2, 10, 5},
   };
-  const int ink = makecol(100, 10, 20);
+  const int ink = MAROON_INK.colour();
   BITMAP *bare = results_background();
   for (const ResultsCase &c : cases) {
     SCOPED_TRACE(c.game.player);
     one_results_frame(c.game);
     const char *name = c.game.player.c_str();
     // The greeting's line end draws nothing (no missing-glyph box).
-    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 260, ink, "Hi  %s", name));
-    const int end = 200 + alfont_text_length(assets().main_font, (std::string("Hi  ") + name).c_str());
-    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, end + 1, 255, end + 40, 295), 0);
-    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 305, ink, "Your Time: %d : %d : %d", c.hours, c.minutes,
-                           c.seconds));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, RESULTS_TEXT_X, RESULTS_GREETING_Y, ink, "Hi  %s", name));
+    const int end = RESULTS_TEXT_X + alfont_text_length(assets().main_font, (std::string("Hi  ") + name).c_str());
+    EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, end + 1, RESULTS_GREETING_Y - 5, end + 40,
+                                   RESULTS_GREETING_Y + 35),
+              0);
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, RESULTS_TEXT_X, RESULTS_TIME_Y, ink, "Your Time: %d : %d : %d",
+                           c.hours, c.minutes, c.seconds));
     if (is_strategy(c.game.board))
-      EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 350, ink, "Pegs Remained: %d", c.game.pegs_left));
+      EXPECT_TRUE(
+          text_drawn(assets().back_buffer, bare, RESULTS_TEXT_X, RESULTS_PEGS_Y, ink, "Pegs Remained: %d", c.game.pegs_left));
     else
-      EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, 173, 345, 600, 380), 0) << "no third line on a puzzle board";
+      EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, RESULTS_PANEL_X, RESULTS_PEGS_Y - 5, 600, RESULTS_PEGS_Y + 30), 0)
+          << "no third line on a puzzle board";
   }
   destroy_bitmap(bare);
 }
@@ -170,30 +195,24 @@ TEST_F(ScoreScreens, ResultsDrawAtSize25) {
     alfont_set_font_size(assets().main_font, size);
     one_results_frame(game_on(0, 189));
     alfont_set_font_size(assets().main_font, 25);
-    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 200, 305, makecol(100, 10, 20), "Your Time: 0 : 3 : 9"));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, RESULTS_TEXT_X, RESULTS_TIME_Y, MAROON_INK.colour(),
+                           "Your Time: 0 : 3 : 9"));
   }
   destroy_bitmap(bare);
 }
 
 TEST_F(ScoreScreens, ResultsPlaces) {
   const auto results = [] { return run_results(game_on(6), false, testenv::SCORES); };
-  const std::optional<Next> none;
-  expect_clicks(results, {
-                             {586, 381, Next::exit(1, true)},
-                             {651, 409, Next::exit(1, true)},
-                             {585, 395, none},
-                             {652, 395, none},
-                             {600, 380, none},
-                             {600, 410, none},
-                             {356, 381, Next::high_scores(6, true)},
-                             {505, 409, Next::high_scores(6, true)},
-                             {355, 395, none},
-                             {506, 395, none},
-                             {173, 381, Next::main_menu()},
-                             {263, 409, Next::main_menu()},
-                             {172, 395, none},
-                             {264, 395, none},
-                         });
+  const std::vector<ResultsPlace> places(std::begin(RESULTS_PLACES), std::end(RESULTS_PLACES));
+  expect_clicks(results, edge_clicks(places, [](const ResultsPlace &place) -> std::optional<Next> {
+                  switch (place.action) {
+                    case ResultsAction::Exit: return Next::exit(1, true);
+                    case ResultsAction::HighScores: return Next::high_scores(6, true);  // the board played
+                    case ResultsAction::Menu: return Next::main_menu();
+                    case ResultsAction::WebLink: break;
+                  }
+                  return std::nullopt;
+                }));
 }
 
 // A click acts where the button went down, wherever the pointer is when
@@ -206,15 +225,17 @@ TEST_F(ScoreScreens, ResultsClickActsWhereItWasMade) {
       st.my = py;
     };
   };
+  const HotSpot exit = testenv::area_of(RESULTS_PLACES, ResultsAction::Exit);
+  const int ex = testenv::middle_x(exit), ey = testenv::middle_y(exit);
   {
     ScriptedSeam player;
-    player.then(click_then_move(600, 395, 100, 100));
+    player.then(click_then_move(ex, ey, 100, 100));
     EXPECT_EQ(run_results(game_on(0), false, testenv::SCORES), Next::exit(1, true));
     EXPECT_EQ(player.pauses(), 0);
   }
   {
     ScriptedSeam player;
-    player.then(click_then_move(100, 100, 600, 395)).idle(2);
+    player.then(click_then_move(100, 100, ex, ey)).idle(2);
     EXPECT_THROW(run_results(game_on(0), false, testenv::SCORES), ScriptEnded);
   }
 }
@@ -276,6 +297,19 @@ void one_browser_frame(int board, bool with_replay) {
   EXPECT_EQ(player.pause_ms(), (std::vector<int>{16, 16}));
 }
 
+// The browser's buttons are drawn at their places: PLAY AGAIN only
+// `with_replay`.
+void expect_buttons(BITMAP *shown, bool with_replay) {
+  for (const BrowserPlace &place : BROWSER_PLACES)
+    if (place.picture && place.action != BrowserAction::Board)
+      EXPECT_EQ(testenv::sprite_at(shown, assets().sprites.*place.picture, place.picture_x(), place.picture_y()),
+                place.action != BrowserAction::Replay || with_replay)
+          << static_cast<int>(place.action);
+}
+
+// A point in board `board`'s name in the browser.
+testenv::Point name_point(int board) { return testenv::middle_of(BROWSER_PLACES, BrowserAction::Board, board); }
+
 struct Shown {
   std::string player;
   int pegs, hours, minutes, seconds;
@@ -309,7 +343,7 @@ TEST_F(ScoreScreens, BrowserRowsAndColumns) {
   one_browser_frame(board, false);
   BITMAP *bare = create_bitmap(800, 600);
   blit(assets().back_buffer, bare, 0, 0, 0, 0, 800, 600);  // everything but the rows
-  const int name_ink = makecol(238, 64, 57), number_ink = makecol(9, 54, 174);
+  const int name_ink = PLAYER_RED_INK.colour(), number_ink = NUMBER_BLUE_INK.colour();
   for (const RowsCase &c : cases) {
     SCOPED_TRACE(c.what);
     spit(boards[board].scorefile, c.file);
@@ -320,17 +354,16 @@ TEST_F(ScoreScreens, BrowserRowsAndColumns) {
     for (size_t k = 0; k < c.rows.size(); ++k) {
       const Shown &r = c.rows[k];
       const int ry = BROWSER_FIRST_ROW_Y + BROWSER_ROW_STEP * static_cast<int>(k);
-      alfont_textprintf_aa_ex(ref, assets().main_font, 214, ry, name_ink, -1, "%s", r.player.c_str());
-      alfont_textprintf_aa_ex(ref, assets().main_font, 450, ry, number_ink, -1, "%d", r.pegs);
-      alfont_textprintf_aa_ex(ref, assets().main_font, 585, ry, number_ink, -1, "%d", r.hours);
-      alfont_textprintf_aa_ex(ref, assets().main_font, 610, ry, number_ink, -1, ":%2d", r.minutes);
-      alfont_textprintf_aa_ex(ref, assets().main_font, 650, ry, number_ink, -1, ":%2d", r.seconds);
+      alfont_textprintf_aa_ex(ref, assets().main_font, BROWSER_PLAYER_X, ry, name_ink, -1, "%s", r.player.c_str());
+      alfont_textprintf_aa_ex(ref, assets().main_font, BROWSER_PEGS_X, ry, number_ink, -1, "%d", r.pegs);
+      alfont_textprintf_aa_ex(ref, assets().main_font, BROWSER_HOURS_X, ry, number_ink, -1, "%d", r.hours);
+      alfont_textprintf_aa_ex(ref, assets().main_font, BROWSER_MINUTES_X, ry, number_ink, -1, ":%2d", r.minutes);
+      alfont_textprintf_aa_ex(ref, assets().main_font, BROWSER_SECONDS_X, ry, number_ink, -1, ":%2d", r.seconds);
     }
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, ref, 0, 0, 799, 599), 0);
     // A full list stays on the parchment: its buttons untouched, no ink of a
     // row under the parchment's lower edge or left of its notch.
-    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.menu_button, 255, 530));
-    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.exit_button, 600, 530));
+    expect_buttons(assets().back_buffer, false);
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, 200, 510, 799, 529), 0);
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, bare, 190, 400, 209, 529), 0);
     EXPECT_EQ(slurp(boards[board].scorefile), c.file) << "showing a list never rewrites it";
@@ -352,22 +385,25 @@ TEST_F(ScoreScreens, BrowserFrameNamesHeadingsAndButtons) {
     one_browser_frame(board, with_replay);
     EXPECT_EQ(alfont_get_font_size(assets().main_font), BROWSER_ROW_SIZE);
     // Heading and column titles at 22, over the plain background.
-    alfont_set_font_size(assets().main_font, 22);
-    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 261, 100, makecol(41, 22, 0), "%s", headings[i]));
-    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 213, 137, makecol(255, 34, 255), "Name "));
-    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 401, 137, makecol(255, 34, 255), "Remaining Pegs "));
-    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 587, 137, makecol(255, 34, 255), "Time "));
-    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.menu_button, 255, 530));
-    EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.exit_button, 600, 530));
-    EXPECT_EQ(testenv::sprite_at(assets().back_buffer, assets().sprites.restart_button, 420, 530), with_replay);
-    // The 13 bullets and board names (drawn at 18).
-    alfont_set_font_size(assets().main_font, 18);
+    alfont_set_font_size(assets().main_font, BROWSER_TEXT_SIZE);
+    const int title_ink = PINK_INK.colour();
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, BROWSER_HEADING_X, BROWSER_HEADING_Y, BROWN_INK.colour(), "%s",
+                           headings[i]));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, BROWSER_NAME_TITLE_X, BROWSER_TITLES_Y, title_ink, "Name "));
+    EXPECT_TRUE(
+        text_drawn(assets().back_buffer, bare, BROWSER_PEGS_TITLE_X, BROWSER_TITLES_Y, title_ink, "Remaining Pegs "));
+    EXPECT_TRUE(text_drawn(assets().back_buffer, bare, BROWSER_TIME_TITLE_X, BROWSER_TITLES_Y, title_ink, "Time "));
+    expect_buttons(assets().back_buffer, with_replay);
+    // Each board's star and name (drawn at 18), down the column in even
+    // steps, whatever its click area.
+    alfont_set_font_size(assets().main_font, BROWSER_NAME_SIZE);
     for (int k = 0; k < BOARD_COUNT; ++k) {
-      EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.board_star, 33, 166 + 30 * k)) << k;
-      EXPECT_TRUE(text_drawn(assets().back_buffer, bare, 52, 166 + 30 * k, makecol(255, 255, 255), "%s", boards[k].name))
+      const int x = BROWSER_STAR_X, y = BROWSER_FIRST_NAME_Y + BROWSER_NAME_STEP * k;
+      EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.board_star, x, y)) << k;
+      EXPECT_TRUE(text_drawn(assets().back_buffer, bare, x + BROWSER_NAME_DX, y, WHITE_INK.colour(), "%s", boards[k].name))
           << boards[k].name;
     }
-    alfont_set_font_size(assets().main_font, 22);
+    alfont_set_font_size(assets().main_font, BROWSER_TEXT_SIZE);
   }
   destroy_bitmap(bare);
 }
@@ -376,8 +412,9 @@ TEST_F(ScoreScreens, BrowserFrameNamesHeadingsAndButtons) {
 // (px, py): the board its PLAY AGAIN button then plays (-1: the click left
 // the browser).
 int board_after_click(int start, int px, int py) {
+  const HotSpot replay = testenv::area_of(BROWSER_PLACES, BrowserAction::Replay);
   ScriptedSeam player;
-  player.click(px, py).idle().click(480, 545).idle(3);
+  player.click(px, py).idle().click(testenv::middle_x(replay), testenv::middle_y(replay)).idle(3);
   try {
     const Next next = run_high_scores(start, true, -1, testenv::SCORES);
     return next.screen == Screen::Play ? next.board : -1;
@@ -387,44 +424,49 @@ int board_after_click(int start, int px, int py) {
 }
 
 TEST_F(ScoreScreens, BrowserPlaces) {
-  // The name spots, corner to corner, as uneven as they are drawn. A click
-  // on one shows that board's list.
-  const int spots[BOARD_COUNT][4] = {
-      {33, 166, 157, 179}, {33, 196, 95, 210},  {33, 226, 143, 239}, {33, 256, 130, 269}, {33, 288, 130, 300},
-      {33, 316, 139, 330}, {33, 348, 143, 359}, {33, 376, 137, 388}, {33, 409, 173, 420}, {33, 439, 194, 451},
-      {33, 467, 174, 480}, {33, 496, 169, 509}, {33, 527, 145, 540},
-  };
-  for (int k = 0; k < BOARD_COUNT; ++k) {
-    const int start = k == 4 ? 5 : 4;
-    EXPECT_EQ(board_after_click(start, spots[k][0], spots[k][1]), k) << "top left of " << boards[k].name;
-    EXPECT_EQ(board_after_click(start, spots[k][2], spots[k][3]), k) << "bottom right of " << boards[k].name;
-    EXPECT_EQ(board_after_click(start, spots[k][2] + 1, spots[k][3]), start) << "right of " << boards[k].name;
+  // Each board's name, corner to corner, as uneven as the areas are: a
+  // click on one shows that board's list; one pixel past it, the list shown
+  // stays (or the name there shows its own).
+  const std::vector<BrowserPlace> places(std::begin(BROWSER_PLACES), std::end(BROWSER_PLACES));
+  for (const BrowserPlace &name : places) {
+    if (name.action != BrowserAction::Board) continue;
+    const int start = name.board == 4 ? 5 : 4;
+    const testenv::EdgePoints edges = testenv::edge_points(name.area);
+    for (const testenv::Point &p : edges.inside)
+      EXPECT_EQ(board_after_click(start, p.x, p.y), name.board) << boards[name.board].name << " at " << p.x << "," << p.y;
+    for (const testenv::Point &p : edges.outside) {
+      const BrowserPlace *other = place_at(places, p.x, p.y);
+      EXPECT_EQ(board_after_click(start, p.x, p.y), other ? other->board : start)
+          << "past " << boards[name.board].name << " at " << p.x << "," << p.y;
+    }
   }
-  for (const auto &off : {std::pair<int, int>{32, 170}, {100, 287} /* above Pyramid's spot */,
-                          {100, 341} /* between Diamond and Full Cross */})
-    EXPECT_EQ(board_after_click(4, off.first, off.second), 4) << off.first << "," << off.second;
-  const std::optional<Next> none;
-  expect_clicks([] { return run_high_scores(4, true, -1, testenv::SCORES); },
-                {
-                    {255, 530, Next::main_menu()},
-                    {375, 562, Next::main_menu()},
-                    {254, 540, none},
-                    {600, 530, Next::exit(0)},
-                    {720, 562, Next::exit(0)},
-                    {721, 540, none},
-                    {541, 540, none},
-                    {420, 529, none},
-                    // PLAY AGAIN plays the board shown.
-                    {420, 530, Next::play(4)},
-                    {540, 562, Next::play(4)},
-                });
-  // Without the replay button its area does nothing.
-  expect_clicks([] { return run_high_scores(4, false, -1, testenv::SCORES); }, {{420, 530, none}, {540, 562, none}});
+  // The buttons: PLAY AGAIN plays the board shown; without it, its area
+  // does nothing.
+  const auto opens = [](const BrowserPlace &place) -> std::optional<Next> {
+    switch (place.action) {
+      case BrowserAction::Menu: return Next::main_menu();
+      case BrowserAction::Exit: return Next::exit(0);
+      case BrowserAction::Replay: return Next::play(4);
+      case BrowserAction::Board: case BrowserAction::WebLink: break;
+    }
+    return std::nullopt;
+  };
+  std::vector<BrowserPlace> buttons, without_replay;
+  for (const BrowserPlace &place : places) {
+    if (place.action == BrowserAction::Board) continue;
+    buttons.push_back(place);
+    if (place.action != BrowserAction::Replay) without_replay.push_back(place);
+  }
+  expect_clicks([] { return run_high_scores(4, true, -1, testenv::SCORES); }, edge_clicks(buttons, opens));
+  const HotSpot replay = testenv::area_of(BROWSER_PLACES, BrowserAction::Replay);
+  expect_clicks([] { return run_high_scores(4, false, -1, testenv::SCORES); },
+                {{replay.left, replay.top, std::nullopt}, {replay.right, replay.bottom, std::nullopt}});
 }
 
 TEST_F(ScoreScreens, BrowserExitEndsWithStatusZeroWithoutFreeing) {
+  const HotSpot exit = testenv::area_of(BROWSER_PLACES, BrowserAction::Exit);
   ScriptedSeam player;
-  player.press(650, 540).idle().release();
+  player.press(testenv::middle_x(exit), testenv::middle_y(exit)).idle().release();
   EXPECT_EQ(run_screens(Next::high_scores(1, false), testenv::SCORES), 0);
   EXPECT_NE(assets().back_buffer, nullptr);
   EXPECT_NE(assets().sprites.pointer, nullptr);
@@ -432,7 +474,7 @@ TEST_F(ScoreScreens, BrowserExitEndsWithStatusZeroWithoutFreeing) {
 
 TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   spit(boards[4].scorefile, "C\t1\t30\n\nA\t1\t10\nJUNK\nB\t1\t20\r\n");
-  EXPECT_FALSE(click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, 60, 290).has_value())
+  EXPECT_FALSE(click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, name_point(4).x, name_point(4).y).has_value())
       << "the browser goes on, on Pyramid";
   wait_for_writes();
   EXPECT_EQ(slurp(boards[4].scorefile), "A\t1\t10\nB\t1\t20\nC\t1\t30\n");
@@ -441,7 +483,7 @@ TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   ASSERT_NE(stat(boards[11].scorefile, &st), 0);
   one_browser_frame(11, false);
   EXPECT_NE(stat(boards[11].scorefile, &st), 0) << "showing a list creates nothing";
-  click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, 60, 500);
+  click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, name_point(11).x, name_point(11).y);
   wait_for_writes();
   EXPECT_EQ(stat(boards[11].scorefile, &st), 0);
   EXPECT_EQ(st.st_size, 0);
@@ -452,18 +494,19 @@ TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
 TEST_F(ScoreScreens, ReplayPlaysTheBoardShown) {
   struct Run {
     int start;
-    std::vector<std::pair<int, int>> names_clicked;
+    std::vector<int> names_clicked;
     Next expected;
   };
   const Run runs[] = {
       {3, {}, Next::play(3)},
-      {3, {{60, 322}, {60, 530}}, Next::play(12)},
-      {7, {{60, 380}}, Next::play(7)},
+      {3, {5, 12}, Next::play(12)},
+      {7, {7}, Next::play(7)},
   };
+  const HotSpot replay = testenv::area_of(BROWSER_PLACES, BrowserAction::Replay);
   for (const Run &run : runs) {
     ScriptedSeam player;
-    for (const auto &at : run.names_clicked) player.click(at.first, at.second).idle();
-    player.click(450, 540).idle(2);
+    for (int board : run.names_clicked) player.click(name_point(board).x, name_point(board).y).idle();
+    player.click(testenv::middle_x(replay), testenv::middle_y(replay)).idle(2);
     EXPECT_EQ(describe(run_high_scores(run.start, true, -1, testenv::SCORES)), describe(run.expected)) << "browser on " << run.start;
   }
 }
@@ -485,8 +528,9 @@ int board_area_differs(BITMAP *shown, int board) {
 // From the high scores opened by the results, through the game's screens:
 // Diamond's name, then the replay button, opens the play screen on Diamond.
 TEST_F(ScoreScreens, ReplayAfterABoardNameClickPlaysThatBoard) {
+  const HotSpot replay = testenv::area_of(BROWSER_PLACES, BrowserAction::Replay);
   ScriptedSeam player;
-  player.tap(60, 322).tap(450, 540).idle(2);
+  player.tap(name_point(5).x, name_point(5).y).tap(testenv::middle_x(replay), testenv::middle_y(replay)).idle(2);
   EXPECT_EQ(run_game_from(Next::high_scores(0, true)), "running");
   EXPECT_EQ(board_area_differs(assets().back_buffer, 5), 0) << "Diamond is played";
   EXPECT_GT(board_area_differs(assets().back_buffer, 0), 0) << "the boards look alike: the check shows nothing";
@@ -656,7 +700,7 @@ TEST_F(ScoreScreens, BrowserShowsTheSortedListAtOnceWhileTheDiskHoldsItsWrite) {
   {
     const testenv::HeldDisk disk;
     ScriptedSeam player;
-    player.click(60, 290)  // Pyramid's name
+    player.click(name_point(4).x, name_point(4).y)  // Pyramid's name
         .then([&](ScriptedSeam::State &) { reached_disk = testenv::HeldDisk::wait_for_a_sync(); })
         .move(760, 40)
         .then([&](ScriptedSeam::State &) {

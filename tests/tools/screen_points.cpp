@@ -1,15 +1,19 @@
-// Prints every screen's places, from the screens' own layouts, as shell
-// assignments for the checks of the real game (tests/xvfb/lib.sh reads them),
-// so that the checks click and look where the game acts and draws:
+// Prints every screen's places, the inks the checks look for and the boards'
+// layout files, from the game's own tables (the screens' layouts, the
+// palette, the board catalogue), as shell assignments for the checks of the
+// real game (tests/xvfb/lib.sh reads them), so that the checks click and look
+// where the game acts and draws:
 //   NAME=(X Y)        a point: the middle of a place's area, or where a
 //                     picture's top-left corner is drawn (NAME_BUTTON)
-//   NAME=(A B C ...)  a list of numbers
+//   NAME=(A B C ...)  a list of numbers (or of files)
+//   NAME=RRGGBB       an ink
 //   NAME='text'       a text
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 
 #include "app/title.h"
+#include "assets/catalogue.h"
 #include "screenkit/hotspot.h"
 #include "assets/palette.h"
 #include "screenkit/card.h"
@@ -34,6 +38,20 @@ void numbers(const char *name, std::initializer_list<int> values) {
   std::printf(")\n");
 }
 
+// The middle of each board's name in a screen's places, by board:
+// NAME_X=(x of board 0, ...) and NAME_Y=(...).
+template <class Places, class Action>
+void board_middles(const std::string &name, const Places &places, Action board_name) {
+  std::string xs, ys;
+  for (int board = 0; board < BOARD_COUNT; ++board)
+    for (const auto &place : places)
+      if (place.action == board_name && place.board == board) {
+        xs += (board ? " " : "") + std::to_string(middle(place.area.left, place.area.right));
+        ys += (board ? " " : "") + std::to_string(middle(place.area.top, place.area.bottom));
+      }
+  std::printf("%s_X=(%s)\n%s_Y=(%s)\n", name.c_str(), xs.c_str(), name.c_str(), ys.c_str());
+}
+
 const char *menu_name(MenuAction action) {
   switch (action) {
     case MenuAction::Instructions: return "MENU_INSTRUCTIONS";
@@ -47,14 +65,16 @@ const char *menu_name(MenuAction action) {
 }
 
 void menu_points() {
-  std::string xs, ys;
+  board_middles("MENU_BOARD", MENU_PLACES, MenuAction::Board);
+  // What the focus mark rings round each board's name: left top right bottom, board by board.
+  std::printf("MENU_MARK=(");
   for (int board = 0; board < BOARD_COUNT; ++board)
     for (const MenuPlace &place : MENU_PLACES)
       if (place.action == MenuAction::Board && place.board == board) {
-        xs += (board ? " " : "") + std::to_string(middle(place.area.left, place.area.right));
-        ys += (board ? " " : "") + std::to_string(middle(place.area.top, place.area.bottom));
+        const HotSpot a = marked_area(place);
+        std::printf("%s%d %d %d %d", board ? " " : "", a.left, a.top, a.right, a.bottom);
       }
-  std::printf("MENU_BOARD_X=(%s)\nMENU_BOARD_Y=(%s)\n", xs.c_str(), ys.c_str());
+  std::printf(")\n");
   for (const MenuPlace &place : MENU_PLACES)
     if (const char *name = menu_name(place.action)) middle_of(name, place.area);
   for (const MenuPlace &place : MENU_PLACES)
@@ -95,7 +115,15 @@ void play_points() {
 
 // The inks the checks look for.
 void inks() {
-  std::printf("MAROON_INK=%06x\nPLAYER_RED_INK=%06x\n", MAROON_INK.rgb(), PLAYER_RED_INK.rgb());
+  std::printf("MAROON_INK=%06x\nPLAYER_RED_INK=%06x\nCARD_CREAM=%06x\n", MAROON_INK.rgb(), PLAYER_RED_INK.rgb(),
+              CARD_CREAM.rgb());
+}
+
+// Each board's layout file, in the game's folder, board by board.
+void layouts() {
+  std::printf("BOARD_LAYOUTS=(");
+  for (int board = 0; board < BOARD_COUNT; ++board) std::printf("%s%s", board ? " " : "", boards[board].layout);
+  std::printf(")\n");
 }
 
 void info_points() {
@@ -120,29 +148,29 @@ void scores_points() {
   point("RESULTS_PANEL", RESULTS_PANEL_X, RESULTS_PANEL_Y);
   numbers("RESULTS_LINES_Y", {RESULTS_GREETING_Y, RESULTS_TIME_Y, RESULTS_PEGS_Y});
   std::printf("RESULTS_TEXT_X=%d\n", RESULTS_TEXT_X);
+  // The note's card under the buttons: a box on the card's wood in its first
+  // line (any note), and one below a two-line card (a note of three lines).
+  const HotSpot one = note_card(1), two = note_card(2), three = note_card(3);
+  numbers("RESULTS_NOTE_FIRST_LINE", {one.left + 7, one.top + 4, one.right - 7, one.bottom - 5});
+  numbers("RESULTS_NOTE_THIRD_LINE", {three.left + 7, two.bottom + 8, three.right - 7, three.bottom - 3});
   point("NAME_PAD", NAME_PAD_X, NAME_PAD_Y);
 
-  std::string name_ys;
+  board_middles("BROWSER_NAME", BROWSER_PLACES, BrowserAction::Board);
   for (const BrowserPlace &place : BROWSER_PLACES) {
     switch (place.action) {
       case BrowserAction::Menu: middle_of("BROWSER_MENU", place.area); break;
       case BrowserAction::Exit: middle_of("BROWSER_EXIT", place.area); break;
       case BrowserAction::Replay: middle_of("BROWSER_REPLAY", place.area); break;
-      case BrowserAction::Board:
-        name_ys += (place.board ? " " : "") + std::to_string(middle(place.area.top, place.area.bottom));
-        if (place.board == 0) std::printf("BROWSER_NAME_X=%d\n", middle(place.area.left, place.area.right));
-        break;
-      case BrowserAction::WebLink: break;
+      case BrowserAction::Board: case BrowserAction::WebLink: break;
     }
   }
-  std::printf("BROWSER_NAME_Y=(%s)\n", name_ys.c_str());
   for (const BrowserPlace &place : BROWSER_PLACES) {
     const int x = place.picture_x(), y = place.picture_y();
     if (place.action == BrowserAction::Menu) point("BROWSER_MENU_BUTTON", x, y);
     if (place.action == BrowserAction::Exit) point("BROWSER_EXIT_BUTTON", x, y);
     if (place.action == BrowserAction::Replay) point("BROWSER_REPLAY_BUTTON", x, y);
+    if (place.action == BrowserAction::Board && place.board == 0) point("BROWSER_FIRST_STAR", x, y);
   }
-  point("BROWSER_FIRST_STAR", BROWSER_STAR_X, BROWSER_FIRST_NAME_Y);
   // The rows: the first one's y, the step, and the x range of the players' names.
   numbers("BROWSER_ROWS", {BROWSER_FIRST_ROW_Y, BROWSER_ROW_STEP, BROWSER_PLAYER_X, BROWSER_PEGS_X - 50});
   std::printf("BROWSER_MAX_ROWS=%d\n", SCORE_LIST_LENGTH);
@@ -156,6 +184,7 @@ int main() {
   info_points();
   scores_points();
   inks();
+  layouts();
   middle_of("WEB", WEB_LINK_AREA);
   std::printf("WINDOW_TITLE='%s'\n", WINDOW_TITLE);
   return 0;

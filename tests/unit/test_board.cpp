@@ -15,7 +15,9 @@
 #include "screens/play/play_screen.h"
 #include "screens/play/clock.h"
 #include "screens/play/draw.h"
+#include "screens/play/play_layout.h"
 #include "tests/support/game_env.h"
+#include "tests/support/place_points.h"
 #include "tests/unit/grid_text.h"
 
 namespace {
@@ -33,34 +35,39 @@ struct HitCase {
 };
 
 TEST(PlayHit, ClickPositionsAgainstCellsAndButtons) {
-  const HitCase cases[] = {
-      {229, 200, PlayAction::None, 0, 0},     {230, 200, PlayAction::Board, 3, 0},
-      {230, 130, PlayAction::Board, 0, 0},    {249, 149, PlayAction::Board, 0, 0},
-      {250, 150, PlayAction::Board, 1, 1},    {330, 170, PlayAction::Board, 2, 5},
-      {529, 429, PlayAction::Board, 14, 14},  {530, 300, PlayAction::None, 0, 0},
-      {300, 430, PlayAction::None, 0, 0},     {300, 129, PlayAction::None, 0, 0},
-      {358, 530, PlayAction::Exit, 0, 0},     {357, 530, PlayAction::None, 0, 0},
-      {358, 529, PlayAction::None, 0, 0},     {478, 562, PlayAction::Exit, 0, 0},
-      {479, 562, PlayAction::None, 0, 0},     {478, 563, PlayAction::None, 0, 0},
-      {58, 530, PlayAction::Menu, 0, 0},      {57, 530, PlayAction::None, 0, 0},
-      {178, 562, PlayAction::Menu, 0, 0},     {179, 562, PlayAction::None, 0, 0},
-      {624, 530, PlayAction::Restart, 0, 0},  {623, 530, PlayAction::None, 0, 0},
-      {744, 562, PlayAction::Restart, 0, 0},  {745, 562, PlayAction::None, 0, 0},
-      {218, 530, PlayAction::Undo, 0, 0},     {217, 530, PlayAction::None, 0, 0},
-      {317, 562, PlayAction::Undo, 0, 0},     {318, 562, PlayAction::None, 0, 0},
-      {501, 530, PlayAction::Hint, 0, 0},     {500, 530, PlayAction::None, 0, 0},
-      {600, 562, PlayAction::Hint, 0, 0},     {601, 562, PlayAction::None, 0, 0},
-      {250, 563, PlayAction::None, 0, 0},     {550, 529, PlayAction::None, 0, 0},
-      {17, 17, PlayAction::WebLink, 0, 0},    {16, 17, PlayAction::None, 0, 0},
-      {170, 30, PlayAction::WebLink, 0, 0},   {170, 31, PlayAction::None, 0, 0},
+  // The cells: each CELL_PITCH square from the board's corner is one cell.
+  const int x0 = BOARD_X, y0 = BOARD_Y, pitch = CELL_PITCH;
+  const HitCase cells[] = {
+      {x0 - 1, y0 + 70, PlayAction::None, 0, 0},
+      {x0, y0 + 70, PlayAction::Board, 3, 0},
+      {x0, y0, PlayAction::Board, 0, 0},
+      {x0 + pitch - 1, y0 + pitch - 1, PlayAction::Board, 0, 0},
+      {x0 + pitch, y0 + pitch, PlayAction::Board, 1, 1},
+      {x0 + 5 * pitch, y0 + 2 * pitch, PlayAction::Board, 2, 5},
+      {BOARD_AREA.right, BOARD_AREA.bottom, PlayAction::Board, GRID_SIDE - 1, GRID_SIDE - 1},
+      {BOARD_AREA.right + 1, y0 + 170, PlayAction::None, 0, 0},
+      {x0 + 70, BOARD_AREA.bottom + 1, PlayAction::None, 0, 0},
+      {x0 + 70, y0 - 1, PlayAction::None, 0, 0},
   };
-  for (const HitCase &c : cases) {
+  for (const HitCase &c : cells) {
     SCOPED_TRACE("click at " + std::to_string(c.mx) + "," + std::to_string(c.my));
     const PlayHit hit = play_hit(c.mx, c.my);
     EXPECT_EQ(hit.action, c.action);
     if (c.action == PlayAction::Board) {
       EXPECT_EQ(hit.row, c.row);
       EXPECT_EQ(hit.col, c.col);
+    }
+  }
+  // Every other place, at its corners, and one pixel past each side (what
+  // is there, or nothing).
+  for (const PlayPlace &place : PLAY_PLACES) {
+    if (place.action == PlayAction::Board) continue;
+    const testenv::EdgePoints edges = testenv::edge_points(place.area);
+    for (const testenv::Point &p : edges.inside)
+      EXPECT_EQ(play_hit(p.x, p.y).action, place.action) << "inside at " << p.x << "," << p.y;
+    for (const testenv::Point &p : edges.outside) {
+      const PlayPlace *other = place_at(PLAY_PLACES, p.x, p.y);
+      EXPECT_EQ(play_hit(p.x, p.y).action, other ? other->action : PlayAction::None) << "outside at " << p.x << "," << p.y;
     }
   }
 }

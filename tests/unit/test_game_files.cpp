@@ -13,10 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalogue.h"
+#include "assets/palette.h"
 #include "kits/alfont.h"
 #include "kits/algif.h"
 #include "tests/support/game_env.h"
+#include "screens/menu/menu_layout.h"
+#include "screens/play/play_layout.h"
 #include "screens/play/rules.h"
+#include "screens/presentation/info_layout.h"
+#include "screens/scores/scores_layout.h"
 #include "tests/support/solver_run.h"
 #include "tools/gen/instructions_rows.h"
 
@@ -189,28 +195,29 @@ TEST_F(GameFiles, DatafileHoldsEightBitmapsSizedForTheirPlaces) {
   EXPECT_EQ(item(2)->h, 600);
   EXPECT_EQ(item(3)->w, 800);
   EXPECT_EQ(item(3)->h, 600);
-  // the results panel at (173, 158) spans its three buttons (x to 651, y to 409)
-  EXPECT_GE(item(4)->w, 651 - 173 + 1);
-  EXPECT_GE(item(4)->h, 409 - 158 + 1);
+  // the results panel spans its three buttons
+  for (const ResultsPlace &place : RESULTS_PLACES)
+    if (place.action != ResultsAction::WebLink) {
+      EXPECT_GE(item(ITEM_RESULTS_PANEL)->w, place.area.right - RESULTS_PANEL_X + 1);
+      EXPECT_GE(item(ITEM_RESULTS_PANEL)->h, place.area.bottom - RESULTS_PANEL_Y + 1);
+    }
 
   // Pictures drawn at fixed places stay in the window and clear of the
   // buttons and web link drawn on the same screen.
-  struct Placed {
-    int n, x, y;
-  };
-  struct Rect {
-    int x0, y0, x1, y1;
-  };
-  const Rect credits_keep_clear[] = {{550, 530, 670, 562}, {17, 17, 170, 30}};
-  for (const Placed &p : {Placed{0, 390, 50}, Placed{6, 64, 100}, Placed{5, 470, 380}, Placed{7, 660, 55},
-                          Placed{4, 173, 158}}) {
-    SCOPED_TRACE(p.n);
-    BITMAP *b = item(p.n);
+  std::vector<PlacedItem> placed(std::begin(CREDITS_PICTURES), std::end(CREDITS_PICTURES));
+  const size_t credits = placed.size();
+  placed.push_back({ITEM_PLAY_PICTURE, PLAY_PICTURE_X, PLAY_PICTURE_Y});
+  placed.push_back({ITEM_RESULTS_PANEL, RESULTS_PANEL_X, RESULTS_PANEL_Y});
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const PlacedItem &p = placed[i];
+    SCOPED_TRACE(p.item);
+    BITMAP *b = item(p.item);
     EXPECT_LE(p.x + b->w, 800);
     EXPECT_LE(p.y + b->h, 600);
-    if (p.n == 0 || p.n == 5 || p.n == 6) {
-      for (const Rect &r : credits_keep_clear) {
-        EXPECT_TRUE(p.x + b->w - 1 < r.x0 || p.x > r.x1 || p.y + b->h - 1 < r.y0 || p.y > r.y1);
+    if (i < credits) {
+      for (const InfoPlace &place : INFO_PLACES) {
+        const HotSpot &r = place.area;
+        EXPECT_TRUE(p.x + b->w - 1 < r.left || p.x > r.right || p.y + b->h - 1 < r.top || p.y > r.bottom);
       }
     }
   }
@@ -219,12 +226,13 @@ TEST_F(GameFiles, DatafileHoldsEightBitmapsSizedForTheirPlaces) {
 TEST_F(GameFiles, ResultsPanelShowsItsThreeButtonsOverTheHotSpots) {
   ASSERT_NE(data, nullptr);
   BITMAP *panel = item(4);
-  // Hot spots on the screen; the panel is drawn at (173, 158).
-  const int spots[][2] = {{173, 263}, {356, 505}, {586, 651}};
+  // The buttons' places on the screen, where the panel is drawn.
   const int label = 0xF8EED0;  // the buttons' cream lettering
-  for (auto &s : spots) {
-    SCOPED_TRACE(s[0]);
-    int x0 = s[0] - 173, x1 = s[1] - 173, y0 = 381 - 158, y1 = 409 - 158;
+  for (const ResultsPlace &place : RESULTS_PLACES) {
+    if (place.action == ResultsAction::WebLink) continue;
+    SCOPED_TRACE(place.area.left);
+    const int x0 = place.area.left - RESULTS_PANEL_X, x1 = place.area.right - RESULTS_PANEL_X;
+    const int y0 = place.area.top - RESULTS_PANEL_Y, y1 = place.area.bottom - RESULTS_PANEL_Y;
     EXPECT_EQ(testenv::count_colour(panel, x0, y0, x1, y1, MASK), 0);
     // lettering inside the hot spot, none on the frame just above it
     EXPECT_GT(testenv::count_colour(panel, x0, y0, x1, y1, label, 40), 15);
@@ -276,15 +284,15 @@ int ink(BITMAP *bmp, int x0, int y0, int x1, int y1, int rgb) {
 }
 
 struct Label {
-  const char *name;
-  int left, right, top, bottom;  // hot spot: left < x <= right, top < y <= bottom
+  std::string name;
+  HotSpot area;  // where a click acts on it
 };
 
 // The label's ink lies in its clickable rectangle: plenty inside, none in a
 // band of three pixels around it, and far less in the same-size area beside it.
 void expect_label_inside(BITMAP *bmp, const Label &l, int rgb) {
   SCOPED_TRACE(l.name);
-  const int x0 = l.left + 1, x1 = l.right, y0 = l.top + 1, y1 = l.bottom;
+  const int x0 = l.area.left, x1 = l.area.right, y0 = l.area.top, y1 = l.area.bottom;
   const int in = ink(bmp, x0, y0, x1, y1, rgb);
   EXPECT_GT(in, 25);
   const int band = ink(bmp, x0 - 3, y0 - 3, x1 + 3, y1 + 3, rgb) - in;
@@ -296,22 +304,22 @@ void expect_label_inside(BITMAP *bmp, const Label &l, int rgb) {
 
 TEST_F(GameFiles, MenuBackgroundShowsEachBoardNameInsideItsHotSpot) {
   ASSERT_NE(data, nullptr);
-  const Label names[] = {{"Small Cross", 114, 220, 132, 149},   {"Plus", 114, 172, 155, 177},
-                         {"Fire Place", 114, 209, 183, 201},    {"Arrow", 114, 183, 213, 232},
-                         {"Pyramid", 114, 201, 242, 262},       {"Diamond", 114, 204, 278, 294},
-                         {"Full Cross", 114, 211, 311, 328},    {"E Symbol", 114, 206, 338, 358},
-                         {"Small Square", 456, 580, 133, 150},  {"Medium Square", 456, 592, 156, 174},
-                         {"Large Square", 456, 576, 183, 200},  {"Small Round", 456, 574, 210, 229},
-                         {"Big Round", 456, 557, 236, 255}};
   // The names are printed in the dark brown ink of the game's texts.
-  for (const Label &l : names) expect_label_inside(item(2), l, 0x291600);
+  int names = 0;
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.action == MenuAction::Board) {
+      ++names;
+      expect_label_inside(item(2), {boards[place.board].name, place.area}, BROWN_INK.rgb());
+    }
+  EXPECT_EQ(names, BOARD_COUNT);
 }
 
 TEST_F(GameFiles, WebLinkTextLiesInsideEachScreensLinkRectangle) {
   ASSERT_NE(data, nullptr);
   const int link_colour = 0xF0D68C;
-  expect_label_inside(item(2), {"menu web link", 37, 153, 16, 35}, link_colour);
-  expect_label_inside(item(3), {"common web link", 16, 170, 16, 30}, link_colour);
+  for (const MenuPlace &place : MENU_PLACES)
+    if (place.action == MenuAction::WebLink) expect_label_inside(item(2), {"menu web link", place.area}, link_colour);
+  expect_label_inside(item(3), {"common web link", WEB_LINK_AREA}, link_colour);
 }
 
 // ---- Layouts --------------------------------------------------------------

@@ -3,17 +3,14 @@
 
 # Every screen's places come with lib.sh, from the screens' layouts.
 # browser_name N: board N's name in the high-score browser.
-browser_name() { tap "$BROWSER_NAME_X" "${BROWSER_NAME_Y[$1]}"; }
-
-LAYOUTS=(asmallcross aplus afireplace aarrow apyramid adiamond afullcross e
-         smallsquare mediumsquare largesquare smallround biground)
+browser_name() { tap "${BROWSER_NAME_X[$1]}" "${BROWSER_NAME_Y[$1]}"; }
 
 # open_from_menu N: board N's name on the main menu, then the play screen
 # with that board's fresh layout.
 open_from_menu() {
   tap "${MENU_BOARD_X[$1]}" "${MENU_BOARD_Y[$1]}"
   wait_play
-  board_fresh "${LAYOUTS[$1]}" || fail "board $1 did not open with its layout"
+  board_fresh "$1" || fail "board $1 did not open with its layout"
 }
 
 # walk_boards N...: each board opened from the menu once, and left in turn by
@@ -48,7 +45,7 @@ results_lines() {
   [ "$seen" = "$want" ] || fail "the results screen's lines (greeting, time, pegs) shown: $seen, expected $want"
 }
 
-# board_fresh NAME: the board on screen is the layout images/NAME.bmp as it
+# board_fresh N: the board on screen is board N's layout (BOARD_LAYOUTS) as it
 # starts: a peg on every peg cell (black in the layout), a hole on every hole
 # cell (red), nothing selected; one look at the screen for every cell.
 # Prints the cells that differ.
@@ -63,7 +60,7 @@ board_fresh() {
     esac
     looks+=($((BOARD_CELLS[0] + BOARD_CELLS[2] * col)) $((BOARD_CELLS[1] + BOARD_CELLS[2] * row)))
     cells+=("($row,$col)")
-  done < <("$SCREEN_CHECK" pixels "$PLAY/images/$1.bmp")
+  done < <("$SCREEN_CHECK" pixels "$PLAY/${BOARD_LAYOUTS[$1]}")
   if ((${#cells[@]} > 0)); then
     misses=$("$SCREEN_CHECK" misses "${looks[@]}")
     (($? < 2)) || { echo "$1: the screen could not be read"; return 1; }

@@ -133,10 +133,15 @@ pass() {
 # each place, each as (X Y); *_BUTTON and *_PICTURE where a picture's
 # top-left corner is drawn; BOARD_CELLS the board's origin and cell pitch,
 # BOARD_AREA its every cell (left top right bottom);
-# CLOCK_DIGITS_X and CLOCK_DIGITS_Y the clock's digits; BROWSER_NAME_X and
+# CLOCK_DIGITS_X and CLOCK_DIGITS_Y the clock's digits; BROWSER_NAME_X[N] and
 # BROWSER_NAME_Y[N] a point in board N's name in the browser; BROWSER_ROWS
 # the rows' first y, step and the x range of the players' names;
-# RESULTS_LINES_Y the results' lines; WINDOW_TITLE the window's title.
+# RESULTS_LINES_Y the results' lines; RESULTS_NOTE_FIRST_LINE and
+# RESULTS_NOTE_THIRD_LINE boxes on the wood of the note's card under the
+# results' buttons; MENU_MARK what the focus mark rings round each board's
+# name (left top right bottom, board by board); BOARD_LAYOUTS[N] board N's
+# layout file in the game's folder; MAROON_INK, PLAYER_RED_INK, CARD_WALNUT
+# and CARD_CREAM the palette's inks (RRGGBB); WINDOW_TITLE the window's title.
 SCREEN_TABLE=$("$SCREEN_POINTS") || fail "cannot read the screens' places ($SCREEN_POINTS)"
 eval "$SCREEN_TABLE"
 
@@ -557,10 +562,10 @@ wait_name_entry() { wait_screen "name entry" "${1:-10}" ippad.gif "${NAME_PAD[@]
 # The note under the results' buttons: a walnut card, one line high while
 # the result is on its way ("Saving your result..."), three lines when the
 # player is told something.
-NOTE=3a2414
 note_lines() {
   local inks low high
-  shot && inks=$($PIXELS count "$SHOT" 180 488 640 500 $NOTE 8 180 424 640 452) || return 1
+  shot && inks=$($PIXELS count "$SHOT" "${RESULTS_NOTE_THIRD_LINE[@]}" "$CARD_WALNUT" 8 "${RESULTS_NOTE_FIRST_LINE[@]}") ||
+    return 1
   { read -r low; read -r high; } <<<"$inks"
   if [ "$low" -gt 2000 ]; then echo 3
   elif [ "$high" -gt 2000 ]; then echo 1
@@ -663,7 +668,7 @@ play_moves() {
 # From the main menu: opens Small Cross and wins it with the solver's moves.
 win_small_cross() {
   local moves=$WORK/small-cross.txt
-  [ -s "$moves" ] || "$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" || fail "the solver found no solution"
+  [ -s "$moves" ] || "$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" >"$moves" || fail "the solver found no solution"
   open_board 0
   play_moves "$moves"
 }

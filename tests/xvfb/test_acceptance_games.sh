@@ -14,7 +14,7 @@ fake_opener
 start_to_menu "PATH=$WORK/bin:$PATH"
 
 # Restart: a move, ten seconds on the clock, then the board afresh at zero.
-read -r r1 c1 r2 c2 < <("$SOLVER" "$GAME/images/aplus.bmp") || fail "no move for Plus from the solver"
+read -r r1 c1 r2 c2 < <("$SOLVER" "$GAME/${BOARD_LAYOUTS[1]}") || fail "no move for Plus from the solver"
 tap "${MENU_BOARD_X[1]}" "${MENU_BOARD_Y[1]}"
 wait_play
 web_link "${WEB[@]}"
@@ -29,7 +29,7 @@ tap "${PLAY_RESTART[@]}"
 wait_play
 wait_clock_start || fail "the clock did not start again from zero"
 shot plus-restarted
-board_fresh aplus || fail "the restarted board is not Plus's initial layout"
+board_fresh 1 || fail "the restarted board is not Plus's initial layout"
 tap "${PLAY_MENU[@]}"
 wait_menu
 
@@ -37,7 +37,7 @@ wait_menu
 # was and where the peg it jumped was; the last one leaves the play screen
 # for the name entry.
 moves=$WORK/small-cross.txt
-"$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
 open_board 0
 shot small-cross
 play_moves --holes "$moves"
@@ -50,7 +50,9 @@ key a b space 1 2 Return
 wait_results
 shot results
 results_lines 2  # a puzzle: no pegs line
-[ "$(ink 200 350 520 380 "$MAROON_INK")" -eq 0 ] || fail "a puzzle board shows ink where a pegs line would be"
+pegs_y=${RESULTS_LINES_Y[2]}
+[ "$(ink "$RESULTS_TEXT_X" "$pegs_y" 520 $((pegs_y + 30)) "$MAROON_INK")" -eq 0 ] ||
+  fail "a puzzle board shows ink where a pegs line would be"
 file=$PLAY/txtfiles/hoplar0.txt
 grep -qP '^AB 12\t1\t[1-9][0-9]*$' "$file" && [ "$(wc -l <"$file")" -eq 1 ] ||
   fail "score file: $(cat -A "$file")"
@@ -66,7 +68,7 @@ shot browser-replay
 # Replay: Small Cross afresh on the play screen.
 tap "${BROWSER_REPLAY[@]}"
 wait_play
-board_fresh asmallcross || fail "the replay did not open Small Cross afresh"
+board_fresh 0 || fail "the replay did not open Small Cross afresh"
 shot replay
 
 # Won again: Enter keeps the name; the results' menu button leads to the menu.

@@ -13,7 +13,7 @@ source "$HERE/acceptance_lib.sh"
 make_folder
 puzzle=$PLAY/txtfiles/hoplar0.txt
 strategy=$PLAY/txtfiles/hoplar8.txt
-"$SOLVER" --strategy "$GAME/images/smallsquare.bmp" >"$WORK/small-square.txt" || fail "no ending found for Small Square"
+"$SOLVER" --strategy "$GAME/${BOARD_LAYOUTS[8]}" >"$WORK/small-square.txt" || fail "no ending found for Small Square"
 pegs_left=$((24 - $(wc -l <"$WORK/small-square.txt")))  # Small Square starts with 24 pegs
 
 # A full list of faster results: no name entry, the results directly, the file unchanged.
@@ -66,7 +66,7 @@ wait_menu
 # A strategy board to its end: the name entry, the results with the pegs left.
 tap "${MENU_BOARD_X[8]}" "${MENU_BOARD_Y[8]}"
 wait_play
-board_fresh smallsquare || fail "Small Square did not open with its layout"
+board_fresh 8 || fail "Small Square did not open with its layout"
 play_moves "$WORK/small-square.txt"
 wait_name_entry
 shot strategy-name-entry

@@ -124,7 +124,7 @@ margins_dark filled-menu
   fail "the menu is recognised where it is not"
 
 # A board opened and three jumps made by clicks on the filled picture.
-"$SOLVER" "$GAME/images/asmallcross.bmp" | head -n 3 >"$WORK/moves.txt" || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" | head -n 3 >"$WORK/moves.txt" || fail "the solver found no solution"
 filled_click "${MENU_BOARD_X[0]}" "${MENU_BOARD_Y[0]}"
 filled_play
 n=0

@@ -48,7 +48,7 @@ log "Esc held through the intro ended the game"
 
 # Small Cross won by drags, then the name ended with Return held.
 moves=$WORK/small-cross.txt
-"$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
 start_placed
 leave_intro
 open_board 0

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 KEPT=$WORK/home/.local/state/hoplar/kept-game-0.txt
 moves=$WORK/small-cross.txt
-"$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
 read -r r1 c1 r2 c2 <"$moves"
 
 start_to_menu

@@ -69,9 +69,9 @@ PY
 }
 
 moves=$WORK/small-cross.txt
-"$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
 plan=$WORK/small-cross-keys.txt
-jump_keys "$GAME/images/asmallcross.bmp" "$moves" >"$plan" && [ -s "$plan" ] || fail "no keys for the solution"
+jump_keys "$GAME/${BOARD_LAYOUTS[0]}" "$moves" >"$plan" && [ -s "$plan" ] || fail "no keys for the solution"
 
 start_to_menu
 read -r mouse_x mouse_y < <(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
@@ -80,17 +80,28 @@ PLAIN=$WORK/menu-plain.${SHOT##*.}
 cp "$SHOT" "$PLAIN"
 
 # The mark: a key shows it around the focused name, then the one below,
-# and the board square shows the focused board.
-# (Small Cross's area spans 115..220 x 133..149, Plus's 115..172 x 156..177.)
+# and the board square shows the focused board. It rings what MENU_MARK
+# gives for the board, its glow reaching some twelve pixels out: band N
+# top|bottom|over prints a box across the mark's top edge, across its
+# bottom edge, or just over its top edge (clear of a mark on the next name).
+band() {
+  local l=${MENU_MARK[$(($1 * 4))]} t=${MENU_MARK[$(($1 * 4 + 1))]}
+  local r=${MENU_MARK[$(($1 * 4 + 2))]} b=${MENU_MARK[$(($1 * 4 + 3))]}
+  case $2 in
+    top) echo $((l - 13)) $((t - 13)) $((r + 20)) $((t + 2)) ;;
+    bottom) echo $((l - 13)) $((b - 7)) $((r + 20)) $((b + 13)) ;;
+    over) echo $((l - 13)) $((t - 15)) $((r + 20)) $((t - 5)) ;;
+  esac
+}
 marked() { shot && [ "$($PIXELS diff "$PLAIN" "$SHOT" "$@")" -gt 100 ]; }
 key Up
-for i in $(seq 1 50); do marked 80 120 240 135 && break; sleep 0.1; done
-marked 80 120 240 135 || fail "no focus mark around Small Cross after a key"
+for i in $(seq 1 50); do marked $(band 0 top) && break; sleep 0.1; done
+marked $(band 0 top) || fail "no focus mark around Small Cross after a key"
 shot menu-focus-small-cross
 key Down
-for i in $(seq 1 50); do marked 80 170 240 190 && break; sleep 0.1; done
-marked 80 170 240 190 || fail "no focus mark around Plus after Down"
-[ "$($PIXELS diff "$PLAIN" "$SHOT" 80 118 240 128)" -eq 0 ] || fail "the mark is still above Small Cross"
+for i in $(seq 1 50); do marked $(band 1 bottom) && break; sleep 0.1; done
+marked $(band 1 bottom) || fail "no focus mark around Plus after Down"
+[ "$($PIXELS diff "$PLAIN" "$SHOT" $(band 0 over))" -eq 0 ] || fail "the mark is still above Small Cross"
 shows preview1.gif "${MENU_PREVIEW[@]}" || fail "the board square does not show Plus"
 shot menu-focus-plus
 key Up Return

@@ -46,7 +46,7 @@ sleep 0.5
 card_shown || fail "the game played on by itself when the focus came back"
 
 # A click on the card plays on.
-click 380 280
+click $(((PAUSE_CARD[0] + PAUSE_CARD[2]) / 2)) $(((PAUSE_CARD[1] + PAUSE_CARD[3]) / 2))
 away
 for i in $(seq 1 50); do card_shown || break; sleep 0.1; done
 card_shown && fail "a click did not play on"

@@ -3,7 +3,7 @@
 # initial layout again.
 source "$(dirname "$0")/lib.sh" "$@"
 
-read -r r1 c1 r2 c2 < <("$SOLVER" "$GAME/images/aplus.bmp") || fail "no move for Plus from the solver"
+read -r r1 c1 r2 c2 < <("$SOLVER" "$GAME/${BOARD_LAYOUTS[1]}") || fail "no move for Plus from the solver"
 
 start_to_menu
 open_board 1

@@ -36,7 +36,7 @@ log "browser shown"
 [ "$(browser_rows)" -eq 6 ] || fail "$(browser_rows) rows shown, expected the 6 with a time"
 
 log "rows counted"
-click "$BROWSER_NAME_X" "${BROWSER_NAME_Y[1]}"  # "Plus"
+click "${BROWSER_NAME_X[1]}" "${BROWSER_NAME_Y[1]}"  # "Plus"
 for i in $(seq 1 100); do
   cmp -s "$file" "$WORK/sorted.txt" && break
   sleep 0.1
@@ -58,7 +58,7 @@ start_to_menu
 click "${MENU_HIGH[@]}"
 wait_browser
 [ "$(browser_rows)" -eq 0 ] || fail "rows shown without a score folder"
-click "$BROWSER_NAME_X" "${BROWSER_NAME_Y[1]}"
+click "${BROWSER_NAME_X[1]}" "${BROWSER_NAME_Y[1]}"
 frames 2 0.5  # the click taken and two frames drawn since
 wait_browser
 [ -e "$PLAY/txtfiles" ] && fail "the game made a score folder"

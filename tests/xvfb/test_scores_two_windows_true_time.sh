@@ -34,7 +34,7 @@ trap end_both EXIT
 file=$PLAY/txtfiles/hoplar0.txt
 make_folder
 moves=$WORK/small-cross.txt
-"$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" >"$moves" || fail "the solver found no solution"
 head -n -1 "$moves" >"$WORK/all-but-last.txt"
 tail -n 1 "$moves" >"$WORK/last.txt"
 
@@ -89,7 +89,7 @@ wait_browser 10 replay
 shot browser-diamond
 tap "${BROWSER_REPLAY[@]}"
 wait_play
-board_fresh adiamond || fail "the replay after clicking Diamond did not play Diamond"
+board_fresh 5 || fail "the replay after clicking Diamond did not play Diamond"
 hold_esc
 wait_menu
 

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 moves=$WORK/small-cross.txt
-"$SOLVER" "$GAME/images/asmallcross.bmp" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" >"$moves" && [ -s "$moves" ] || fail "the solver found no solution"
 read -r r1 c1 r2 c2 <"$moves"
 file=$PLAY/txtfiles/hoplar0.txt
 
@@ -71,7 +71,7 @@ play_moves "$WORK/rest.txt"
 wait_results 20
 shot results-hinted
 shows ippad.gif "${NAME_PAD[@]}" && fail "the name entry was shown for a hinted game"
-[ "$(ink 180 425 640 445 f6e8c8)" -gt 20 ] || fail "no note under the results' buttons"
+[ "$(ink "${RESULTS_NOTE_FIRST_LINE[@]}" "$CARD_CREAM")" -gt 20 ] || fail "no note under the results' buttons"
 [ ! -s "$file" ] || fail "a hinted game was written to the list: $(cat -A "$file")"
 
 # A game with an undo, no hint: ranked as usual.

@@ -84,7 +84,7 @@ wait_menu
 margin_dark full-screen-menu 100 100
 margin_dark full-screen-menu 1900 1060
 # A board opened and jumps made by clicks with no delay, in the centred picture.
-"$SOLVER" "$GAME/images/asmallcross.bmp" | head -n 3 >"$WORK/moves.txt" || fail "the solver found no solution"
+"$SOLVER" "$GAME/${BOARD_LAYOUTS[0]}" | head -n 3 >"$WORK/moves.txt" || fail "the solver found no solution"
 quick_click "${MENU_BOARD_X[0]}" "${MENU_BOARD_Y[0]}"
 wait_play
 click() { quick_click "$@"; }

@@ -3,11 +3,16 @@
 
 #include <string>
 
+#include "assets/palette.h"
 #include "tools/gen/gfx.h"
 
 namespace gen {
 
-// The palette shared by every picture.
+// One of the game's inks (assets/palette.h), for a picture.
+inline Col rgb(const Ink &ink, float a = 1.0f) { return rgb(ink.r, ink.g, ink.b, a); }
+
+// The palette shared by every picture; the lettering is in the game's own
+// brown ink.
 namespace pal {
 inline Col baize() { return rgb(24, 74, 44); }
 inline Col baize_dark() { return rgb(12, 44, 26); }
@@ -18,7 +23,7 @@ inline Col brass() { return rgb(214, 172, 88); }
 inline Col brass_dark() { return rgb(122, 88, 34); }
 inline Col cream() { return rgb(244, 233, 206); }
 inline Col card() { return rgb(238, 226, 196); }
-inline Col ink() { return rgb(41, 22, 0); }
+inline Col ink() { return rgb(BROWN_INK); }
 inline Col peg_red() { return rgb(196, 18, 24); }
 }  // namespace pal
 

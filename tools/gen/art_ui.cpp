@@ -210,7 +210,7 @@ Img name_pad(int w, int h) {
 }
 
 Img caret(bool dark) {
-  Col ink = dark ? rgb(41, 22, 0) : rgb(176, 150, 116);
+  Col ink = dark ? pal::ink() : rgb(176, 150, 116);
   return render(16, 4, 4, [ink](float x, float y) {
     Col c = rgb(252, 249, 238);
     float sd = sd_round_rect(x, y, 0.5f, 0.5f, 15.5f, 3.3f, 1.2f);

@@ -21,13 +21,6 @@ int place_of(MenuAction action, int board) {
   return 0;
 }
 
-// The rectangle the focus mark rings: a board's name with its peg.
-HotSpot marked_area(const MenuPlace &place) {
-  HotSpot area = place.area;
-  if (place.action == MenuAction::Board) area.left -= MENU_BULLET_REACH;
-  return area;
-}
-
 bool is_button(int place) {
   const MenuAction a = MENU_PLACES[place].action;
   return a != MenuAction::Board && a != MenuAction::WebLink;

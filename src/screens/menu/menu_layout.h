@@ -45,6 +45,14 @@ inline constexpr int MENU_FIRST_FOCUS = 1;
 // the name's area: the focus mark rings both.
 inline constexpr int MENU_BULLET_REACH = 22;
 
+// The rectangle the focus mark rings: a board's name with its peg, or the
+// place's area.
+constexpr HotSpot marked_area(const MenuPlace &place) {
+  HotSpot area = place.area;
+  if (place.action == MenuAction::Board) area.left -= MENU_BULLET_REACH;
+  return area;
+}
+
 // The board picture at the lower right of the menu: the square its cells
 // fill. The generator draws a board in play there, and each board's own
 // picture for that square (BOARD_PREVIEW_FILE with the board's index); the

@@ -19,7 +19,7 @@ void draw_instructions(BITMAP *target) {
   alfont_set_font_size(font, INSTRUCTIONS_TEXT_SIZE);
   draw_sprite(target, assets().sprites.instructions_picture, INSTRUCTIONS_PICTURE_X, INSTRUCTIONS_PICTURE_Y);
   for (const TextLine &l : INSTRUCTIONS_TEXT)
-    alfont_textprintf_aa_ex(target, font, INSTRUCTIONS_TEXT_X, l.y, makecol(l.r, l.g, l.b), -1, "%s", l.text);
+    alfont_textprintf_aa_ex(target, font, INSTRUCTIONS_TEXT_X, l.y, l.ink.colour(), -1, "%s", l.text);
 }
 
 void draw_credits(BITMAP *target) {

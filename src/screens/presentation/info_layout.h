@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/data_items.h"
+#include "assets/palette.h"
 #include "assets/resources.h"
 #include "screenkit/hotspot.h"
 
@@ -27,21 +28,21 @@ inline constexpr int INSTRUCTIONS_TEXT_X = 150, INSTRUCTIONS_TEXT_SIZE = 17;
 
 struct TextLine {
   int y;
-  int r, g, b;
+  Ink ink;
   const char *text;
 };
 
 // The instructions, drawn in this order.
 inline constexpr TextLine INSTRUCTIONS_TEXT[] = {
-    {100, 41, 22, 0, "This is a free downloadable PC game. Hoplar game has derived"},
-    {130, 41, 22, 0, "its concept from Peg Solitaire, a board game involving"},
-    {160, 41, 22, 0, "movement of pegs on board with holes called Brainvita."},
-    {210, 41, 22, 0, "There are two levels of play:"},
-    {240, 41, 7, 0, "Puzzle Level (remove all the pegs but one)"},
-    {270, 41, 22, 0, "Strategy Level (remove as many pegs as possible)"},
-    {320, 41, 22, 0, "Strategy: To remove a peg click a peg and click the empty"},
-    {350, 41, 22, 0, "space nearby in the same row. "},
-    {379, 41, 22, 0, "Or drag the peg there.  Undo: Backspace or Ctrl+Z.  Redo: Ctrl+Y.  Hint: H."},
+    {100, BROWN_INK, "This is a free downloadable PC game. Hoplar game has derived"},
+    {130, BROWN_INK, "its concept from Peg Solitaire, a board game involving"},
+    {160, BROWN_INK, "movement of pegs on board with holes called Brainvita."},
+    {210, BROWN_INK, "There are two levels of play:"},
+    {240, RUST_INK, "Puzzle Level (remove all the pegs but one)"},
+    {270, BROWN_INK, "Strategy Level (remove as many pegs as possible)"},
+    {320, BROWN_INK, "Strategy: To remove a peg click a peg and click the empty"},
+    {350, BROWN_INK, "space nearby in the same row. "},
+    {379, BROWN_INK, "Or drag the peg there.  Undo: Backspace or Ctrl+Z.  Redo: Ctrl+Y.  Hint: H."},
 };
 
 // A picture of the datafile at its place.

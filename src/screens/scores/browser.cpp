@@ -114,14 +114,13 @@ class Browser : public FrameScreen {
     const Sprites &sprites = assets().sprites;
     ALFONT_FONT *font = assets().main_font;
     draw_sprite(target, item(ITEM_COMMON_BG), 0, 0);
-    draw_place_pictures(target, sprites, places_);
-    for (int i = 0; i < BOARD_COUNT; ++i)
-      draw_sprite(target, sprites.board_star, BROWSER_STAR_X, BROWSER_FIRST_NAME_Y + BROWSER_NAME_STEP * i);
+    draw_place_pictures(target, sprites, places_);  // the buttons, and each board's star
 
     alfont_set_font_size(font, BROWSER_NAME_SIZE);
-    for (int i = 0; i < BOARD_COUNT; ++i)
-      alfont_textprintf_aa_ex(target, font, BROWSER_NAME_X, BROWSER_FIRST_NAME_Y + BROWSER_NAME_STEP * i,
-                              WHITE_INK.colour(), -1, "%s", boards[i].name);
+    for (const BrowserPlace &place : places_)
+      if (place.action == BrowserAction::Board)
+        alfont_textprintf_aa_ex(target, font, place.picture_x() + BROWSER_NAME_DX, place.picture_y(),
+                                WHITE_INK.colour(), -1, "%s", boards[place.board].name);
 
     alfont_set_font_size(font, BROWSER_TEXT_SIZE);
     alfont_textprintf_aa_ex(target, font, BROWSER_HEADING_X, BROWSER_HEADING_Y, BROWN_INK.colour(), -1, "%s",

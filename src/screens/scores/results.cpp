@@ -29,11 +29,10 @@ void draw_note(BITMAP *target, const std::vector<std::string> &lines, const char
   const int size = alfont_get_font_size(font);
   alfont_set_font_size(font, NOTE_SIZE);
   const int rows = waiting ? 1 : static_cast<int>(lines.size());
-  const int bottom = NOTE_TOP + 14 + NOTE_LINE * rows;
-  draw_card(target, HotSpot{NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, bottom});
+  draw_card(target, note_card(rows));
   auto line = [&](int row, const std::string &text, const Ink &ink) {
     const std::string shown = fitted(font, text, NOTE_RIGHT - NOTE_LEFT - 28);
-    draw_card_line(target, font, shown.c_str(), NOTE_LEFT + 14, NOTE_TOP + 8 + NOTE_LINE * row, ink);
+    draw_card_line(target, font, shown.c_str(), NOTE_TEXT_X, NOTE_TEXT_Y + NOTE_LINE * row, ink);
   };
   if (waiting) {
     line(0, under_way, CARD_CREAM);

@@ -38,8 +38,13 @@ inline constexpr int RESULTS_PANEL_X = 173, RESULTS_PANEL_Y = 158;
 inline constexpr int RESULTS_TEXT_X = 200;
 inline constexpr int RESULTS_GREETING_Y = 260, RESULTS_TIME_Y = 305, RESULTS_PEGS_Y = 350;
 
-// The note under the buttons when the result could not be saved: its card.
+// The note under the buttons when the result could not be saved: its card,
+// NOTE_LINE pixels a line of text, and the first line's top-left corner.
 inline constexpr int NOTE_LEFT = 173, NOTE_RIGHT = 651, NOTE_TOP = 420, NOTE_LINE = 23, NOTE_SIZE = 16;
+inline constexpr int NOTE_TEXT_X = NOTE_LEFT + 14, NOTE_TEXT_Y = NOTE_TOP + 8;
+
+// The card of a note of `lines` lines.
+constexpr HotSpot note_card(int lines) { return HotSpot{NOTE_LEFT, NOTE_TOP, NOTE_RIGHT, NOTE_TOP + 14 + NOTE_LINE * lines}; }
 
 // ---- The high-score browser
 
@@ -47,35 +52,45 @@ enum class BrowserAction { WebLink, Menu, Replay, Exit, Board };
 
 using BrowserPlace = Place<BrowserAction>;
 
+// The boards' names down the left, one a step: a star, and the name
+// BROWSER_NAME_DX pixels right of it, at the star's height.
+inline constexpr int BROWSER_STAR_X = 33, BROWSER_FIRST_NAME_Y = 166, BROWSER_NAME_STEP = 30;
+inline constexpr int BROWSER_NAME_DX = 19;
+inline constexpr int BROWSER_NAME_SIZE = 18, BROWSER_TEXT_SIZE = 22;
+
+// Board `board`'s name: a click in `area` shows its list, and its star (the
+// place's picture) and name are drawn at the even step of the column. The
+// areas are as the first game measured them, not even steps: some lie up
+// to three pixels below the name drawn.
+constexpr BrowserPlace browser_name(int board, HotSpot area) {
+  return {area, BrowserAction::Board, board, &Sprites::board_star, BROWSER_STAR_X - area.left,
+          BROWSER_FIRST_NAME_Y + BROWSER_NAME_STEP * board - area.top};
+}
+
 // The places: first the keyboard's, in reading order (the web link, then
 // the buttons from left to right; PLAY AGAIN only when it is shown; the
 // focus starts on the first button), then each board's name, which a click
-// opens (the keyboard's Up and Down go from board to board). The names'
-// areas are as the names are drawn, not even steps.
+// opens (the keyboard's Up and Down go from board to board).
 inline constexpr BrowserPlace BROWSER_PLACES[] = {
     {WEB_LINK_AREA, BrowserAction::WebLink, 0},
     {HotSpot{255, 530, 375, 562}, BrowserAction::Menu, 0, &Sprites::menu_button},
     {HotSpot{420, 530, 540, 562}, BrowserAction::Replay, 0, &Sprites::restart_button},
     {HotSpot{600, 530, 720, 562}, BrowserAction::Exit, 0, &Sprites::exit_button},
-    {HotSpot{33, 166, 157, 179}, BrowserAction::Board, 0},
-    {HotSpot{33, 196, 95, 210}, BrowserAction::Board, 1},
-    {HotSpot{33, 226, 143, 239}, BrowserAction::Board, 2},
-    {HotSpot{33, 256, 130, 269}, BrowserAction::Board, 3},
-    {HotSpot{33, 288, 130, 300}, BrowserAction::Board, 4},
-    {HotSpot{33, 316, 139, 330}, BrowserAction::Board, 5},
-    {HotSpot{33, 348, 143, 359}, BrowserAction::Board, 6},
-    {HotSpot{33, 376, 137, 388}, BrowserAction::Board, 7},
-    {HotSpot{33, 409, 173, 420}, BrowserAction::Board, 8},
-    {HotSpot{33, 439, 194, 451}, BrowserAction::Board, 9},
-    {HotSpot{33, 467, 174, 480}, BrowserAction::Board, 10},
-    {HotSpot{33, 496, 169, 509}, BrowserAction::Board, 11},
-    {HotSpot{33, 527, 145, 540}, BrowserAction::Board, 12},
+    browser_name(0, HotSpot{33, 166, 157, 179}),
+    browser_name(1, HotSpot{33, 196, 95, 210}),
+    browser_name(2, HotSpot{33, 226, 143, 239}),
+    browser_name(3, HotSpot{33, 256, 130, 269}),
+    browser_name(4, HotSpot{33, 288, 130, 300}),
+    browser_name(5, HotSpot{33, 316, 139, 330}),
+    browser_name(6, HotSpot{33, 348, 143, 359}),
+    browser_name(7, HotSpot{33, 376, 137, 388}),
+    browser_name(8, HotSpot{33, 409, 173, 420}),
+    browser_name(9, HotSpot{33, 439, 194, 451}),
+    browser_name(10, HotSpot{33, 467, 174, 480}),
+    browser_name(11, HotSpot{33, 496, 169, 509}),
+    browser_name(12, HotSpot{33, 527, 145, 540}),
 };
 inline constexpr int BROWSER_FIRST_FOCUS = 1;
-
-// The boards' names down the left: a star, then the name, one a step.
-inline constexpr int BROWSER_STAR_X = 33, BROWSER_NAME_X = 52, BROWSER_FIRST_NAME_Y = 166, BROWSER_NAME_STEP = 30;
-inline constexpr int BROWSER_NAME_SIZE = 18, BROWSER_TEXT_SIZE = 22;
 
 // The heading over the list, and its three column titles.
 inline constexpr int BROWSER_HEADING_X = 261, BROWSER_HEADING_Y = 100;
