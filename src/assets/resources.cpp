@@ -102,7 +102,7 @@ void load_main_font() {
 
 void load_sprites() {
   GameAssets &a = assets();
-  a.back_buffer = create_bitmap(PICTURE_W, PICTURE_H);
+  a.back_buffer = create_bitmap(FRAME_W, FRAME_H);
   if (!a.back_buffer) throw std::bad_alloc();  // nothing could be drawn
   for (const SpriteFile &f : sprite_files) slot_of(a.sprites, f) = load_gif(f.file, nullptr);
 }
@@ -154,7 +154,7 @@ std::vector<std::string> load_intro() {
   };
   for (int k = 0; k < 4; ++k) load_picture(intro.backgrounds[k], INTRO_BACKGROUND_FILES[k]);
   for (int k = 0; k < 3; ++k) load_picture(intro.wings[k], INTRO_WING_FILES[k]);
-  if (!intro.canvas) intro.canvas = create_bitmap(PICTURE_W, PICTURE_H);
+  if (!intro.canvas) intro.canvas = create_bitmap(FRAME_W, FRAME_H);
   if (!intro.canvas) throw std::bad_alloc();  // the intro could draw nothing
   if (!intro.fanfare) intro.fanfare = load_sample(INTRO_FANFARE_FILE);
   if (!intro.storm) intro.storm = load_sample(INTRO_STORM_FILE);

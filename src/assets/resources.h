@@ -11,6 +11,7 @@
 
 #include "assets/catalogue.h"
 #include "assets/data_items.h"
+#include "display/scale.h"  // FRAME_W, FRAME_H: the game's own picture
 #include "kits/alfont.h"
 
 // Game files, relative to the game folder (the working directory).
@@ -18,9 +19,6 @@
 #define NAME_FONT_FILE "images/ink.TTF"
 #define DATAFILE_FILE "images/test1.dat"
 
-// The size of the game's own picture, whatever the window shows it at.
-constexpr int PICTURE_W = 800;
-constexpr int PICTURE_H = 600;
 
 // The sprites, each loaded from its GIF file (resources.cpp lists them).
 struct Sprites {
@@ -62,7 +60,7 @@ struct IntroAssets {
 };
 
 struct GameAssets {
-  BITMAP *back_buffer = nullptr;  // the PICTURE_W x PICTURE_H picture a frame is drawn into
+  BITMAP *back_buffer = nullptr;  // the FRAME_W x FRAME_H picture a frame is drawn into
   Sprites sprites;
   IntroAssets intro;              // load_intro, free_intro
   // Each board's picture for the main menu's board square (BOARD_PREVIEW_FILE),

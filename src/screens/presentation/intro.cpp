@@ -175,7 +175,7 @@ int next_wing_counter(int period, int counter) {
 
 int advance_flock(int x) {
   x += FLOCK_STEP;
-  return x > PICTURE_W - 1 ? 0 : x;
+  return x > FRAME_W - 1 ? 0 : x;
 }
 
 int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y, int dx, int dy) {
