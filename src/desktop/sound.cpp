@@ -14,7 +14,8 @@ struct Playing {
 };
 
 // What the player chose, who is told of a change (the run's settings) and
-// the samples playing.
+// the samples playing: the switch in front of the library's one mixer, which
+// every part of the game plays through.
 struct SoundChoice {
   bool muted = false;
   std::function<void(bool)> hook;

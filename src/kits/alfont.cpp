@@ -14,6 +14,9 @@
 
 namespace {
 
+// The kit's one FreeType instance, from alfont_init to alfont_exit: the
+// kit's calls carry no context of their own, as the library's text calls
+// carry none.
 FT_Library library = nullptr;
 
 // Longest formatted text drawn in one call; longer text is cut.

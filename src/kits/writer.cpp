@@ -130,7 +130,7 @@ class Writer {
   // memory but not its thread: it starts as a process that never wrote.
   // The lock is held across the fork, so the child's copy is a free one.
   void watch_forks() {
-    static bool watched = false;
+    static bool watched = false;  // pthread_atfork's hooks carry no state: registered once a process
     if (watched) return;
     watched = true;
     pthread_atfork([] { writer_of_fork().lock_.lock(); }, [] { writer_of_fork().lock_.unlock(); },
@@ -156,6 +156,9 @@ class Writer {
   Thread thread_;  // last: it ends before what it uses goes
 };
 
+// The process's one writer: every file goes through its one queue, in the
+// order given, whoever gives it (the screens, the settings, the kept games),
+// and the process waits for it once, at its end (finish_writes).
 Writer &writer() {
   static Writer one;
   return one;

@@ -10,8 +10,10 @@ namespace {
 
 constexpr int SECOND_MS = 1000;
 
-// Advanced by the timer's thread and reset by the game's: atomic, so a reset
-// is never lost to an increment running at the same moment.
+// Advanced by the library's timer (install_int: its callback carries no
+// state, so the counters are here, in the one place it reaches) and reset
+// by the game's thread: atomic, so a reset is never lost to an increment
+// running at the same moment.
 std::atomic<int> seconds_counter{0};
 std::atomic<int> minutes_counter{0};
 std::atomic<bool> clock_stopped{false};

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The thinkers of the process at work now, counted as threads are (a
+// process-wide figure, for diagnosis and the tests that look at a screen's
+// thinker from outside).
 std::atomic<int> thinkers_at_work{0};
 
 SolverAnswer gave_up() {
