@@ -13,6 +13,7 @@
 #include "display/scale.h"
 #include "screens/menu/menu.h"
 #include "screenkit/next.h"
+#include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
 
 namespace {
@@ -56,14 +57,14 @@ class FullScreen {
       : saved_(screen), window_(create_bitmap(w, h)) {
     clear_to_color(window_, makecol(0, 0, 0));
     screen = window_;
-    set_enlarge_rule(rule);
-    set_window_area(w, h);
+    set_enlarge_rule(testenv::display().view, rule);
+    set_window_area(testenv::display().view, w, h);
   }
   ~FullScreen() {
     screen = saved_;
-    set_enlarge_rule(Enlarge::Fill);
-    set_window_scale(1);
-    forget_shown_frame();
+    set_enlarge_rule(testenv::display().view, Enlarge::Fill);
+    set_window_scale(testenv::display().view, 1);
+    forget_shown_frame(testenv::display());
     destroy_bitmap(window_);
   }
   FullScreen(const FullScreen &) = delete;
@@ -122,10 +123,10 @@ void BM_AllChanged(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
   TwoPictures pictures;
   int i = 0;
-  present(assets().back_buffer);
+  present(testenv::display(), assets().back_buffer);
   for (auto _ : state) {
     draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
-    present(assets().back_buffer);
+    present(testenv::display(), assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }
@@ -157,10 +158,10 @@ void BM_FilledHdAllChanged(benchmark::State &state) {
   FullScreen window(1920, 1080);
   TwoPictures pictures;
   int i = 0;
-  present(assets().back_buffer);
+  present(testenv::display(), assets().back_buffer);
   for (auto _ : state) {
     draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
-    present(assets().back_buffer);
+    present(testenv::display(), assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }
@@ -174,10 +175,10 @@ namespace {
 // frame, F11, F10, a resize): the window's picture forgotten, the same menu
 // frame shown again, margins and all.
 void send_whole(benchmark::State &state) {
-  present(assets().back_buffer);
+  present(testenv::display(), assets().back_buffer);
   for (auto _ : state) {
-    forget_shown_frame();
-    present(assets().back_buffer);
+    forget_shown_frame(testenv::display());
+    present(testenv::display(), assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }

@@ -19,7 +19,7 @@ bool FrameSeam::run(const std::function<void()> &screen) {
   return false;
 }
 
-std::vector<InputEvent> FrameSeam::take_events() { return std::exchange(pending_, {}); }
+std::vector<InputEvent> FrameSeam::take_events(const View &) { return std::exchange(pending_, {}); }
 
 void FrameSeam::pause(int) {
   if (next_step_ < prelude_.size()) {

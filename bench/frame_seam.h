@@ -39,12 +39,12 @@ class FrameSeam : public Seam {
   void each_frame(std::function<void(int)> change) { each_frame_ = std::move(change); }
   Player &player() { return player_; }
 
-  int mouse_x() override { return player_.mx; }
-  int mouse_y() override { return player_.my; }
+  int mouse_x(const View &) override { return player_.mx; }
+  int mouse_y(const View &) override { return player_.my; }
   void pause(int ms) override;
 
  protected:
-  std::vector<InputEvent> take_events() override;
+  std::vector<InputEvent> take_events(const View &) override;
 
  private:
   benchmark::State &state_;

@@ -1,20 +1,11 @@
+// The keyboard's focus: the keys that move it, the mark's state and the mark drawn.
 #include "screenkit/focus.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "display/scale.h"
 
 namespace {
-
-// Shared by every screen for the whole run.
-bool focus_visible = false;
-bool mouse_known = false;
-int last_mx = 0, last_my = 0;
-// The view the last position was read through: when the picture moves in
-// the window (full screen, maximised), the still pointer lands on another
-// point of it, which is no movement of the mouse.
-View last_view;
 
 // The keys and what they ask for.
 struct KeyMeaning {
@@ -104,26 +95,24 @@ FocusKey focus_key(const InputEvent &e) {
   return FocusKey::None;
 }
 
-FocusKey take_focus_key(const InputEvent &e) {
+FocusKey FocusMark::take_key(const InputEvent &e) {
   const FocusKey k = focus_key(e);
-  if (k != FocusKey::None) focus_visible = true;
+  if (k != FocusKey::None) visible_ = true;
   return k;
 }
 
-void focus_follows_pointer(int mx, int my) {
-  const bool moved_picture = window_view() != last_view;
-  if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) focus_visible = false;
-  mouse_known = true;
-  last_view = window_view();
-  last_mx = mx;
-  last_my = my;
+void FocusMark::follows_pointer(int mx, int my, const View &view) {
+  const bool moved_picture = view != last_view_;
+  if (mouse_known_ && !moved_picture && (mx != last_mx_ || my != last_my_)) visible_ = false;
+  mouse_known_ = true;
+  last_view_ = view;
+  last_mx_ = mx;
+  last_my_ = my;
 }
 
-bool focus_shown() { return focus_visible; }
-
-void reset_focus() {
-  focus_visible = false;
-  mouse_known = false;
+void FocusMark::reset() {
+  visible_ = false;
+  mouse_known_ = false;
 }
 
 int ring_step(int at, int n, int delta) { return ((at + delta) % n + n) % n; }

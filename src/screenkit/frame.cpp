@@ -1,6 +1,8 @@
 // The frame skeleton every screen runs: events, the window followed, drawing only what changed, the frame shown.
 #include "screenkit/frame.h"
 
+#include <stdexcept>
+
 #include "assets/resources.h"
 #include "kits/weblink.h"
 #include "screenkit/card.h"
@@ -12,16 +14,19 @@ BITMAP *FrameScreen::canvas() { return assets().back_buffer; }
 
 namespace {
 
+// The run lent to the skeleton: the screens' entry points do not carry it.
+FrameRun *lent = nullptr;
+
 // The frame's events: the window's own keys (F11, F10) act on the window
 // here and go on to the screen too (the intro ends on any key); M switches
 // the sound and is the skeleton's alone, but on a screen that takes typing;
 // a close request ends the game.
-std::vector<InputEvent> frame_events(const FrameScreen &running) {
+std::vector<InputEvent> frame_events(const FrameScreen &running, DisplayState &display) {
   std::vector<InputEvent> events;
-  for (const InputEvent &e : io().frame_events()) {
+  for (const InputEvent &e : io().frame_events(window_view(display.view))) {
     if (e.is(InputKind::Close)) throw WindowClosed();
-    if (e.went_down(KEY_F11)) switch_full_screen();
-    if (e.went_down(KEY_F10)) switch_whole_steps();
+    if (e.went_down(KEY_F11)) switch_full_screen(display);
+    if (e.went_down(KEY_F10)) switch_whole_steps(display);
     if ((e.pressing(KEY_M) || e.came_up(KEY_M)) && !running.takes_typing()) {
       if (e.went_down(KEY_M)) switch_sound();
       continue;
@@ -85,26 +90,39 @@ class StillPicture {
 
 }  // namespace
 
+LendFrameRun::LendFrameRun(FrameRun &run) : before_(lent) { lent = &run; }
+LendFrameRun::~LendFrameRun() { lent = before_; }
+
+FrameRun &lent_frame_run() {
+  if (!lent) throw std::logic_error("no run lent to the frame skeleton");
+  return *lent;
+}
+
 Next run_frames(FrameScreen &running) {
-  io().screen_opens();
+  FrameRun &run = lent_frame_run();
+  DisplayState &display = run.display;
+  FocusMark &focus = run.focus;
+  running.focus_ = &focus;
+  io().screen_opens(window_view(display.view));
   Shown shown;
   Notice notice;
   StillPicture still_picture;
   for (;;) {
     FrameInput in;
-    in.events = frame_events(running);
-    follow_window();
-    in.mx = io().mouse_x();
-    in.my = io().mouse_y();
-    if (running.uses_focus_keys()) focus_follows_pointer(in.mx, in.my);
+    in.events = frame_events(running, display);
+    follow_window(display);
+    const View &view = window_view(display.view);
+    in.mx = io().mouse_x(view);
+    in.my = io().mouse_y(view);
+    if (running.uses_focus_keys()) focus.follows_pointer(in.mx, in.my, view);
 
     if (std::optional<Next> next = running.act(in)) return *next;
 
     const bool pointer = running.draws_pointer();
     const bool noticed = notice.follow(running.frame_ms());
-    const bool redraw = running.take_changed() || !shown.drawn || focus_shown() != shown.focus || noticed;
+    const bool redraw = running.take_changed() || !shown.drawn || focus.shown() != shown.focus || noticed;
     const bool pointer_moved = pointer && (in.mx != shown.mx || in.my != shown.my);
-    if (redraw || pointer_moved || !window_shows_last_frame()) {
+    if (redraw || pointer_moved || !window_shows_last_frame(display)) {
       BITMAP *picture = running.canvas();
       BITMAP *still = pointer ? still_picture.like(picture) : nullptr;
       if (redraw) {
@@ -115,8 +133,8 @@ Next run_frames(FrameScreen &running) {
         blit(still, picture, 0, 0, 0, 0, picture->w, picture->h);
       }
       if (pointer) draw_sprite(picture, assets().sprites.pointer, in.mx, in.my);
-      present(picture);
-      shown = Shown{true, in.mx, in.my, focus_shown()};
+      present(display, picture);
+      shown = Shown{true, in.mx, in.my, focus.shown()};
     }
     io().pause(running.frame_ms());
   }

@@ -57,7 +57,7 @@ class IntroTest : public ::testing::Test {
     intro_audio = {record_play, record_stop};
     sounds.clear();
     clear_to_color(screen, makecol(0x12, 0x34, 0x56));
-    forget_shown_frame();  // drawn on behind the copy's back
+    forget_shown_frame(testenv::display());  // drawn on behind the copy's back
   }
   void TearDown() override {
     intro_audio = saved_audio_;
