@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screenkit/ring.h"
+
 
 namespace {
 
@@ -28,13 +30,10 @@ constexpr KeyMeaning key_meanings[] = {
 
 // ---- The mark: a brass ring with a dark rim either side, in a warm glow.
 
-struct Rgb {
-  int r, g, b;
-};
-constexpr Rgb RIM_INK{64, 34, 8};        // the dark edges of the ring
-constexpr Rgb BRASS_LIT{255, 242, 186};  // the ring where the light falls (top)
-constexpr Rgb BRASS_SHADE{214, 150, 40}; // the ring away from it (bottom)
-constexpr Rgb GLOW_INK{255, 214, 110};
+constexpr Ink RIM_INK{64, 34, 8};        // the dark edges of the ring
+constexpr Ink BRASS_LIT{255, 242, 186};  // the ring where the light falls (top)
+constexpr Ink BRASS_SHADE{214, 150, 40}; // the ring away from it (bottom)
+constexpr Ink GLOW_INK{255, 214, 110};
 // Distances from the marked shape's outline, in pixels, outwards: a dark
 // rim, the ring (wider around a cell, where the wood around it is busy), a
 // dark rim and the glow.
@@ -45,22 +44,9 @@ constexpr double RIM_ALPHA = 0.85, GLOW_ALPHA = 0.7;
 constexpr int BOX_GAP = 3;
 constexpr double BOX_CORNER = 6.0;
 
-// How much of a pixel at distance d lies in the band [from, to].
-double band(double d, double from, double to) {
-  return std::clamp(d - from + 0.5, 0.0, 1.0) * std::clamp(to - d + 0.5, 0.0, 1.0);
-}
-
-Rgb mix(const Rgb &a, const Rgb &c, double t) {
-  return Rgb{static_cast<int>(a.r + (c.r - a.r) * t), static_cast<int>(a.g + (c.g - a.g) * t),
+Ink mix(const Ink &a, const Ink &c, double t) {
+  return Ink{static_cast<int>(a.r + (c.r - a.r) * t), static_cast<int>(a.g + (c.g - a.g) * t),
              static_cast<int>(a.b + (c.b - a.b) * t)};
-}
-
-void blend(BITMAP *target, int px, int py, const Rgb &ink, double alpha) {
-  if (alpha <= 0.0 || px < 0 || py < 0 || px >= target->w || py >= target->h) return;
-  const int under = getpixel(target, px, py);
-  const Rgb was{getr(under), getg(under), getb(under)};
-  const Rgb now = mix(was, ink, std::min(alpha, 1.0));
-  putpixel(target, px, py, makecol(now.r, now.g, now.b));
 }
 
 // Draws the mark around a shape given by its distance function (negative
@@ -70,20 +56,18 @@ void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Dist
   const double ring_out = RING_IN + ring, rim_out = ring_out + RIM, glow_out = rim_out + GLOW;
   const int reach = static_cast<int>(glow_out) + 1;
   const double height = std::max(1, y1 - y0 + 2 * reach);
-  for (int py = y0 - reach; py <= y1 + reach; ++py) {
+  paint_box(x0 - reach, y0 - reach, x1 + reach, y1 + reach, [&](int px, int py) {
+    const double d = distance(px + 0.5, py + 0.5);
+    if (d < RIM_IN - 1.0 || d > glow_out + 1.0) return;
     const double lit = 1.0 - (py - (y0 - reach)) / height;
-    const Rgb brass = mix(BRASS_SHADE, BRASS_LIT, lit);
-    for (int px = x0 - reach; px <= x1 + reach; ++px) {
-      const double d = distance(px + 0.5, py + 0.5);
-      if (d < RIM_IN - 1.0 || d > glow_out + 1.0) continue;
-      if (d > rim_out) {
-        const double fade = 1.0 - (d - rim_out) / GLOW;
-        blend(target, px, py, GLOW_INK, GLOW_ALPHA * fade * fade);
-      }
-      blend(target, px, py, RIM_INK, RIM_ALPHA * (band(d, RIM_IN, RING_IN) + band(d, ring_out, rim_out)));
-      blend(target, px, py, brass, band(d, RING_IN, ring_out));
+    if (d > rim_out) {
+      const double fade = 1.0 - (d - rim_out) / GLOW;
+      lay_ink(target, px, py, GLOW_INK, GLOW_ALPHA * fade * fade, InkRounding::Down);
     }
-  }
+    lay_ink(target, px, py, RIM_INK, RIM_ALPHA * (band_cover(d, RIM_IN, RING_IN) + band_cover(d, ring_out, rim_out)),
+            InkRounding::Down);
+    lay_ink(target, px, py, mix(BRASS_SHADE, BRASS_LIT, lit), band_cover(d, RING_IN, ring_out), InkRounding::Down);
+  });
 }
 
 }  // namespace
