@@ -8,6 +8,7 @@
 
 #include "bench/bench_env.h"
 #include "bench/frame_seam.h"
+#include "bench/full_screen.h"
 #include "assets/resources.h"
 #include "display/present.h"
 #include "display/scale.h"
@@ -47,33 +48,6 @@ void BM_IdleMenu(benchmark::State &state) {
   seam.run([] { run_main_menu(); });
 }
 BENCHMARK(BM_IdleMenu)->Name("window/menu_idle")->Arg(3)->Apply(benchenv::fixed_iterations);
-
-// Full screen on a monitor of w x h: a memory `screen` of that size, the
-// picture filling its height (1440x1080 on 1920x1080, 2880x2160 on
-// 3840x2160) or, with whole steps only, at the largest whole scale centred.
-class FullScreen {
- public:
-  explicit FullScreen(int w = 3840, int h = 2160, Enlarge rule = Enlarge::Fill)
-      : saved_(screen), window_(create_bitmap(w, h)) {
-    clear_to_color(window_, makecol(0, 0, 0));
-    screen = window_;
-    set_enlarge_rule(testenv::display().view, rule);
-    set_window_area(testenv::display().view, w, h);
-  }
-  ~FullScreen() {
-    screen = saved_;
-    set_enlarge_rule(testenv::display().view, Enlarge::Fill);
-    set_window_scale(testenv::display().view, 1);
-    forget_shown_frame(testenv::display());
-    destroy_bitmap(window_);
-  }
-  FullScreen(const FullScreen &) = delete;
-  FullScreen &operator=(const FullScreen &) = delete;
-
- private:
-  BITMAP *saved_;
-  BITMAP *window_;
-};
 
 void BM_FullScreenCursorMoved(benchmark::State &state) {
   FullScreen window;

@@ -33,7 +33,7 @@ class PresentState {
   PresentState(const PresentState &) = delete;
   PresentState &operator=(const PresentState &) = delete;
   ~PresentState();
-  void present(BITMAP *frame, const ViewState &view);
+  void present(BITMAP *frame, const ViewState &view, const std::vector<FrameRect> *areas = nullptr);
   void forget() { known = false; }
   bool shows_last_frame(const View &v) const;
   const std::vector<FrameRect> &last_sent() const { return sent; }

@@ -171,7 +171,7 @@ bool PresentState::shows_last_frame(const View &v) const {
          known_view == v;
 }
 
-void PresentState::present(BITMAP *frame, const ViewState &vs) {
+void PresentState::present(BITMAP *frame, const ViewState &vs, const std::vector<FrameRect> *areas) {
   sent.clear();
   if (!frame || !screen) return;
   if (bitmap_color_depth(frame) != 32 || !is_memory_bitmap(frame)) {
@@ -205,7 +205,10 @@ void PresentState::present(BITMAP *frame, const ViewState &vs) {
     known_screen = screen, known_w = screen->w, known_h = screen->h, known_view = v;
     known = true;
   }
-  take_frame(frame, shown, whole, dirty);
+  if (areas && !whole)
+    take_frame_in(frame, shown, *areas, dirty);
+  else
+    take_frame(frame, shown, whole, dirty);
   collect_rects(dirty, frame->w, frame->h, sent);
   if (v.scale == 0) {
     for (const FrameRect &r : sent) send_resampled(r, v);
@@ -215,6 +218,9 @@ void PresentState::present(BITMAP *frame, const ViewState &vs) {
 }
 
 void present(DisplayState &d, BITMAP *frame) { d.picture.present(frame, d.view); }
+void present_areas(DisplayState &d, BITMAP *frame, const std::vector<FrameRect> &areas) {
+  d.picture.present(frame, d.view, &areas);
+}
 void forget_shown_frame(DisplayState &d) { d.picture.forget(); }
 bool window_shows_last_frame(const DisplayState &d) { return d.picture.shows_last_frame(window_view(d.view)); }
 const std::vector<FrameRect> &last_sent(const DisplayState &d) { return d.picture.last_sent(); }

@@ -21,6 +21,10 @@ struct DisplayState;
 // Throws std::bad_alloc when the memory it works in cannot be had: the
 // window could show nothing.
 void present(DisplayState &display, BITMAP *frame);
+// The same for a frame that differs from the last one presented only within
+// `areas`: only they are compared (the window, if it must be sent whole,
+// is sent whole).
+void present_areas(DisplayState &display, BITMAP *frame, const std::vector<FrameRect> &areas);
 
 // Something other than present drew on `screen`: the window's picture is no
 // longer known, and the next frame is sent whole.

@@ -51,12 +51,16 @@ Ink mix(const Ink &a, const Ink &c, double t) {
 
 // Draws the mark around a shape given by its distance function (negative
 // inside) over the box [x0, x1] x [y0, y1] of the shape, lit from the top.
+// How far past the marked shape's box a mark with a ring this wide paints.
+int mark_reach(double ring) { return static_cast<int>(RING_IN + ring + RIM + GLOW) + 1; }
+
 template <class Distance>
-void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Distance distance) {
+void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Distance distance,
+               const HotSpot &inside = HotSpot{0, 0, -1, -1}) {
   const double ring_out = RING_IN + ring, rim_out = ring_out + RIM, glow_out = rim_out + GLOW;
-  const int reach = static_cast<int>(glow_out) + 1;
+  const int reach = mark_reach(ring);
   const double height = std::max(1, y1 - y0 + 2 * reach);
-  paint_box(x0 - reach, y0 - reach, x1 + reach, y1 + reach, [&](int px, int py) {
+  paint_box(target, x0 - reach, y0 - reach, x1 + reach, y1 + reach, [&](int px, int py) {
     const double d = distance(px + 0.5, py + 0.5);
     if (d < RIM_IN - 1.0 || d > glow_out + 1.0) return;
     const double lit = 1.0 - (py - (y0 - reach)) / height;
@@ -67,7 +71,7 @@ void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Dist
     lay_ink(target, px, py, RIM_INK, RIM_ALPHA * (band_cover(d, RIM_IN, RING_IN) + band_cover(d, ring_out, rim_out)),
             InkRounding::Down);
     lay_ink(target, px, py, mix(BRASS_SHADE, BRASS_LIT, lit), band_cover(d, RING_IN, ring_out), InkRounding::Down);
-  });
+  }, inside);
 }
 
 }  // namespace
@@ -128,10 +132,23 @@ void draw_focus_box(BITMAP *target, const HotSpot &area) {
               const double qx = std::fabs(px - cx) - (hx - BOX_CORNER), qy = std::fabs(py - cy) - (hy - BOX_CORNER);
               const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
               return outside + std::min(std::max(qx, qy), 0.0) - BOX_CORNER;
-            });
+            },
+            // Pixels whose centres lie at least 4 inside the marked box are
+            // deeper in it than the inner rim reaches, corners included.
+            HotSpot{area.left - BOX_GAP + 4, area.top - BOX_GAP + 4, area.right + BOX_GAP - 4, area.bottom + BOX_GAP - 4});
 }
 
 void draw_focus_ring(BITMAP *target, int cx, int cy, int radius) {
   draw_mark(target, cx - radius, cy - radius, cx + radius, cy + radius, CELL_RING,
             [=](double px, double py) { return std::hypot(px - cx, py - cy) - radius; });
+}
+
+HotSpot focus_box_reach(const HotSpot &area) {
+  const int r = BOX_GAP + mark_reach(BOX_RING);
+  return HotSpot{area.left - r, area.top - r, area.right + r, area.bottom + r};
+}
+
+HotSpot focus_ring_reach(int cx, int cy, int radius) {
+  const int r = radius + mark_reach(CELL_RING);
+  return HotSpot{cx - r, cy - r, cx + r, cy + r};
 }

@@ -79,3 +79,7 @@ int button_row_step(int at, int n, FocusKey k);
 void draw_focus_box(BITMAP *target, const HotSpot &area);
 // The focus mark around a round place: a board cell centred at (cx, cy).
 void draw_focus_ring(BITMAP *target, int cx, int cy, int radius);
+// The rectangles of the picture those two marks paint, their glow included:
+// a move of the focus draws only them again.
+HotSpot focus_box_reach(const HotSpot &area);
+HotSpot focus_ring_reach(int cx, int cy, int radius);

@@ -15,6 +15,7 @@
 #include "display/display_state.h"
 #include "display/seam.h"
 #include "screenkit/focus.h"
+#include "screenkit/hotspot.h"
 #include "screenkit/next.h"
 
 // The wait at the end of a frame.
@@ -133,16 +134,31 @@ class FrameScreen {
   // The wait at the end of each frame.
   virtual int frame_ms() const { return FRAME_MS; }
 
+  // The rectangles of the picture that show the focus now, when the mark
+  // shows: the mark with its glow, and whatever else the focus changes. A
+  // move of the focus (mark_focus_moved) draws only these, where it was and
+  // where it went; a screen that gives none is drawn whole.
+  virtual std::vector<HotSpot> focus_areas() const { return {}; }
+
   // Whether the picture must be drawn again, and forgets it.
   bool take_changed() {
     const bool was = changed_;
     changed_ = false;
     return was;
   }
+  // Whether the focus moved, and forgets it.
+  bool take_focus_moved() {
+    const bool was = focus_moved_;
+    focus_moved_ = false;
+    return was;
+  }
 
  protected:
   // The screen's picture is no longer what was last drawn.
   void mark_changed() { changed_ = true; }
+  // The focus moved, and nothing else changed: only the focus areas, before
+  // and after, are drawn again.
+  void mark_focus_moved() { focus_moved_ = true; }
   // The run's focus mark, as the skeleton hands it to the screen: what a
   // key event asks of the focus (a focus key shows the mark), and whether
   // the mark shows.
@@ -152,6 +168,7 @@ class FrameScreen {
  private:
   friend Next run_frames(FrameScreen &running);
   bool changed_ = true;
+  bool focus_moved_ = false;
   FocusMark *focus_ = nullptr;  // the run's, while the skeleton runs the screen
 };
 

@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include "assets/palette.h"
+#include "screenkit/hotspot.h"
 
 // How a pixel's mix with an ink is rounded to whole levels: the focus mark
 // drops the fraction, the board's rings round it to the nearest.
@@ -29,11 +30,25 @@ double ring_cover(int x, int y, double cx, double cy, double inner, double outer
 // level); inner 0 paints a disc.
 void paint_ring(BITMAP *target, double cx, double cy, double inner, double outer, const Ink &ink, double opacity);
 
-// Paints every pixel of the box [x0, x1] x [y0, y1] of the picture with
+// Paints every pixel of the box [x0, x1] x [y0, y1] of `target` with
 // paint(x, y): a mark of several bands round a shape lays each band's ink
-// there in turn.
+// there in turn. Pixels outside the target's clipping rectangle, which no
+// ink can change, are not painted, nor those in `hole` (where the caller
+// knows paint lays nothing: deep inside the shape).
 template <class Paint>
-void paint_box(int x0, int y0, int x1, int y1, Paint paint) {
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) paint(x, y);
+void paint_box(BITMAP *target, int x0, int y0, int x1, int y1, Paint paint, const HotSpot &hole = HotSpot{0, 0, -1, -1}) {
+  const bool clipped = target->clip;
+  const int left = clipped ? target->cl : 0, top = clipped ? target->ct : 0;
+  const int right = clipped ? target->cr : target->w, bottom = clipped ? target->cb : target->h;
+  if (x0 < left) x0 = left;
+  if (y0 < top) y0 = top;
+  if (x1 > right - 1) x1 = right - 1;
+  if (y1 > bottom - 1) y1 = bottom - 1;
+  for (int y = y0; y <= y1; ++y) {
+    const bool holed = y >= hole.top && y <= hole.bottom;
+    for (int x = x0; x <= x1; ++x) {
+      if (holed && x >= hole.left && x <= hole.right) x = hole.right + 1;
+      if (x <= x1) paint(x, y);
+    }
+  }
 }

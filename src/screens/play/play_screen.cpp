@@ -77,6 +77,14 @@ struct PlayFocus {
       draw_focus_box(target, PLAY_PLACES[place].area);
   }
 
+  // Where draw paints.
+  HotSpot area() const {
+    if (action() == PlayAction::Board)
+      return focus_ring_reach(BOARD_X + CELL_PITCH * col + CELL_PITCH / 2, BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2,
+                              CURSOR_RING_RADIUS);
+    return focus_box_reach(PLAY_PLACES[place].area);
+  }
+
   bool operator!=(const PlayFocus &o) const { return place != o.place || row != o.row || col != o.col; }
 };
 
@@ -192,6 +200,8 @@ class PlayScreen : public FrameScreen {
     if (carried_) draw_carried_peg(target, carried_x_, carried_y_);
   }
 
+  std::vector<HotSpot> focus_areas() const override { return {focus_.area()}; }
+
   // Paused, the frame loop sleeps: the pointer is not drawn and frames come
   // slower (the events wait for them, nothing is lost).
   bool draws_pointer() const override { return !paused_; }
@@ -217,7 +227,7 @@ class PlayScreen : public FrameScreen {
       if (key == FocusKey::Press) return act_on(focus_.hit());
       const PlayFocus before = focus_;
       focus_.move(grid_, key);
-      if (focus_ != before) mark_changed();
+      if (focus_ != before) mark_focus_moved();
     }
     return std::nullopt;
   }
