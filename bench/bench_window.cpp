@@ -8,11 +8,13 @@
 
 #include "bench/bench_env.h"
 #include "bench/frame_seam.h"
+#include "bench/full_screen.h"
 #include "assets/resources.h"
 #include "display/present.h"
 #include "display/scale.h"
 #include "screens/menu/menu.h"
 #include "screenkit/next.h"
+#include "tests/support/game_env.h"
 #include "tests/support/scaled_screen.h"
 
 namespace {
@@ -46,33 +48,6 @@ void BM_IdleMenu(benchmark::State &state) {
   seam.run([] { run_main_menu(); });
 }
 BENCHMARK(BM_IdleMenu)->Name("window/menu_idle")->Arg(3)->Apply(benchenv::fixed_iterations);
-
-// Full screen on a monitor of w x h: a memory `screen` of that size, the
-// picture filling its height (1440x1080 on 1920x1080, 2880x2160 on
-// 3840x2160) or, with whole steps only, at the largest whole scale centred.
-class FullScreen {
- public:
-  explicit FullScreen(int w = 3840, int h = 2160, Enlarge rule = Enlarge::Fill)
-      : saved_(screen), window_(create_bitmap(w, h)) {
-    clear_to_color(window_, makecol(0, 0, 0));
-    screen = window_;
-    set_enlarge_rule(rule);
-    set_window_area(w, h);
-  }
-  ~FullScreen() {
-    screen = saved_;
-    set_enlarge_rule(Enlarge::Fill);
-    set_window_scale(1);
-    forget_shown_frame();
-    destroy_bitmap(window_);
-  }
-  FullScreen(const FullScreen &) = delete;
-  FullScreen &operator=(const FullScreen &) = delete;
-
- private:
-  BITMAP *saved_;
-  BITMAP *window_;
-};
 
 void BM_FullScreenCursorMoved(benchmark::State &state) {
   FullScreen window;
@@ -122,10 +97,10 @@ void BM_AllChanged(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
   TwoPictures pictures;
   int i = 0;
-  present(assets().back_buffer);
+  present(testenv::display(), assets().back_buffer);
   for (auto _ : state) {
     draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
-    present(assets().back_buffer);
+    present(testenv::display(), assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }
@@ -157,10 +132,10 @@ void BM_FilledHdAllChanged(benchmark::State &state) {
   FullScreen window(1920, 1080);
   TwoPictures pictures;
   int i = 0;
-  present(assets().back_buffer);
+  present(testenv::display(), assets().back_buffer);
   for (auto _ : state) {
     draw_sprite(assets().back_buffer, pictures[++i], 0, 0);
-    present(assets().back_buffer);
+    present(testenv::display(), assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }
@@ -174,10 +149,10 @@ namespace {
 // frame, F11, F10, a resize): the window's picture forgotten, the same menu
 // frame shown again, margins and all.
 void send_whole(benchmark::State &state) {
-  present(assets().back_buffer);
+  present(testenv::display(), assets().back_buffer);
   for (auto _ : state) {
-    forget_shown_frame();
-    present(assets().back_buffer);
+    forget_shown_frame(testenv::display());
+    present(testenv::display(), assets().back_buffer);
     benchmark::ClobberMemory();
   }
 }

@@ -1,5 +1,7 @@
 #include "bench/frame_seam.h"
 
+#include <allegro.h>
+
 #include <utility>
 
 FrameSeam::FrameSeam(benchmark::State &state, Frames frames, std::vector<Step> prelude)
@@ -19,7 +21,7 @@ bool FrameSeam::run(const std::function<void()> &screen) {
   return false;
 }
 
-std::vector<InputEvent> FrameSeam::take_events() { return std::exchange(pending_, {}); }
+std::vector<InputEvent> FrameSeam::take_events(const View &) { return std::exchange(pending_, {}); }
 
 void FrameSeam::pause(int) {
   if (next_step_ < prelude_.size()) {
@@ -29,6 +31,11 @@ void FrameSeam::pause(int) {
       pending_.push_back(InputEvent::button((player_.mb & 1) ? InputKind::ButtonDown : InputKind::ButtonUp, player_.mx,
                                             player_.my));
     return;
+  }
+  if (kind_ == Frames::FocusMoving) {
+    pending_.push_back(InputEvent::key(InputKind::KeyDown, KEY_TAB));
+    pending_.push_back(InputEvent::key(InputKind::KeyUp, KEY_TAB));
+    if (!std::exchange(focus_shown_, true)) return;  // the mark shows, before the clock starts
   }
   ++frames_;
   // The pointer goes to and fro between two points over the middle of the

@@ -3,7 +3,8 @@
 // select a peg, say); they run before the clock starts. Then each frame is
 // either idle (the player does nothing: the screen draws and sends nothing)
 // or, with Frames::PointerMoving, one where the pointer moved (the screen's
-// picture shown again with the pointer elsewhere). When the benchmark has
+// picture shown again with the pointer elsewhere), or with
+// Frames::FocusMoving one where Tab moved the focus mark. When the benchmark has
 // its iterations the seam throws FramesDone out of the screen.
 #pragma once
 
@@ -25,7 +26,9 @@ class FrameSeam : public Seam {
     std::set<int> down;
   };
   using Step = std::function<void(Player &)>;
-  enum class Frames { Idle, PointerMoving };
+  // FocusMoving: Tab pressed and let go before every frame (the first
+  // press, which shows the focus mark, before the clock starts).
+  enum class Frames { Idle, PointerMoving, FocusMoving };
 
   FrameSeam(benchmark::State &state, Frames frames, std::vector<Step> prelude = {});
   ~FrameSeam() override;
@@ -39,12 +42,12 @@ class FrameSeam : public Seam {
   void each_frame(std::function<void(int)> change) { each_frame_ = std::move(change); }
   Player &player() { return player_; }
 
-  int mouse_x() override { return player_.mx; }
-  int mouse_y() override { return player_.my; }
+  int mouse_x(const View &) override { return player_.mx; }
+  int mouse_y(const View &) override { return player_.my; }
   void pause(int ms) override;
 
  protected:
-  std::vector<InputEvent> take_events() override;
+  std::vector<InputEvent> take_events(const View &) override;
 
  private:
   benchmark::State &state_;
@@ -55,4 +58,5 @@ class FrameSeam : public Seam {
   Player player_;
   std::vector<InputEvent> pending_;  // the prelude's presses and releases, not taken yet
   std::function<void(int)> each_frame_;
+  bool focus_shown_ = false;  // FocusMoving: the first Tab was pressed
 };

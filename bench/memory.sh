@@ -4,8 +4,10 @@
 # a hint (the solver is made, answers and is freed with the screen), back to
 # the menu, the high-score browser, Esc to the menu, Esc to leave.
 # Usage: [MEMORY_BOARD=B MEMORY_THINK=S] bash bench/memory.sh HOPLAR_BINARY GAME_DIR OUT_DIR [SCALE]
-# MEMORY_BOARD: the board opened instead (its cells (7,5) and (7,8) pegs,
-# (7,6) a peg and (7,7) a hole, as on Full Cross and Large Square, 10);
+# MEMORY_BOARD: the board opened instead, or several in turn, each with its
+# two jumps and its hint ("6 12": Full Cross, then Big Round); each has its
+# cells (7,5) and (7,8) pegs, (7,6) a peg and (7,7) a hole, as on Full
+# Cross, Large Square (10) and Big Round (12);
 # MEMORY_THINK: seconds the hint is left thinking once it has marked a jump
 # (a strategy board's hint thinks on).
 # SCALE (default 1): the window scale asked of the game; above 1 the display
@@ -46,24 +48,26 @@ if [ "$MEMORY_SCALE" = full ]; then
   start_game -- -v -o "$OUT/time.txt" "$GAME_BINARY" "${window_args[@]}"
   wait_window >/dev/null
   sleep 3; key space; sleep 2
-  full_click "${MENU_BOARD_X[$MEMORY_BOARD]}" "${MENU_BOARD_Y[$MEMORY_BOARD]}"   # Full Cross
-  sleep 1
-  full_cell 7 5; full_cell 7 7; full_cell 7 8; full_cell 7 6
-  xdotool mousemove "$(full_x 700)" "$(full_y 450)"; sleep 1
-  shot
-  before_hint=$WORK/before-hint.${SHOT##*.}
-  cp "$SHOT" "$before_hint"
-  key h
-  hinted=0
-  for _ in $(seq 1 100); do
-    shot && [ "$(PIXELS_SCALE=1 PIXELS_ORIGIN=0,0 $PIXELS diff "$before_hint" "$SHOT" "${board_area[@]}")" -gt 0 ] &&
-      { hinted=1; break; }
-    sleep 0.1
+  for board in $MEMORY_BOARD; do
+    full_click "${MENU_BOARD_X[$board]}" "${MENU_BOARD_Y[$board]}"   # Full Cross
+    sleep 1
+    full_cell 7 5; full_cell 7 7; full_cell 7 8; full_cell 7 6
+    xdotool mousemove "$(full_x 700)" "$(full_y 450)"; sleep 1
+    shot
+    before_hint=$WORK/before-hint.${SHOT##*.}
+    cp "$SHOT" "$before_hint"
+    key h
+    hinted=0
+    for _ in $(seq 1 100); do
+      shot && [ "$(PIXELS_SCALE=1 PIXELS_ORIGIN=0,0 $PIXELS diff "$before_hint" "$SHOT" "${board_area[@]}")" -gt 0 ] &&
+        { hinted=1; break; }
+      sleep 0.1
+    done
+    [ "$hinted" = 1 ] || fail "the hint marked nothing on board $board"
+    sleep "$MEMORY_THINK"
+    shot "memory-full-hint-$board"
+    key Escape; sleep 1
   done
-  [ "$hinted" = 1 ] || fail "the hint marked nothing"
-  sleep "$MEMORY_THINK"
-  shot memory-full-hint
-  key Escape; sleep 1
   full_click "${MENU_HIGH[@]}"; sleep 2
   key Escape; sleep 1
   hold_esc
@@ -72,26 +76,28 @@ fi
 if [ "$MEMORY_SCALE" != full ]; then
 start_to_menu -- -v -o "$OUT/time.txt" "$GAME_BINARY" "${window_args[@]}"
 
-open_board "$MEMORY_BOARD"   # Full Cross
-click_cell 7 5; click_cell 7 7   # a jump into the centre
-click_cell 7 8; click_cell 7 6   # and one back over it
-move 700 450
-for col in 5 7 8; do             # both jumps were made: these are holes now
-  wait_shows blank.gif "$(cell_x "$col")" "$(cell_y 7)" 5
+for board in $MEMORY_BOARD; do
+  open_board "$board"            # Full Cross
+  click_cell 7 5; click_cell 7 7   # a jump into the centre
+  click_cell 7 8; click_cell 7 6   # and one back over it
+  move 700 450
+  for col in 5 7 8; do             # both jumps were made: these are holes now
+    wait_shows blank.gif "$(cell_x "$col")" "$(cell_y 7)" 5
+  done
+  shot
+  before_hint=$WORK/before-hint.${SHOT##*.}
+  cp "$SHOT" "$before_hint"
+  key h                        # a hint: the solver thinks, then marks a jump
+  hinted=0
+  for _ in $(seq 1 200); do
+    shot && [ "$($PIXELS diff "$before_hint" "$SHOT" "${BOARD_AREA[@]}")" -gt 0 ] && { hinted=1; break; }
+    sleep 0.1
+  done
+  [ "$hinted" = 1 ] || fail "the hint marked nothing on board $board"
+  sleep "$MEMORY_THINK"
+  hold_esc
+  wait_menu
 done
-shot
-before_hint=$WORK/before-hint.${SHOT##*.}
-cp "$SHOT" "$before_hint"
-key h                        # a hint: the solver thinks, then marks a jump
-hinted=0
-for _ in $(seq 1 200); do
-  shot && [ "$($PIXELS diff "$before_hint" "$SHOT" "${BOARD_AREA[@]}")" -gt 0 ] && { hinted=1; break; }
-  sleep 0.1
-done
-[ "$hinted" = 1 ] || fail "the hint marked nothing"
-sleep "$MEMORY_THINK"
-hold_esc
-wait_menu
 click "${MENU_HIGH[@]}"      # High Scores
 wait_shows star.gif 33 166 10
 sleep 1                      # the browser reads its file every frame meanwhile

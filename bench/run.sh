@@ -44,7 +44,7 @@ grep -E "pass|MISS|MB" "$OUT/hint_quality.txt"
 echo "== instructions per iteration (callgrind, repeatable)"
 bash "$REPO/bench/instructions.sh" "$BUILD" 20 || echo "instruction count failed"
 
-echo "== peak memory of the game (Xvfb, scripted run), window scales 1 and 3"
+echo "== peak memory of the game (Xvfb, scripted run), window scales 1 and 3, full screen"
 for s in 1 3; do
   if bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" "$s" >"$OUT/memory_x$s.log" 2>&1; then
     cp "$OUT/memory/peak_kb" "$OUT/peak_kb_x$s"
@@ -53,6 +53,14 @@ for s in 1 3; do
     echo "memory run at scale $s failed:"; tail -20 "$OUT/memory_x$s.log"
   fi
 done
+# Full screen filled on 3840x2160, a hint asked on Full Cross and on Big Round.
+if MEMORY_BOARD="6 12" bash "$REPO/bench/memory.sh" "$BUILD/hoplar" "$BUILD/game" "$OUT" full >"$OUT/memory_full.log" 2>&1; then
+  cp "$OUT/memory/peak_kb" "$OUT/peak_kb_full"
+  peak=$(cat "$OUT/peak_kb_full")
+  echo "full screen, hints on Full Cross and Big Round: $peak kB, goal <= 65536 kB: $([ "$peak" -le 65536 ] && echo pass || echo MISS)"
+else
+  echo "memory run full screen failed:"; tail -20 "$OUT/memory_full.log"
+fi
 
 # idle_runs SCREEN SCALE NAME: IDLE_RUNS idle runs of 10 s of the screen (menu
 # or browser) against its floor; the run with the median ratio ("GAME FLOOR

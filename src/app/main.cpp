@@ -25,6 +25,7 @@
 #include "app/dispatch.h"
 #include "display/seam.h"
 #include "display/window.h"
+#include "screenkit/frame.h"
 #include "kits/writer.h"
 
 namespace {
@@ -104,6 +105,9 @@ int play(int argc, char **argv, ChoicesKept &choices) {
     std::fprintf(stderr, "%s\n", no_display.c_str());
     return 1;
   }
+  // The display's state and the focus mark, for as long as the window.
+  FrameRun run;
+  LendFrameRun lend(run);
   if (bad_scale)
     std::fprintf(stderr, "Hoplar: --scale takes a whole number from 1 to %d; the scale that fits the desktop is used.\n",
                  MAX_SCALE);
@@ -137,8 +141,8 @@ int play(int argc, char **argv, ChoicesKept &choices) {
   on_mute_change([&choices](bool muted) { choices.muted(muted); });
 
   set_color_depth(32);
-  use_whole_steps(settings.whole_steps);
-  const int scale = open_scaled_window(settings.scale, monitor.w, monitor.h);
+  use_whole_steps(run.display, settings.whole_steps);
+  const int scale = open_scaled_window(run.display.view, settings.scale, monitor.w, monitor.h);
   if (scale == 0) {
     done_looking_at_desktop();
     std::fprintf(stderr, "Hoplar cannot open its 800x600 window: %s\n", allegro_error);
@@ -155,15 +159,15 @@ int play(int argc, char **argv, ChoicesKept &choices) {
   dress_window();
   end_on_signals();
   listen_to_player();
-  on_full_screen_change([&choices](bool on) { choices.full_screen(on); });
-  on_whole_steps_change([&choices](bool on) { choices.whole_steps(on); });
+  on_full_screen_change(run.display, [&choices](bool on) { choices.full_screen(on); });
+  on_whole_steps_change(run.display, [&choices](bool on) { choices.whole_steps(on); });
   // A monitor too small for the window and its frame shows the whole
   // picture full screen.
   if (!settings.full_screen && too_small_for_window(monitor.w, monitor.h)) {
     choices.full_screen_by_itself();
-    go_full_screen(true);
+    go_full_screen(run.display, true);
   } else if (settings.full_screen) {
-    go_full_screen(true);
+    go_full_screen(run.display, true);
   }
 
   load_main_font();

@@ -15,17 +15,20 @@ int tiles_down(int h) { return (h + TILE_H - 1) / TILE_H; }
 
 }  // namespace
 
-void take_frame(BITMAP *frame, BITMAP *shown, bool whole, std::vector<unsigned char> &dirty) {
+namespace {
+
+// Rows y0 .. y1 - 1 of tiles tx0 .. tx1 - 1 taken into `shown`, their
+// changed tiles flagged.
+void take_tiles(BITMAP *frame, BITMAP *shown, int y0, int y1, int tx0, int tx1, std::vector<unsigned char> &dirty) {
   const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(frame));
   const int w = frame->w, tiles_x = tiles_across(w);
-  dirty.assign(static_cast<size_t>(tiles_x) * tiles_down(frame->h), 0);
-  for (int y = 0; y < frame->h; ++y) {
+  const int from = tx0 * TILE_W, to = std::min(w, tx1 * TILE_W);
+  for (int y = y0; y < y1; ++y) {
     const uint32_t *f = row32(frame, y);
     uint32_t *old = row32(shown, y);
     unsigned char *flags = &dirty[(y / TILE_H) * tiles_x];
-    if (whole) std::fill(flags, flags + tiles_x, 1);
-    if (std::memcmp(f, old, w * sizeof(uint32_t)) == 0) continue;
-    for (int tx = 0; tx < tiles_x; ++tx) {
+    if (std::memcmp(f + from, old + from, (to - from) * sizeof(uint32_t)) == 0) continue;
+    for (int tx = tx0; tx < tx1; ++tx) {
       const int x1 = std::min(w, (tx + 1) * TILE_W);
       uint32_t changed = 0;
       int x = tx * TILE_W;
@@ -50,6 +53,26 @@ void take_frame(BITMAP *frame, BITMAP *shown, bool whole, std::vector<unsigned c
       }
       if (changed) flags[tx] = 1;
     }
+  }
+}
+
+}  // namespace
+
+void take_frame(BITMAP *frame, BITMAP *shown, bool whole, std::vector<unsigned char> &dirty) {
+  const int tiles_x = tiles_across(frame->w);
+  dirty.assign(static_cast<size_t>(tiles_x) * tiles_down(frame->h), whole ? 1 : 0);
+  take_tiles(frame, shown, 0, frame->h, 0, tiles_x, dirty);
+}
+
+void take_frame_in(BITMAP *frame, BITMAP *shown, const std::vector<FrameRect> &areas,
+                   std::vector<unsigned char> &dirty) {
+  dirty.assign(static_cast<size_t>(tiles_across(frame->w)) * tiles_down(frame->h), 0);
+  for (const FrameRect &a : areas) {
+    const int x0 = std::max(a.x, 0), y0 = std::max(a.y, 0);
+    const int x1 = std::min(a.x + a.w, frame->w), y1 = std::min(a.y + a.h, frame->h);
+    if (x0 >= x1 || y0 >= y1) continue;
+    // Whole tiles: a tile flagged is one taken whole.
+    take_tiles(frame, shown, y0, y1, x0 / TILE_W, tiles_across(x1), dirty);
   }
 }
 

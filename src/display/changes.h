@@ -24,6 +24,10 @@ constexpr int TILE_H = 8;   // frame rows down a tile
 // per tile, row by row, set where anything changed, or everywhere when
 // `whole`.
 void take_frame(BITMAP *frame, BITMAP *shown, bool whole, std::vector<unsigned char> &dirty);
+// The same where the frame may differ from `shown` only within `areas`
+// (clipped to the picture): only their tiles are compared and taken.
+void take_frame_in(BITMAP *frame, BITMAP *shown, const std::vector<FrameRect> &areas,
+                   std::vector<unsigned char> &dirty);
 
 // The flagged tiles of a w x h picture as rectangles: runs of tiles along a
 // tile row, each joined with the one just above it when they span the same

@@ -1,4 +1,4 @@
-// The display's one state, in one owner: the window's view, the window as last followed, the picture it shows.
+// The display's state, one object with one owner: the window's view, the window as last followed, the picture it shows.
 #pragma once
 
 #include <allegro.h>
@@ -27,16 +27,21 @@ struct FollowState {
 };
 
 // The picture the window shows and the buffers on its way there
-// (display/present.h). Its bitmaps live as long as the game.
+// (display/present.h). Its bitmaps live as long as it does.
 class PresentState {
  public:
-  void present(BITMAP *frame);
+  PresentState() = default;
+  PresentState(const PresentState &) = delete;
+  PresentState &operator=(const PresentState &) = delete;
+  ~PresentState();
+  void present(BITMAP *frame, const ViewState &view, const std::vector<FrameRect> *areas = nullptr);
   void forget() { known = false; }
   bool shows_last_frame(const View &v) const;
   const std::vector<FrameRect> &last_sent() const { return sent; }
 
  private:
   bool read_window(const View &v, BITMAP *frame);
+  void paint_margins(const ViewState &vs);
   void send(const FrameRect &r, int s, int ox, int oy);
   void send_resampled(const FrameRect &r, const View &v);
   bool ready_to_resample(const View &v);
@@ -59,11 +64,15 @@ class PresentState {
   Resampler resampler;  // the view's filters, when it is not at a whole scale
 };
 
+// The window's view, the window as last followed and the picture it shows:
+// one object, made by the run that opens the window (app/main.cpp) and
+// handed to the frame skeleton, which hands it on to what needs it. A test
+// makes its own.
 struct DisplayState {
+  DisplayState() = default;
+  DisplayState(const DisplayState &) = delete;
+  DisplayState &operator=(const DisplayState &) = delete;
   ViewState view;
   FollowState follow;
   PresentState picture;
 };
-
-// The game's one display state.
-DisplayState &display_state();

@@ -135,11 +135,10 @@ bool PresentState::ready_to_resample(const View &v) {
   return true;
 }
 
-namespace {
-
 // The window around the picture, within the window's area and the screen.
-void paint_margins(const View &v) {
-  const int aw = std::min(window_area_w(), screen->w), ah = std::min(window_area_h(), screen->h);
+void PresentState::paint_margins(const ViewState &vs) {
+  const View &v = window_view(vs);
+  const int aw = std::min(window_area_w(vs), screen->w), ah = std::min(window_area_h(vs), screen->h);
   const int c = makecol(MARGIN_R, MARGIN_G, MARGIN_B);
   auto fill = [&](int x0, int y0, int x1, int y1) {
     x1 = std::min(x1, aw), y1 = std::min(y1, ah);
@@ -151,6 +150,8 @@ void paint_margins(const View &v) {
   fill(v.x + v.w, v.y, aw, v.y + v.h);      // right
 }
 
+namespace {
+
 // A 32-bit memory copy of a frame of another kind, mask colour included.
 BITMAP *as_memory32(BITMAP *frame) {
   BITMAP *copy = create_bitmap_ex(32, frame->w, frame->h);
@@ -160,22 +161,27 @@ BITMAP *as_memory32(BITMAP *frame) {
 
 }  // namespace
 
+PresentState::~PresentState() {
+  for (BITMAP *b : {shown, band, smooth_band, window_row})
+    if (b) destroy_bitmap(b);
+}
+
 bool PresentState::shows_last_frame(const View &v) const {
   return known && screen && known_screen == screen && known_w == screen->w && known_h == screen->h &&
          known_view == v;
 }
 
-void PresentState::present(BITMAP *frame) {
+void PresentState::present(BITMAP *frame, const ViewState &vs, const std::vector<FrameRect> *areas) {
   sent.clear();
   if (!frame || !screen) return;
   if (bitmap_color_depth(frame) != 32 || !is_memory_bitmap(frame)) {
     BITMAP *copy = as_memory32(frame);
     if (!copy) throw std::bad_alloc();
-    present(copy);
+    present(copy, vs);
     destroy_bitmap(copy);
     return;
   }
-  const View v = window_view();
+  const View v = window_view(vs);
   const int s = std::max(v.scale, 1);
   if (!shown || shown->w != frame->w || shown->h != frame->h) known = false;
   shown = ensure_bitmap(shown, frame->w, frame->h);
@@ -195,11 +201,14 @@ void PresentState::present(BITMAP *frame) {
       known = false;
       throw std::bad_alloc();
     }
-    paint_margins(v);
+    paint_margins(vs);
     known_screen = screen, known_w = screen->w, known_h = screen->h, known_view = v;
     known = true;
   }
-  take_frame(frame, shown, whole, dirty);
+  if (areas && !whole)
+    take_frame_in(frame, shown, *areas, dirty);
+  else
+    take_frame(frame, shown, whole, dirty);
   collect_rects(dirty, frame->w, frame->h, sent);
   if (v.scale == 0) {
     for (const FrameRect &r : sent) send_resampled(r, v);
@@ -208,7 +217,10 @@ void PresentState::present(BITMAP *frame) {
   for (const FrameRect &r : sent) send(r, s, v.x, v.y);
 }
 
-void present(BITMAP *frame) { display_state().picture.present(frame); }
-void forget_shown_frame() { display_state().picture.forget(); }
-bool window_shows_last_frame() { return display_state().picture.shows_last_frame(window_view()); }
-const std::vector<FrameRect> &last_sent() { return display_state().picture.last_sent(); }
+void present(DisplayState &d, BITMAP *frame) { d.picture.present(frame, d.view); }
+void present_areas(DisplayState &d, BITMAP *frame, const std::vector<FrameRect> &areas) {
+  d.picture.present(frame, d.view, &areas);
+}
+void forget_shown_frame(DisplayState &d) { d.picture.forget(); }
+bool window_shows_last_frame(const DisplayState &d) { return d.picture.shows_last_frame(window_view(d.view)); }
+const std::vector<FrameRect> &last_sent(const DisplayState &d) { return d.picture.last_sent(); }

@@ -10,6 +10,23 @@
 
 namespace {
 
+// More picture pixels under one window pixel than this (a window shrunk to
+// a few pixels) are weighed by their running sums.
+constexpr int MANY_TAPS = 64;
+
+// Weighted sum of n colours, colour(k) the k-th: red and blue in one word,
+// green in another.
+template <class Colour>
+uint32_t blend_of(int n, const uint32_t *w, Colour colour) {
+  uint32_t rb = 0x00800080, g = 0x00008000;  // rounding half up
+  for (int k = 0; k < n; ++k) {
+    const uint32_t c = colour(k);
+    rb += (c & 0x00ff00ff) * w[k];
+    g += (c & 0x0000ff00) * w[k];
+  }
+  return ((rb >> 8) & 0x00ff00ff) | ((g >> 8) & 0x0000ff00);
+}
+
 template <int S>
 void widen_by(const uint32_t *src, int w, uint32_t *dst) {
   for (int i = 0; i < w; ++i)
@@ -45,9 +62,21 @@ void AreaFilter::make(int source_size, int out_size) {
     const long from = static_cast<long>(o) * source, to = from + source;
     const int i0 = static_cast<int>(from / out), i1 = static_cast<int>((to - 1) / out);
     span.clear();
+    // Over many picture pixels each one's weight rounds to little or
+    // nothing, and the rounding would add up: the weights are then the
+    // steps between the running sums rounded, which add up exactly.
+    const bool many = i1 - i0 + 1 > MANY_TAPS;
+    long covered = 0, weighed = 0;
     for (int i = i0; i <= i1; ++i) {
       const long shared = std::min(to, (i + 1L) * out) - std::max(from, static_cast<long>(i) * out);
-      span.push_back((shared * WEIGHT_ONE + source / 2) / source);
+      if (!many) {
+        span.push_back((shared * WEIGHT_ONE + source / 2) / source);
+        continue;
+      }
+      covered += shared;
+      const long upto = (covered * WEIGHT_ONE + source / 2) / source;
+      span.push_back(upto - weighed);
+      weighed = upto;
     }
     // Picture pixels barely touched at either end weigh nothing: left out.
     size_t lo = 0, hi = span.size() - 1;
@@ -87,15 +116,8 @@ void AreaFilter::make(int source_size, int out_size) {
       reach_first[i] = reach_last[i] = std::min(out - 1, static_cast<int>(static_cast<long>(i) * out / source));
 }
 
-// Red and blue in one word, green in another.
 uint32_t blend(const uint32_t *const *colours, const uint32_t *w, int n) {
-  uint32_t rb = 0x00800080, g = 0x00008000;  // rounding half up
-  for (int k = 0; k < n; ++k) {
-    const uint32_t c = *colours[k];
-    rb += (c & 0x00ff00ff) * w[k];
-    g += (c & 0x0000ff00) * w[k];
-  }
-  return ((rb >> 8) & 0x00ff00ff) | ((g >> 8) & 0x0000ff00);
+  return blend_of(n, w, [&](int k) { return *colours[k]; });
 }
 
 void blend_rows(const uint32_t *a, const uint32_t *b, uint32_t wa, uint32_t *out, int n) {
@@ -167,10 +189,7 @@ void resample_along(const AreaFilter &across, const uint32_t *src, int c0, int c
     } else if (n == 2) {
       *out++ = blend2(p[0], p[1], w[0]);
     } else {
-      const uint32_t *colours[64];
-      const int m = std::min(n, 64);
-      for (int k = 0; k < m; ++k) colours[k] = p + k;
-      *out++ = blend(colours, w, m);
+      *out++ = blend_of(n, w, [&](int k) { return p[k]; });
     }
   }
 }
@@ -217,14 +236,9 @@ const uint32_t *Resampler::held(int o, uint32_t *out) {
     const uint32_t *a = along_row(y), *b = along_row(y + 1);
     blend_rows(a, b, w[0], out, cols);
   } else {
-    const uint32_t *rows_read[64];
-    const int m = std::min(n, 64);
-    for (int k = 0; k < m; ++k) rows_read[k] = along_row(y + k);
-    const uint32_t *colours[64];
-    for (int x = 0; x < cols; ++x) {
-      for (int k = 0; k < m; ++k) colours[k] = rows_read[k] + x;
-      out[x] = blend(colours, w, m);
-    }
+    rows_read_.resize(n);
+    for (int k = 0; k < n; ++k) rows_read_[k] = along_row(y + k);
+    for (int x = 0; x < cols; ++x) out[x] = blend_of(n, w, [&](int k) { return rows_read_[k][x]; });
   }
   return out;
 }

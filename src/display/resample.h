@@ -40,8 +40,8 @@ struct AreaFilter {
   void make(int source_size, int out_size);
 };
 
-// Weighted sum of `n` colours, each weight out of WEIGHT_ONE and the
-// weights summing to it; the unused top byte comes out clear.
+// Weighted sum of `n` colours (any number), each weight out of WEIGHT_ONE
+// and the weights summing to it; the unused top byte comes out clear.
 uint32_t blend(const uint32_t *const *colours, const uint32_t *w, int n);
 
 // Colour a weighing wa and colour b the rest (WEIGHT_ONE - wa), rounded half
@@ -93,4 +93,5 @@ class Resampler {
   // Picture rows resampled along, row y in slot y % size.
   std::vector<std::vector<uint32_t>> along_rows_;
   std::vector<int> along_row_held_;
+  std::vector<const uint32_t *> rows_read_;  // the picture rows a window row reads
 };

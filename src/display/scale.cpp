@@ -9,8 +9,6 @@
 
 namespace {
 
-ViewState &state() { return display_state().view; }
-
 bool fits(int s, int desktop_w, int desktop_h) {
   return 100L * FRAME_W * s <= static_cast<long>(DESKTOP_SHARE_PERCENT) * desktop_w &&
          100L * FRAME_H * s <= static_cast<long>(DESKTOP_SHARE_PERCENT) * desktop_h;
@@ -52,31 +50,28 @@ View fit_view(int aw, int ah, Enlarge rule) {
   return v;
 }
 
-void set_enlarge_rule(Enlarge rule) {
-  ViewState &st = state();
+void set_enlarge_rule(ViewState &st, Enlarge rule) {
   st.rule = rule;
   st.view = fit_view(st.area_w, st.area_h, st.rule);
 }
 
-Enlarge enlarge_rule() { return state().rule; }
+Enlarge enlarge_rule(const ViewState &st) { return st.rule; }
 
-void set_window_area(int w, int h) {
-  ViewState &st = state();
+void set_window_area(ViewState &st, int w, int h) {
   st.area_w = w, st.area_h = h;
   st.view = fit_view(w, h, st.rule);
 }
 
-void set_window_scale(int s) {
-  ViewState &st = state();
+void set_window_scale(ViewState &st, int s) {
   s = std::max(s, 1);
   st.area_w = FRAME_W * s, st.area_h = FRAME_H * s;
   st.view = View{0, 0, st.area_w, st.area_h, s};
 }
 
-const View &window_view() { return state().view; }
-int window_area_w() { return state().area_w; }
-int window_area_h() { return state().area_h; }
-int window_scale() { return state().view.scale; }
+const View &window_view(const ViewState &st) { return st.view; }
+int window_area_w(const ViewState &st) { return st.area_w; }
+int window_area_h(const ViewState &st) { return st.area_h; }
+int window_scale(const ViewState &st) { return st.view.scale; }
 
 int window_to_frame(int coord, int s, int frame_size) {
   if (s < 1) s = 1;
@@ -116,10 +111,10 @@ bool view_holds(const View &v, int wx, int wy) {
   return wx >= v.x && wx < v.x + v.w && wy >= v.y && wy < v.y + v.h;
 }
 
-int open_scaled_window(int requested, int monitor_w, int monitor_h) {
+int open_scaled_window(ViewState &st, int requested, int monitor_w, int monitor_h) {
   for (int s = choose_scale(monitor_w, monitor_h, requested); s >= 1; --s) {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W * s, FRAME_H * s, 0, 0) == 0) {
-      set_window_area(FRAME_W * s, FRAME_H * s);
+      set_window_area(st, FRAME_W * s, FRAME_H * s);
       return s;
     }
   }

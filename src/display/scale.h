@@ -59,21 +59,24 @@ constexpr int WHOLE_STEP_SHARE_PERCENT = 90;
 // its own shape either way.
 View fit_view(int area_w, int area_h, Enlarge rule);
 
+// The window's view, as its owner keeps it (display/display_state.h).
+struct ViewState;
+
 // The rule the window's view follows (Fill unless set); setting it fits the
 // view anew to the window's area.
-void set_enlarge_rule(Enlarge rule);
-Enlarge enlarge_rule();
+void set_enlarge_rule(ViewState &state, Enlarge rule);
+Enlarge enlarge_rule(const ViewState &state);
 
 // The view the window shows now: set from the window's size, or (tests, the
 // window opened at a scale) a scale s at the window's top-left corner.
-void set_window_area(int w, int h);
-void set_window_scale(int s);
-const View &window_view();
+void set_window_area(ViewState &state, int w, int h);
+void set_window_scale(ViewState &state, int s);
+const View &window_view(const ViewState &state);
 // The window's size the view was made for.
-int window_area_w();
-int window_area_h();
+int window_area_w(const ViewState &state);
+int window_area_h(const ViewState &state);
 // The view's whole scale (0 when shrunk).
-int window_scale();
+int window_scale(const ViewState &state);
 
 // A window coordinate as a coordinate of the game's picture at scale s,
 // kept within 0 .. frame_size - 1.
@@ -97,4 +100,4 @@ bool view_holds(const View &view, int wx, int wy);
 // trying smaller scales down to 1 when a mode cannot be set. Returns the
 // scale the window opened at, and sets the view; 0 when no window could be
 // opened.
-int open_scaled_window(int requested, int monitor_w, int monitor_h);
+int open_scaled_window(ViewState &state, int requested, int monitor_w, int monitor_h);

@@ -16,8 +16,10 @@ Seam live;
 Seam *seam_in_use = &live;
 
 // What the library's input thread reported and the game's thread has not
-// taken yet, button places in window pixels. The input thread is the one
-// callback that has no user pointer, so the queue it fills lives here.
+// taken yet, button places in window pixels. The library's mouse, keyboard
+// and display-switch callbacks take no user pointer, so the queue they fill
+// lives here, in this one place, and nowhere else does a callback reach
+// state.
 struct Reported {
   std::mutex lock;
   std::vector<InputEvent> events;
@@ -82,30 +84,29 @@ void listen_to_player() {
   set_display_switch_callback(SWITCH_IN, note_focus_gained);
 }
 
-void Seam::screen_opens() {
+void Seam::screen_opens(const View &view) {
   if (opened_before_)
-    for (const InputEvent &e : stream_.pass(take_events()))
+    for (const InputEvent &e : stream_.pass(take_events(view)))
       if (e.is(InputKind::Close)) close_waits_ = true;
   opened_before_ = true;
   stream_.screen_opens();
 }
 
-std::vector<InputEvent> Seam::frame_events() {
-  std::vector<InputEvent> events = stream_.pass(take_events());
+std::vector<InputEvent> Seam::frame_events(const View &view) {
+  std::vector<InputEvent> events = stream_.pass(take_events(view));
   if (std::exchange(close_waits_, false)) events.push_back(InputEvent::of(InputKind::Close));
   return events;
 }
 
-int Seam::mouse_x() { return view_to_frame_x(window_view(), ::mouse_x); }
-int Seam::mouse_y() { return view_to_frame_y(window_view(), ::mouse_y); }
+int Seam::mouse_x(const View &view) { return view_to_frame_x(view, ::mouse_x); }
+int Seam::mouse_y(const View &view) { return view_to_frame_y(view, ::mouse_y); }
 
-std::vector<InputEvent> Seam::take_events() {
+std::vector<InputEvent> Seam::take_events(const View &view) {
   std::vector<InputEvent> events;
   {
     std::lock_guard<std::mutex> hold(reported.lock);
     events.swap(reported.events);
   }
-  const View &view = window_view();
   for (InputEvent &e : events) {
     if (e.kind != InputKind::ButtonDown && e.kind != InputKind::ButtonUp) continue;
     e.on_picture = view_holds(view, e.x, e.y);

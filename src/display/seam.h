@@ -12,23 +12,25 @@
 #include <vector>
 
 #include "display/input_events.h"
+#include "display/scale.h"
 
 class Seam {
  public:
   virtual ~Seam() = default;
 
-  // The pointer now, in picture pixels (the window may show the picture
-  // scaled and centred).
-  virtual int mouse_x();
-  virtual int mouse_y();
+  // The pointer now, in picture pixels of the picture as `view` shows it
+  // in the window (scaled and centred).
+  virtual int mouse_x(const View &view);
+  virtual int mouse_y(const View &view);
 
   // A screen opens: what is held now is not its own (InputStream), nor is
   // what the player did since the screen before took its last frame, but
   // at the first screen, which takes what was done while the game started.
-  void screen_opens();
+  void screen_opens(const View &view);
   // The events since the last call, in order, as the screen now running
-  // sees them (InputStream::pass).
-  std::vector<InputEvent> frame_events();
+  // sees them (InputStream::pass); button places in picture pixels of the
+  // picture as `view` shows it.
+  std::vector<InputEvent> frame_events(const View &view);
   // Whether a key is down, as the events so far tell.
   bool key_held(int scancode) const { return stream_.key_held(scancode); }
 
@@ -37,8 +39,8 @@ class Seam {
 
  protected:
   // Every event reported since the last take, in order; button places in
-  // picture pixels.
-  virtual std::vector<InputEvent> take_events();
+  // picture pixels of the picture as `view` shows it.
+  virtual std::vector<InputEvent> take_events(const View &view);
 
  private:
   InputStream stream_;

@@ -1,20 +1,13 @@
+// The keyboard's focus: the keys that move it, the mark's state and the mark drawn.
 #include "screenkit/focus.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "display/scale.h"
+#include "screenkit/ring.h"
+
 
 namespace {
-
-// Shared by every screen for the whole run.
-bool focus_visible = false;
-bool mouse_known = false;
-int last_mx = 0, last_my = 0;
-// The view the last position was read through: when the picture moves in
-// the window (full screen, maximised), the still pointer lands on another
-// point of it, which is no movement of the mouse.
-View last_view;
 
 // The keys and what they ask for.
 struct KeyMeaning {
@@ -37,13 +30,10 @@ constexpr KeyMeaning key_meanings[] = {
 
 // ---- The mark: a brass ring with a dark rim either side, in a warm glow.
 
-struct Rgb {
-  int r, g, b;
-};
-constexpr Rgb RIM_INK{64, 34, 8};        // the dark edges of the ring
-constexpr Rgb BRASS_LIT{255, 242, 186};  // the ring where the light falls (top)
-constexpr Rgb BRASS_SHADE{214, 150, 40}; // the ring away from it (bottom)
-constexpr Rgb GLOW_INK{255, 214, 110};
+constexpr Ink RIM_INK{64, 34, 8};        // the dark edges of the ring
+constexpr Ink BRASS_LIT{255, 242, 186};  // the ring where the light falls (top)
+constexpr Ink BRASS_SHADE{214, 150, 40}; // the ring away from it (bottom)
+constexpr Ink GLOW_INK{255, 214, 110};
 // Distances from the marked shape's outline, in pixels, outwards: a dark
 // rim, the ring (wider around a cell, where the wood around it is busy), a
 // dark rim and the glow.
@@ -54,45 +44,34 @@ constexpr double RIM_ALPHA = 0.85, GLOW_ALPHA = 0.7;
 constexpr int BOX_GAP = 3;
 constexpr double BOX_CORNER = 6.0;
 
-// How much of a pixel at distance d lies in the band [from, to].
-double band(double d, double from, double to) {
-  return std::clamp(d - from + 0.5, 0.0, 1.0) * std::clamp(to - d + 0.5, 0.0, 1.0);
-}
-
-Rgb mix(const Rgb &a, const Rgb &c, double t) {
-  return Rgb{static_cast<int>(a.r + (c.r - a.r) * t), static_cast<int>(a.g + (c.g - a.g) * t),
+Ink mix(const Ink &a, const Ink &c, double t) {
+  return Ink{static_cast<int>(a.r + (c.r - a.r) * t), static_cast<int>(a.g + (c.g - a.g) * t),
              static_cast<int>(a.b + (c.b - a.b) * t)};
-}
-
-void blend(BITMAP *target, int px, int py, const Rgb &ink, double alpha) {
-  if (alpha <= 0.0 || px < 0 || py < 0 || px >= target->w || py >= target->h) return;
-  const int under = getpixel(target, px, py);
-  const Rgb was{getr(under), getg(under), getb(under)};
-  const Rgb now = mix(was, ink, std::min(alpha, 1.0));
-  putpixel(target, px, py, makecol(now.r, now.g, now.b));
 }
 
 // Draws the mark around a shape given by its distance function (negative
 // inside) over the box [x0, x1] x [y0, y1] of the shape, lit from the top.
+// How far past the marked shape's box a mark with a ring this wide paints.
+int mark_reach(double ring) { return static_cast<int>(RING_IN + ring + RIM + GLOW) + 1; }
+
 template <class Distance>
-void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Distance distance) {
+void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Distance distance,
+               const HotSpot &inside = HotSpot{0, 0, -1, -1}) {
   const double ring_out = RING_IN + ring, rim_out = ring_out + RIM, glow_out = rim_out + GLOW;
-  const int reach = static_cast<int>(glow_out) + 1;
+  const int reach = mark_reach(ring);
   const double height = std::max(1, y1 - y0 + 2 * reach);
-  for (int py = y0 - reach; py <= y1 + reach; ++py) {
+  paint_box(target, x0 - reach, y0 - reach, x1 + reach, y1 + reach, [&](int px, int py) {
+    const double d = distance(px + 0.5, py + 0.5);
+    if (d < RIM_IN - 1.0 || d > glow_out + 1.0) return;
     const double lit = 1.0 - (py - (y0 - reach)) / height;
-    const Rgb brass = mix(BRASS_SHADE, BRASS_LIT, lit);
-    for (int px = x0 - reach; px <= x1 + reach; ++px) {
-      const double d = distance(px + 0.5, py + 0.5);
-      if (d < RIM_IN - 1.0 || d > glow_out + 1.0) continue;
-      if (d > rim_out) {
-        const double fade = 1.0 - (d - rim_out) / GLOW;
-        blend(target, px, py, GLOW_INK, GLOW_ALPHA * fade * fade);
-      }
-      blend(target, px, py, RIM_INK, RIM_ALPHA * (band(d, RIM_IN, RING_IN) + band(d, ring_out, rim_out)));
-      blend(target, px, py, brass, band(d, RING_IN, ring_out));
+    if (d > rim_out) {
+      const double fade = 1.0 - (d - rim_out) / GLOW;
+      lay_ink(target, px, py, GLOW_INK, GLOW_ALPHA * fade * fade, InkRounding::Down);
     }
-  }
+    lay_ink(target, px, py, RIM_INK, RIM_ALPHA * (band_cover(d, RIM_IN, RING_IN) + band_cover(d, ring_out, rim_out)),
+            InkRounding::Down);
+    lay_ink(target, px, py, mix(BRASS_SHADE, BRASS_LIT, lit), band_cover(d, RING_IN, ring_out), InkRounding::Down);
+  }, inside);
 }
 
 }  // namespace
@@ -104,26 +83,24 @@ FocusKey focus_key(const InputEvent &e) {
   return FocusKey::None;
 }
 
-FocusKey take_focus_key(const InputEvent &e) {
+FocusKey FocusMark::take_key(const InputEvent &e) {
   const FocusKey k = focus_key(e);
-  if (k != FocusKey::None) focus_visible = true;
+  if (k != FocusKey::None) visible_ = true;
   return k;
 }
 
-void focus_follows_pointer(int mx, int my) {
-  const bool moved_picture = window_view() != last_view;
-  if (mouse_known && !moved_picture && (mx != last_mx || my != last_my)) focus_visible = false;
-  mouse_known = true;
-  last_view = window_view();
-  last_mx = mx;
-  last_my = my;
+void FocusMark::follows_pointer(int mx, int my, const View &view) {
+  const bool moved_picture = view != last_view_;
+  if (mouse_known_ && !moved_picture && (mx != last_mx_ || my != last_my_)) visible_ = false;
+  mouse_known_ = true;
+  last_view_ = view;
+  last_mx_ = mx;
+  last_my_ = my;
 }
 
-bool focus_shown() { return focus_visible; }
-
-void reset_focus() {
-  focus_visible = false;
-  mouse_known = false;
+void FocusMark::reset() {
+  visible_ = false;
+  mouse_known_ = false;
 }
 
 int ring_step(int at, int n, int delta) { return ((at + delta) % n + n) % n; }
@@ -155,10 +132,23 @@ void draw_focus_box(BITMAP *target, const HotSpot &area) {
               const double qx = std::fabs(px - cx) - (hx - BOX_CORNER), qy = std::fabs(py - cy) - (hy - BOX_CORNER);
               const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
               return outside + std::min(std::max(qx, qy), 0.0) - BOX_CORNER;
-            });
+            },
+            // Pixels whose centres lie at least 4 inside the marked box are
+            // deeper in it than the inner rim reaches, corners included.
+            HotSpot{area.left - BOX_GAP + 4, area.top - BOX_GAP + 4, area.right + BOX_GAP - 4, area.bottom + BOX_GAP - 4});
 }
 
 void draw_focus_ring(BITMAP *target, int cx, int cy, int radius) {
   draw_mark(target, cx - radius, cy - radius, cx + radius, cy + radius, CELL_RING,
             [=](double px, double py) { return std::hypot(px - cx, py - cy) - radius; });
+}
+
+HotSpot focus_box_reach(const HotSpot &area) {
+  const int r = BOX_GAP + mark_reach(BOX_RING);
+  return HotSpot{area.left - r, area.top - r, area.right + r, area.bottom + r};
+}
+
+HotSpot focus_ring_reach(int cx, int cy, int radius) {
+  const int r = radius + mark_reach(CELL_RING);
+  return HotSpot{cx - r, cy - r, cx + r, cy + r};
 }

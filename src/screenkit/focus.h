@@ -11,6 +11,7 @@
 #include <allegro.h>
 
 #include "display/input_events.h"
+#include "display/scale.h"
 #include "screenkit/hotspot.h"
 
 // What a key asks for.
@@ -34,18 +35,33 @@ enum class FocusKey {
 // repeating.
 FocusKey focus_key(const InputEvent &e);
 
-// What a screen's key event asks of the focus (focus_key); a focus key shows
-// the mark. A key held down moves the focus at the keyboard's repeat pace.
-FocusKey take_focus_key(const InputEvent &e);
+// Whether the focus mark shows, and the mouse it hides at. One lives as
+// long as the run (the frame skeleton hands it to each screen), so whether
+// the mark shows carries over from screen to screen; a test makes its own.
+class FocusMark {
+ public:
+  // What a screen's key event asks of the focus (focus_key); a focus key
+  // shows the mark. A key held down moves the focus at the keyboard's
+  // repeat pace.
+  FocusKey take_key(const InputEvent &e);
+  // The pointer at the top of a frame, read through `view`: a mouse moved
+  // since the last frame hides the mark (the frame skeleton calls it for
+  // screens with places).
+  void follows_pointer(int mx, int my, const View &view);
+  // Whether the mark shows now.
+  bool shown() const { return visible_; }
+  // Hides the mark and forgets the mouse's last position (start-up, a test).
+  void reset();
 
-// The pointer at the top of a frame: a mouse moved since the last frame
-// hides the mark (the frame skeleton calls it for screens with places).
-void focus_follows_pointer(int mx, int my);
-
-// Whether the focus mark shows now.
-bool focus_shown();
-// Hides the mark and forgets the mouse's last position (start-up, a test).
-void reset_focus();
+ private:
+  bool visible_ = false;
+  bool mouse_known_ = false;
+  int last_mx_ = 0, last_my_ = 0;
+  // The view the last position was read through: when the picture moves in
+  // the window (full screen, maximised), the still pointer lands on another
+  // point of it, which is no movement of the mouse.
+  View last_view_;
+};
 
 // Steps `delta` along a ring of n places (Tab, Shift+Tab).
 int ring_step(int at, int n, int delta);
@@ -63,3 +79,7 @@ int button_row_step(int at, int n, FocusKey k);
 void draw_focus_box(BITMAP *target, const HotSpot &area);
 // The focus mark around a round place: a board cell centred at (cx, cy).
 void draw_focus_ring(BITMAP *target, int cx, int cy, int radius);
+// The rectangles of the picture those two marks paint, their glow included:
+// a move of the focus draws only them again.
+HotSpot focus_box_reach(const HotSpot &area);
+HotSpot focus_ring_reach(int cx, int cy, int radius);

@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "display/display_state.h"
 #include "display/seam.h"
 #include "screenkit/focus.h"
+#include "screenkit/hotspot.h"
 #include "screenkit/next.h"
 
 // The wait at the end of a frame.
@@ -76,6 +78,36 @@ class EscapeKey {
   bool down_ = false;
 };
 
+// What the frames of one run share from screen to screen: the display's
+// state (the window's view, the window as last followed, the picture it
+// shows) and the focus mark. The run that opens the window makes it
+// (app/main.cpp) and lends it to the skeleton while it lives; each
+// run_frames hands it on to what needs it. A test makes its own.
+struct FrameRun {
+  DisplayState display;
+  FocusMark focus;
+};
+
+// Lends `run` to the frame skeleton for as long as this lives (one at a
+// time; the one lent before comes back after). The screens' entry points
+// do not carry the run: run_frames takes the one lent.
+class LendFrameRun {
+ public:
+  explicit LendFrameRun(FrameRun &run);
+  ~LendFrameRun();
+  LendFrameRun(const LendFrameRun &) = delete;
+  LendFrameRun &operator=(const LendFrameRun &) = delete;
+
+ private:
+  FrameRun *before_;
+};
+
+// The run lent to the skeleton now; throws std::logic_error when none is.
+FrameRun &lent_frame_run();
+
+class FrameScreen;
+Next run_frames(FrameScreen &running);
+
 // A screen as the skeleton runs it.
 class FrameScreen {
  public:
@@ -102,19 +134,42 @@ class FrameScreen {
   // The wait at the end of each frame.
   virtual int frame_ms() const { return FRAME_MS; }
 
+  // The rectangles of the picture that show the focus now, when the mark
+  // shows: the mark with its glow, and whatever else the focus changes. A
+  // move of the focus (mark_focus_moved) draws only these, where it was and
+  // where it went; a screen that gives none is drawn whole.
+  virtual std::vector<HotSpot> focus_areas() const { return {}; }
+
   // Whether the picture must be drawn again, and forgets it.
   bool take_changed() {
     const bool was = changed_;
     changed_ = false;
     return was;
   }
+  // Whether the focus moved, and forgets it.
+  bool take_focus_moved() {
+    const bool was = focus_moved_;
+    focus_moved_ = false;
+    return was;
+  }
 
  protected:
   // The screen's picture is no longer what was last drawn.
   void mark_changed() { changed_ = true; }
+  // The focus moved, and nothing else changed: only the focus areas, before
+  // and after, are drawn again.
+  void mark_focus_moved() { focus_moved_ = true; }
+  // The run's focus mark, as the skeleton hands it to the screen: what a
+  // key event asks of the focus (a focus key shows the mark), and whether
+  // the mark shows.
+  FocusKey take_focus_key(const InputEvent &e) { return focus_ ? focus_->take_key(e) : focus_key(e); }
+  bool focus_shown() const { return focus_ && focus_->shown(); }
 
  private:
+  friend Next run_frames(FrameScreen &running);
   bool changed_ = true;
+  bool focus_moved_ = false;
+  FocusMark *focus_ = nullptr;  // the run's, while the skeleton runs the screen
 };
 
 // Runs the screen frame by frame until it names the next one. Events of the

@@ -40,7 +40,7 @@ class InfoTest : public ::testing::Test {
     testenv::start_game();
     untouched_ = makecol(0x12, 0x34, 0x56);
     clear_to_color(screen, untouched_);
-    forget_shown_frame();  // drawn on behind the copy's back
+    forget_shown_frame(testenv::display());  // drawn on behind the copy's back
   }
 
   int untouched_ = 0;
@@ -130,7 +130,7 @@ TEST_F(InfoTest, MenuButtonReturnsAtItsReleaseFromWhereThePressBegan) {
       SCOPED_TRACE(::testing::Message() << page.name << ", press at " << c.px << "," << c.py << ", release at "
                                         << c.rx << "," << c.ry);
       clear_to_color(screen, untouched_);
-      forget_shown_frame();  // drawn on behind the copy's back
+      forget_shown_frame(testenv::display());  // drawn on behind the copy's back
       bool shown_at_press = false;
       ScriptedSeam player;
       player.press(c.px, c.py).then([&](ScriptedSeam::State &st) {

@@ -55,7 +55,7 @@ class IntroTest : public ::testing::Test {
     ASSERT_TRUE(intro_assets().fanfare && intro_assets().storm) << "the intro's samples did not load";
     sounds.clear();
     clear_to_color(screen, makecol(0x12, 0x34, 0x56));
-    forget_shown_frame();  // drawn on behind the copy's back
+    forget_shown_frame(testenv::display());  // drawn on behind the copy's back
   }
   void TearDown() override {
     player_now = nullptr;

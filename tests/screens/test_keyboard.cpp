@@ -230,7 +230,7 @@ TEST_F(Keyboard, MenuMarkStaysWhenThePictureMovesUnderAStillPointer) {
   player.move(700, 20).idle();
   player.type(KEY_DOWN, 0).idle();
   player.then([](ScriptedSeam::State &st) {
-    set_window_area(1920, 1080);  // the window went full screen: the picture is centred
+    set_window_area(testenv::display().view, 1920, 1080);  // the window went full screen: the picture is centred
     st.mx = 140;  // the same pointer, 560 pixels further right of the picture's corner
     st.my = 0;    // and above it now: kept on the picture's edge
   });
@@ -238,7 +238,7 @@ TEST_F(Keyboard, MenuMarkStaysWhenThePictureMovesUnderAStillPointer) {
   player.move(150, 40).idle().then([&](ScriptedSeam::State &) { after_move = mark_pixels(assets().back_buffer, bare, plus); });
   player.key_down(KEY_ESC, true);
   EXPECT_EQ(run_main_menu(), Next::exit(0));
-  set_window_scale(1);
+  set_window_scale(testenv::display().view, 1);
   EXPECT_GT(after_view_change, 200) << "the mark stays around Plus when only the picture moved";
   EXPECT_EQ(after_move, 0) << "a move of the mouse still hides it";
   destroy_bitmap(bare);
@@ -359,7 +359,7 @@ TEST_F(KeyboardPlay, ArrowsMoveTheCursorOverTheBoardsCellsOnly) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    reset_focus();
+    testenv::frames().focus.reset();
     BITMAP *bare = create_bitmap(800, 600);
     Spot ends{-2, -2};
     ScriptedSeam player;

@@ -60,14 +60,14 @@ class LibraryInput : public ScriptedSeam {
  public:
   LibraryInput() {
     listen_to_player();
-    Seam::take_events();  // nothing left from before
+    Seam::take_events(window_view(testenv::display().view));  // nothing left from before
   }
   ~LibraryInput() override {
     ::mouse_b = 0;
-    Seam::take_events();
+    Seam::take_events(window_view(testenv::display().view));
   }
-  int mouse_x() override { return Seam::mouse_x(); }
-  int mouse_y() override { return Seam::mouse_y(); }
+  int mouse_x(const View &view) override { return Seam::mouse_x(view); }
+  int mouse_y(const View &view) override { return Seam::mouse_y(view); }
 
   // Pressed and released at window pixel (wx, wy) within one step: between
   // two frames. The pointer then moves away, as a hand does.
@@ -141,7 +141,7 @@ class LibraryInput : public ScriptedSeam {
   }
 
  protected:
-  std::vector<InputEvent> take_events() override { return Seam::take_events(); }
+  std::vector<InputEvent> take_events(const View &view) override { return Seam::take_events(view); }
 
  private:
   static constexpr int AWAY = 200;
@@ -151,8 +151,8 @@ class LatchedPress : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testenv::start_game(); }
   void SetUp() override {
-    set_window_scale(1);
-    forget_shown_frame();
+    set_window_scale(testenv::display().view, 1);
+    forget_shown_frame(testenv::display());
   }
 };
 
@@ -236,9 +236,9 @@ TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
   // A 1920x1080 window shows the picture at (560, 240).
   BITMAP *saved = screen, *window = create_bitmap(1920, 1080);
   screen = window;
-  set_enlarge_rule(Enlarge::WholeSteps);  // the picture at its own size, centred
-  set_window_area(1920, 1080);
-  const View v = window_view();
+  set_enlarge_rule(testenv::display().view, Enlarge::WholeSteps);  // the picture at its own size, centred
+  set_window_area(testenv::display().view, 1920, 1080);
+  const View v = window_view(testenv::display().view);
   struct Case {
     int wx, wy;
     std::optional<Next> want;
@@ -254,10 +254,10 @@ TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
     hand.wait(1).tap(c.wx, c.wy).wait(3);
     EXPECT_EQ(describe(outcome(run_main_menu)), describe(c.want)) << c.wx << "," << c.wy;
   }
-  set_enlarge_rule(Enlarge::Fill);
+  set_enlarge_rule(testenv::display().view, Enlarge::Fill);
   screen = saved;
-  set_window_scale(1);
-  forget_shown_frame();
+  set_window_scale(testenv::display().view, 1);
+  forget_shown_frame(testenv::display());
   destroy_bitmap(window);
 }
 
@@ -320,7 +320,7 @@ TEST_F(LatchedPress, EscHeldAndRepeatingIsOnePressNotTakenAgainOnTheNextScreen) 
 TEST_F(LatchedPress, TheLiveSeamGivesEveryReportOnceInOrder) {
   LibraryInput hand;
   Seam &live = hand;
-  EXPECT_TRUE(live.frame_events().empty()) << "nothing reported yet";
+  EXPECT_TRUE(live.frame_events(window_view(testenv::display().view)).empty()) << "nothing reported yet";
 
   ::mouse_x = 150, ::mouse_y = 140;
   note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
@@ -330,7 +330,7 @@ TEST_F(LatchedPress, TheLiveSeamGivesEveryReportOnceInOrder) {
   note_key_event(KEY_BACKSPACE);  // held: the X server's detectable repeat
   scancode = KEY_BACKSPACE;
   note_typed(8, &scancode);
-  std::vector<InputEvent> got = live.frame_events();
+  std::vector<InputEvent> got = live.frame_events(window_view(testenv::display().view));
   ASSERT_EQ(got.size(), 3u);
   EXPECT_TRUE(got[0].is(InputKind::ButtonDown) && got[0].x == 150 && got[0].y == 140 && got[0].on_picture);
   EXPECT_TRUE(got[1].went_down(KEY_BACKSPACE) && got[1].ch == 8);
@@ -341,13 +341,13 @@ TEST_F(LatchedPress, TheLiveSeamGivesEveryReportOnceInOrder) {
   note_key_event(KEY_BACKSPACE | KEY_RELEASED);
   note_focus_lost();
   note_focus_gained();
-  got = live.frame_events();
+  got = live.frame_events(window_view(testenv::display().view));
   ASSERT_EQ(got.size(), 4u);
   EXPECT_TRUE(got[0].is(InputKind::ButtonUp) && got[0].x == 300 && got[0].y == 140);
   EXPECT_TRUE(got[1].came_up(KEY_BACKSPACE));
   EXPECT_TRUE(got[2].is(InputKind::FocusLost));
   EXPECT_TRUE(got[3].is(InputKind::FocusGained));
-  EXPECT_TRUE(live.frame_events().empty()) << "each report given once";
+  EXPECT_TRUE(live.frame_events(window_view(testenv::display().view)).empty()) << "each report given once";
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {
 TEST_F(MenuTest, EscDownAtStartEndsWithZeroAndDrawsNothing) {
   const int grey = makecol(17, 34, 51);
   clear_to_color(screen, grey);
-  forget_shown_frame();  // drawn on behind the copy's back
+  forget_shown_frame(testenv::display());  // drawn on behind the copy's back
   clear_to_color(assets().back_buffer, grey);
   ScriptedSeam player;
   player.key_down(KEY_ESC, true);

@@ -75,7 +75,7 @@ class Words : public ::testing::Test {
   static void SetUpTestSuite() { testenv::start_game(); }
   void SetUp() override {
     reset_clock();
-    reset_focus();
+    testenv::frames().focus.reset();
   }
   void TearDown() override { reset_clock(); }
 };

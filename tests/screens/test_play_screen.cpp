@@ -218,7 +218,7 @@ TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
                           CLOCK_Y));
     set_clock(36000, 600);
     clear_to_color(screen, marker);
-    forget_shown_frame();  // drawn on behind the copy's back
+    forget_shown_frame(testenv::display());  // drawn on behind the copy's back
   });
   EXPECT_EQ(run_play(PLUS), Next::main_menu());
   EXPECT_EQ(seam.pauses(), 2);
@@ -351,7 +351,7 @@ TEST_F(PlayScreenMoves, GamesPlayedToTheEndGoToTheRanking) {
 
 // Whether one of the rectangles the last present sent holds the pixel.
 bool sent_covers(int px, int py) {
-  for (const FrameRect &r : last_sent())
+  for (const FrameRect &r : last_sent(testenv::display()))
     if (r.x <= px && px < r.x + r.w && r.y <= py && py < r.y + r.h) return true;
   return false;
 }
@@ -373,13 +373,13 @@ TEST_F(PlayScreen, AFrameThatChangesNothingDrawsAndSendsNothing) {
   // nothing, so whatever a later frame sends shows in last_sent. Then the
   // pixel is scribbled on behind the screen's back.
   auto scribble_on_back_buffer = [&](ScriptedSeam::State &) {
-    present(back);
-    ASSERT_TRUE(last_sent().empty()) << "the window did not show the frame drawn";
+    present(testenv::display(), back);
+    ASSERT_TRUE(last_sent(testenv::display()).empty()) << "the window did not show the frame drawn";
     putpixel(back, SX, SY, scribble);
   };
   auto nothing_drawn_or_sent = [&](ScriptedSeam::State &) {
     EXPECT_EQ(getpixel(back, SX, SY), scribble) << "the back buffer was drawn again";
-    EXPECT_TRUE(last_sent().empty()) << "a frame was sent";
+    EXPECT_TRUE(last_sent(testenv::display()).empty()) << "a frame was sent";
     EXPECT_NE(getpixel(screen, SX, SY), scribble) << "the scribble was shown";
   };
 

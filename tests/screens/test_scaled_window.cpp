@@ -30,10 +30,10 @@ class ScaledWindow : public ::testing::Test {
 // the game does.
 class WindowMouse : public ScriptedSeam {
  public:
-  WindowMouse() { Seam::take_events(); }
+  WindowMouse() { Seam::take_events(window_view(testenv::display().view)); }
   ~WindowMouse() override { ::mouse_b = 0; }
-  int mouse_x() override { return Seam::mouse_x(); }
-  int mouse_y() override { return Seam::mouse_y(); }
+  int mouse_x(const View &view) override { return Seam::mouse_x(view); }
+  int mouse_y(const View &view) override { return Seam::mouse_y(view); }
   // A click at window pixel (wx, wy), then Esc.
   WindowMouse &click_window(int wx, int wy) {
     then([=](State &) {
@@ -52,9 +52,9 @@ class WindowMouse : public ScriptedSeam {
 
  protected:
   // The library's reports of the mouse, then the script's keys.
-  std::vector<InputEvent> take_events() override {
-    std::vector<InputEvent> events = Seam::take_events();
-    for (const InputEvent &e : ScriptedSeam::take_events()) events.push_back(e);
+  std::vector<InputEvent> take_events(const View &view) override {
+    std::vector<InputEvent> events = Seam::take_events(view);
+    for (const InputEvent &e : ScriptedSeam::take_events(window_view(testenv::display().view))) events.push_back(e);
     return events;
   }
 };

@@ -32,6 +32,14 @@ void start_allegro() {
   clear_to_color(screen, makecol(0, 0, 0));
   alfont_init();
   started = true;
+  frames();
+}
+
+FrameRun &frames() {
+  // Made once, after the library, and lent for the whole process.
+  static FrameRun run;
+  static LendFrameRun lend(run);
+  return run;
 }
 
 std::string enter_fresh_folder() {
@@ -56,7 +64,7 @@ std::string enter_fresh_folder() {
 
 void start_game() {
   start_allegro();
-  reset_focus();  // as at start-up: no focus mark until a key shows it
+  frames().focus.reset();  // as at start-up: no focus mark until a key shows it
   enter_fresh_folder();
   load_main_font();
   load_sprites();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screenkit/frame.h"
 #include "tests/support/temp_folder.h"
 
 namespace testenv {
@@ -24,6 +25,12 @@ std::string enter_fresh_folder();
 // start_allegro, enter_fresh_folder, then the resource set, datafile and main
 // font at size 25, as start-up leaves them.
 void start_game();
+
+// The tests' run of frames, lent to the frame skeleton from start_allegro
+// on (as the game's main lends its own): the display's state every screen
+// test shows on, and the focus mark.
+FrameRun &frames();
+inline DisplayState &display() { return frames().display; }
 
 // Folder of the generated game files.
 std::string game_dir();

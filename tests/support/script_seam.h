@@ -104,15 +104,15 @@ class ScriptedSeam : public Seam {
   State &state() { return state_; }
 
   // --- the seam --------------------------------------------------------------
-  int mouse_x() override { return state_.mx; }
-  int mouse_y() override { return state_.my; }
+  int mouse_x(const View &) override { return state_.mx; }
+  int mouse_y(const View &) override { return state_.my; }
   void pause(int ms) override {
     pause_ms_.push_back(ms);
     advance();
   }
 
  protected:
-  std::vector<InputEvent> take_events() override { return std::exchange(pending_, {}); }
+  std::vector<InputEvent> take_events(const View &) override { return std::exchange(pending_, {}); }
 
  private:
   // Applies step i and turns what it changed into events.

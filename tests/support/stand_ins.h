@@ -9,6 +9,7 @@
 
 #include "assets/resources.h"
 #include "screenkit/focus.h"
+#include "tests/support/game_env.h"
 #include "screens/play/clock.h"
 #include "screens/presentation/intro.h"
 
@@ -34,7 +35,7 @@ class FreshBoard {
  public:
   FreshBoard() {
     reset_clock();
-    reset_focus();
+    testenv::frames().focus.reset();
   }
   ~FreshBoard() { reset_clock(); }
   FreshBoard(const FreshBoard &) = delete;

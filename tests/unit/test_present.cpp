@@ -73,7 +73,7 @@ TEST_P(Present, TheWindowShowsTheFrameScaledAndKeepsItsPixelsUnderTheMask) {
   blit(window, before, 0, 0, 0, 0, window->w, window->h);
   rectfill(frame, 100, 100, 140, 120, makecol(255, 0, 255));
   putpixel(frame, 799, 599, makecol(255, 0, 255));
-  present(frame);
+  present(testenv::display(), frame);
   EXPECT_EQ(wrong_blocks(before), 0);
   EXPECT_EQ(testenv::rgb_at(window, 100 * s, 100 * s), 0x010203);
   EXPECT_EQ(testenv::rgb_at(window, window->w - 1, window->h - 1), 0x010203);
@@ -84,23 +84,23 @@ TEST_P(Present, TheWindowShowsTheFrameScaledAndKeepsItsPixelsUnderTheMask) {
   paint(frame, 5);
   rectfill(frame, 0, 0, 10, 10, makecol(255, 0, 255));
   rectfill(frame, 300, 200, 301, 590, makecol(255, 0, 255));
-  present(frame);
+  present(testenv::display(), frame);
   EXPECT_EQ(wrong_blocks(before), 0);
   EXPECT_EQ(testenv::rgb_at(window, 300 * s + s - 1, 200 * s), testenv::rgb_at(before, 300 * s, 200 * s));
   destroy_bitmap(before);
 }
 
 TEST_P(Present, OnlyWhatChangedIsSent) {
-  present(frame);
-  EXPECT_EQ(area(last_sent()), long{FRAME_W} * FRAME_H) << "the first frame is sent whole";
+  present(testenv::display(), frame);
+  EXPECT_EQ(area(last_sent(testenv::display())), long{FRAME_W} * FRAME_H) << "the first frame is sent whole";
 
   // The same frame again sends nothing; a frame whose only difference is
   // the mask colour (which draws nothing) neither.
-  present(frame);
-  EXPECT_TRUE(last_sent().empty());
+  present(testenv::display(), frame);
+  EXPECT_TRUE(last_sent(testenv::display()).empty());
   putpixel(frame, 400, 300, makecol(255, 0, 255));
-  present(frame);
-  EXPECT_TRUE(last_sent().empty());
+  present(testenv::display(), frame);
+  EXPECT_TRUE(last_sent(testenv::display()).empty());
 
   // Scribble on the window behind the copy's back: whatever is not sent
   // keeps the scribble, so it shows exactly what was sent.
@@ -112,8 +112,8 @@ TEST_P(Present, OnlyWhatChangedIsSent) {
   rectfill(frame, 230, 310, 249, 339, makecol(251, 251, 251));
   putpixel(frame, 700, 320, makecol(0, 0, 1));
   putpixel(frame, 799, 599, makecol(0, 0, 2));
-  present(frame);
-  const std::vector<FrameRect> rects = last_sent();
+  present(testenv::display(), frame);
+  const std::vector<FrameRect> rects = last_sent(testenv::display());
   ASSERT_FALSE(rects.empty());
   EXPECT_LE(area(rects), 4 * 32 * 48 + 2 * 32 * 8) << "small rectangles, not whole rows";
   auto sent_has = [&](int x, int y) {
@@ -138,18 +138,18 @@ TEST_P(Present, OnlyWhatChangedIsSent) {
 }
 
 TEST_P(Present, ForgettingTheWindowSendsTheWholeFrame) {
-  present(frame);
+  present(testenv::display(), frame);
   clear_to_color(window, makecol(9, 9, 9));
-  forget_shown_frame();
-  present(frame);
-  EXPECT_EQ(area(last_sent()), long{FRAME_W} * FRAME_H);
+  forget_shown_frame(testenv::display());
+  present(testenv::display(), frame);
+  EXPECT_EQ(area(last_sent(testenv::display())), long{FRAME_W} * FRAME_H);
   EXPECT_EQ(wrong_blocks(), 0);
   // Another screen (a new window) is known to be new without being told.
   BITMAP *other = create_bitmap(window->w, window->h);
   clear_to_color(other, makecol(0, 0, 0));
   screen = other;
-  present(frame);
-  EXPECT_EQ(area(last_sent()), long{FRAME_W} * FRAME_H);
+  present(testenv::display(), frame);
+  EXPECT_EQ(area(last_sent(testenv::display())), long{FRAME_W} * FRAME_H);
   screen = window;
   destroy_bitmap(other);
 }
@@ -159,7 +159,7 @@ TEST_P(Present, FramesOfAnotherDepthAreShownToo) {
   clear_to_color(frame16, makecol_depth(16, 255, 255, 255));
   rectfill(frame16, 10, 10, 20, 20, makecol_depth(16, 255, 0, 255));
   clear_to_color(window, makecol(40, 40, 40));
-  present(frame16);
+  present(testenv::display(), frame16);
   EXPECT_EQ(testenv::rgb_at(window, 0, 0), 0xffffff);
   EXPECT_EQ(testenv::rgb_at(window, 15 * s, 15 * s), 0x282828) << "its mask colour is see-through too";
   destroy_bitmap(frame16);
@@ -173,9 +173,9 @@ class PresentInWindow : public ::testing::Test {
   void TearDown() override { close(); }
   void close() {
     screen = saved;
-    set_enlarge_rule(Enlarge::Fill);
-    set_window_scale(1);
-    forget_shown_frame();
+    set_enlarge_rule(testenv::display().view, Enlarge::Fill);
+    set_window_scale(testenv::display().view, 1);
+    forget_shown_frame(testenv::display());
     if (window) destroy_bitmap(window);
     if (frame) destroy_bitmap(frame);
     window = frame = nullptr;
@@ -189,7 +189,7 @@ class PresentInWindow : public ::testing::Test {
     window = create_bitmap(w, h);
     clear_to_color(window, makecol(200, 100, 50));  // what the window showed before
     screen = window;
-    set_window_area(w, h);
+    set_window_area(testenv::display().view, w, h);
     frame = create_bitmap(FRAME_W, FRAME_H);
     for (int y = 0; y < FRAME_H; ++y)
       for (int x = 0; x < FRAME_W; ++x) putpixel(frame, x, y, makecol(x & 0xff, y & 0xff, (x / 8) & 0xff));
@@ -202,10 +202,10 @@ TEST_F(PresentInWindow, WholeStepsOnlyShowThePictureCentredAtItsWholeScaleTheMar
     int w, h;
   };
   for (const Case c : {Case{1920, 1080}, Case{3840, 2160}, Case{1700, 1300}}) {
-    set_enlarge_rule(Enlarge::WholeSteps);
+    set_enlarge_rule(testenv::display().view, Enlarge::WholeSteps);
     open(c.w, c.h);
-    present(frame);
-    const View v = window_view();
+    present(testenv::display(), frame);
+    const View v = window_view(testenv::display().view);
     ASSERT_GE(v.scale, 1);
     int wrong = 0, margin = 0;
     const int tone = testenv::rgb_at(window, 0, 0);
@@ -221,8 +221,8 @@ TEST_F(PresentInWindow, WholeStepsOnlyShowThePictureCentredAtItsWholeScaleTheMar
     EXPECT_LT((tone >> 16) + ((tone >> 8) & 0xff) + (tone & 0xff), 3 * 32) << "a dark tone";
     // A cursor-sized change is sent small, at the view's place.
     rectfill(frame, 400, 300, 410, 320, makecol(255, 255, 255));
-    present(frame);
-    EXPECT_LE(area(last_sent()), 2 * 32 * 24);
+    present(testenv::display(), frame);
+    EXPECT_LE(area(last_sent(testenv::display())), 2 * 32 * 24);
     EXPECT_EQ(testenv::rgb_at(window, v.x + 405 * v.scale, v.y + 310 * v.scale), 0xffffff);
     close();
   }
@@ -238,9 +238,9 @@ TEST_F(PresentInWindow, UnderTheMaskAWholeFrameKeepsWhatTheWindowShowedThere) {
     Enlarge rule;
   };
   for (const Case c : {Case{1700, 1300, Enlarge::WholeSteps}, Case{1920, 1080, Enlarge::Fill}}) {
-    set_enlarge_rule(c.rule);
+    set_enlarge_rule(testenv::display().view, c.rule);
     open(c.w, c.h);
-    const View v = window_view();
+    const View v = window_view(testenv::display().view);
     const int split_x = frame_to_view_x(v, 400), split_y = frame_to_view_y(v, 300);
     // Red for the side, green for the half: 0xRRGGBB.
     auto quarter = [](bool right, bool low) { return (right ? 240 : 10) << 16 | (low ? 200 : 30) << 8 | 90; };
@@ -256,7 +256,7 @@ TEST_F(PresentInWindow, UnderTheMaskAWholeFrameKeepsWhatTheWindowShowedThere) {
     const Patch patches[] = {{380, 280, false, false}, {405, 280, true, false}, {380, 305, false, true},
                              {405, 305, true, true}, {0, 0, false, false}, {785, 585, true, true}};
     for (const Patch &p : patches) rectfill(frame, p.x0, p.y0, p.x0 + 14, p.y0 + 14, makecol(255, 0, 255));
-    present(frame);
+    present(testenv::display(), frame);
     for (const Patch &p : patches) {
       int wrong = 0;
       // Within the patch, away from its edge where the smooth enlargement
@@ -278,7 +278,7 @@ TEST_F(PresentInWindow, ASmallWindowShowsTheWholePictureShrunkSmoothly) {
   for (int x = 0; x < FRAME_W; x += 2) vline(frame, x, 0, FRAME_H - 1, makecol(255, 255, 255));
   rectfill(frame, 0, 0, 99, 99, makecol(255, 0, 0));              // a corner
   rectfill(frame, 700, 500, 799, 599, makecol(0, 0, 255));        // the far corner
-  present(frame);
+  present(testenv::display(), frame);
   EXPECT_EQ(testenv::rgb_at(window, 10, 10), 0xff0000);
   EXPECT_EQ(testenv::rgb_at(window, 630, 470), 0x0000ff);
   int greys = 0;
@@ -296,8 +296,8 @@ class PresentFilled : public ::testing::Test {
   static void SetUpTestSuite() { testenv::start_game(); }
   void TearDown() override {
     screen = saved;
-    set_window_scale(1);
-    forget_shown_frame();
+    set_window_scale(testenv::display().view, 1);
+    forget_shown_frame(testenv::display());
     for (BITMAP *b : {window, frame})
       if (b) destroy_bitmap(b);
   }
@@ -306,18 +306,18 @@ class PresentFilled : public ::testing::Test {
     window = create_bitmap(w, h);
     clear_to_color(window, makecol(200, 100, 50));
     screen = window;
-    set_window_area(w, h);
+    set_window_area(testenv::display().view, w, h);
     frame = create_bitmap(FRAME_W, FRAME_H);
     blit(item(ITEM_MENU_BG), frame, 0, 0, 0, 0, FRAME_W, FRAME_H);
     for (int i = 0; i < 6; ++i) draw_sprite(frame, assets().sprites.peg, 470 + 47 * (i % 3), 380 + 45 * (i / 3));
-    present(frame);
+    present(testenv::display(), frame);
   }
   static int channel(int rgb, int k) { return (rgb >> (8 * k)) & 0xff; }
   // The picture's likeness to what an ideal enlargement would show: each
   // window pixel the average of 8 x 8 points spread over it, each point the
   // colour of the picture pixel it falls on. Peak signal to noise, in dB.
   double likeness_db(BITMAP *shown_in) const {
-    const View v = window_view();
+    const View v = window_view(testenv::display().view);
     double squared = 0;
     long samples = 0;
     constexpr int N = 8;
@@ -346,7 +346,7 @@ class PresentFilled : public ::testing::Test {
 TEST_F(PresentFilled, TheArtworkFillsTheScreenSmoothlyLikeAnIdealEnlargement) {
   for (const std::pair<int, int> &size : {std::pair<int, int>{1920, 1080}, {1366, 768}, {3840, 2160}}) {
     show_artwork(size.first, size.second);
-    const View v = window_view();
+    const View v = window_view(testenv::display().view);
     const std::string where = std::to_string(size.first) + "x" + std::to_string(size.second);
     ASSERT_EQ(v.scale, 0) << where;
     ASSERT_EQ(v.h, size.second) << where;
@@ -400,14 +400,14 @@ TEST_F(PresentFilled, AChangeIsSentSmallAndLeavesTheWindowAsAWholeFrameWould) {
     rectfill(frame, 401, 297, 417, 321, makecol(250, 240, 10));
     vline(frame, 32, 100, 180, makecol(0, 0, 255));
     putpixel(frame, 799, 599, makecol(0, 255, 0));
-    present(frame);
+    present(testenv::display(), frame);
     long area = 0;
-    for (const FrameRect &r : last_sent()) area += static_cast<long>(r.w) * r.h;
+    for (const FrameRect &r : last_sent(testenv::display())) area += static_cast<long>(r.w) * r.h;
     EXPECT_LE(area, 3L * 32 * 32 + 2 * 32 * 88 + 32 * 8) << where;
     BITMAP *whole = create_bitmap(size.first, size.second);
     clear_to_color(whole, makecol(0, 0, 0));
     screen = whole;  // a new screen: the frame is sent whole
-    present(frame);
+    present(testenv::display(), frame);
     EXPECT_EQ(testenv::diff_pixels(window, whole, 0, 0, size.first - 1, size.second - 1), 0) << where;
     screen = window;
     destroy_bitmap(whole);

@@ -3,6 +3,7 @@
 // here one colour at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -200,6 +201,43 @@ TEST(Resampler, TwoByTwoToThreeByThreeWorkedByHand) {
   Row got(2);
   r.window_row(1, got.data());
   EXPECT_EQ(got, (Row{86, 71}));
+}
+
+// A window shrunk so far that one window pixel covers more picture pixels
+// than a blend was once given: every one of them still counts, along a row
+// and down a column, so a picture of one colour keeps it and a row of many
+// is the weighted sum of all it covers.
+TEST(Resampler, AWindowPixelOverHundredsOfPicturePixelsWeighsThemAll) {
+  const int sizes[][4] = {{800, 600, 8, 6}, {800, 600, 3, 2}, {800, 600, 1, 1}, {130, 70, 2, 1}};
+  std::mt19937 random(5);
+  for (const auto &size : sizes) {
+    const int sw = size[0], sh = size[1], ow = size[2], oh = size[3];
+    SCOPED_TRACE(testing::Message() << sw << "x" << sh << " -> " << ow << "x" << oh);
+    const Row grey(sw, 0x80a0c0);
+    std::vector<const uint32_t *> rows(sh, grey.data());
+    Resampler r;
+    r.make(sw, sh, ow, oh);
+    ASSERT_GT(std::max(r.across.most_taps, r.down.most_taps), 64);
+    r.start(rows.data(), 0, ow - 1);
+    for (int o = 0; o < oh; ++o) {
+      Row got(ow);
+      r.window_row(o, got.data());
+      EXPECT_EQ(got, Row(ow, 0x80a0c0)) << "window row " << o << ": every picture pixel under it counts";
+    }
+    Row src(sw);
+    for (uint32_t &c : src) c = static_cast<uint32_t>(random()) & 0xffffff;
+    Row along(ow);
+    resample_along(r.across, src.data(), 0, ow - 1, along.data());
+    for (int o = 0; o < ow; ++o) EXPECT_EQ(along[o], expected_pixel(r.across, src, o)) << "window pixel " << o;
+  }
+  // Half black, half white under one window pixel: grey, not either half.
+  AreaFilter f;
+  f.make(800, 1);
+  Row halves(800, 0xffffff);
+  std::fill(halves.begin(), halves.begin() + 400, 0u);
+  uint32_t grey = 0;
+  resample_along(f, halves.data(), 0, 0, &grey);
+  EXPECT_EQ(grey, 0x808080u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "display/display_state.h"
 #include "display/scale.h"
 
 namespace {
@@ -173,24 +174,24 @@ TEST(WindowView, MonitorsWithoutRoomForTheWindowAndItsFrame) {
 }
 
 TEST(WindowView, TheWindowAreaAndTheRuleSetTheViewAndAScaleSetsItAtTheCorner) {
-  ASSERT_EQ(enlarge_rule(), Enlarge::Fill) << "filling is the default";
-  set_window_area(1920, 1080);
-  EXPECT_TRUE(window_view() == (View{240, 0, 1440, 1080, 0}));
-  EXPECT_EQ(window_area_w(), 1920);
+  ViewState vs;  // a window's own view
+  ASSERT_EQ(enlarge_rule(vs), Enlarge::Fill) << "filling is the default";
+  set_window_area(vs, 1920, 1080);
+  EXPECT_TRUE(window_view(vs) == (View{240, 0, 1440, 1080, 0}));
+  EXPECT_EQ(window_area_w(vs), 1920);
   // Whole steps asked for: the same window shows scale 1, and back.
-  set_enlarge_rule(Enlarge::WholeSteps);
-  EXPECT_TRUE(window_view() == (View{560, 240, 800, 600, 1}));
-  EXPECT_EQ(window_scale(), 1);
-  set_enlarge_rule(Enlarge::Fill);
-  EXPECT_TRUE(window_view() == (View{240, 0, 1440, 1080, 0}));
-  EXPECT_EQ(window_scale(), 0);
+  set_enlarge_rule(vs, Enlarge::WholeSteps);
+  EXPECT_TRUE(window_view(vs) == (View{560, 240, 800, 600, 1}));
+  EXPECT_EQ(window_scale(vs), 1);
+  set_enlarge_rule(vs, Enlarge::Fill);
+  EXPECT_TRUE(window_view(vs) == (View{240, 0, 1440, 1080, 0}));
+  EXPECT_EQ(window_scale(vs), 0);
   // The window opened at a scale keeps it, whatever the rule.
-  set_window_scale(3);
-  EXPECT_TRUE(window_view() == (View{0, 0, 2400, 1800, 3}));
-  EXPECT_EQ(window_area_h(), 1800);
-  set_window_area(FRAME_W * 2, FRAME_H * 2);
-  EXPECT_TRUE(window_view() == (View{0, 0, 1600, 1200, 2}));
-  set_window_scale(1);
+  set_window_scale(vs, 3);
+  EXPECT_TRUE(window_view(vs) == (View{0, 0, 2400, 1800, 3}));
+  EXPECT_EQ(window_area_h(vs), 1800);
+  set_window_area(vs, FRAME_W * 2, FRAME_H * 2);
+  EXPECT_TRUE(window_view(vs) == (View{0, 0, 1600, 1200, 2}));
 }
 
 }  // namespace

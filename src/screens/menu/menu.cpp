@@ -103,6 +103,16 @@ class MainMenu : public FrameScreen {
     if (focus_shown()) draw_focus_box(target, marked_area(focused));
   }
 
+  // The mark, and the board square while it shows the focused board.
+  std::vector<HotSpot> focus_areas() const override {
+    const MenuPlace &focused = MENU_PLACES[focus_];
+    std::vector<HotSpot> areas{focus_box_reach(marked_area(focused))};
+    BITMAP *preview = focused.action == MenuAction::Board ? assets().board_previews[focused.board] : nullptr;
+    if (preview)
+      areas.push_back(HotSpot{MENU_PREVIEW_X, MENU_PREVIEW_Y, MENU_PREVIEW_X + preview->w - 1, MENU_PREVIEW_Y + preview->h - 1});
+    return areas;
+  }
+
  private:
   // One event, in its turn. Esc ends the game as it goes down, or at once
   // when it was held as the menu opened (the Esc that ended the intro).
@@ -118,7 +128,7 @@ class MainMenu : public FrameScreen {
     const int moved = move_focus(focus_, key);
     if (moved != focus_) {
       focus_ = moved;
-      mark_changed();
+      mark_focus_moved();
     }
     return std::nullopt;
   }

@@ -1,3 +1,4 @@
+// The play screen's drawings: the board, the carried peg, the hint's and a refused hole's rings, the pause button and card, the words under the board and the clock.
 #include "screens/play/draw.h"
 
 #include <cmath>
@@ -5,6 +6,7 @@
 #include "assets/palette.h"
 #include "assets/resources.h"
 #include "screenkit/card.h"
+#include "screenkit/ring.h"
 #include "screens/play/clock.h"
 #include "screens/play/play_layout.h"
 
@@ -32,27 +34,7 @@ namespace {
 
 // Mixes `colour` into the pixel at (x, y) by `alpha` (0..1).
 void blend_pixel(BITMAP *target, int x, int y, int r, int g, int b, double alpha) {
-  if (alpha <= 0 || x < 0 || y < 0 || x >= target->w || y >= target->h) return;
-  if (alpha > 1) alpha = 1;
-  const int old = getpixel(target, x, y);
-  const int depth = bitmap_color_depth(target);
-  auto mix = [alpha](int from, int to) { return static_cast<int>(from + (to - from) * alpha + 0.5); };
-  putpixel(target, x, y,
-           makecol_depth(depth, mix(getr_depth(depth, old), r), mix(getg_depth(depth, old), g),
-                         mix(getb_depth(depth, old), b)));
-}
-
-// The share of the pixel (x, y) whose 4 x 4 sample points lie between the
-// radii `inner` and `outer` of the centre (cx, cy).
-double ring_cover(int x, int y, double cx, double cy, double inner, double outer) {
-  int in = 0;
-  for (int sy = 0; sy < 4; ++sy)
-    for (int sx = 0; sx < 4; ++sx) {
-      const double dx = x + (sx + 0.5) / 4 - cx, dy = y + (sy + 0.5) / 4 - cy;
-      const double d2 = dx * dx + dy * dy;
-      if (d2 >= inner * inner && d2 < outer * outer) ++in;
-    }
-  return in / 16.0;
+  lay_ink(target, x, y, Ink{r, g, b}, alpha, InkRounding::Nearest);
 }
 
 // The share of the pixel (x, y) within `radius` of the centre (cx, cy).
@@ -62,10 +44,7 @@ double disc_cover(int x, int y, double cx, double cy, double radius) { return ri
 // in (r, g, b) at `opacity`.
 void cell_ring(BITMAP *target, int row, int col, double inner, double outer, int r, int g, int b, double opacity) {
   const double cx = BOARD_X + CELL_PITCH * col + CELL_PITCH / 2.0, cy = BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2.0;
-  const int reach = static_cast<int>(outer) + 1;
-  for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
-    for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x)
-      blend_pixel(target, x, y, r, g, b, opacity * ring_cover(x, y, cx, cy, inner, outer));
+  paint_ring(target, cx, cy, inner, outer, Ink{r, g, b}, opacity);
 }
 
 // The hint's ring round a cell: a soft glow, a dark edge that keeps it clear

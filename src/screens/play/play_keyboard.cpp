@@ -35,6 +35,13 @@ void PlayFocus::draw(BITMAP *target) const {
     draw_focus_box(target, PLAY_PLACES[place].area);
 }
 
+HotSpot PlayFocus::area() const {
+  if (action() == PlayAction::Board)
+    return focus_ring_reach(BOARD_X + CELL_PITCH * col + CELL_PITCH / 2, BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2,
+                            CURSOR_RING_RADIUS);
+  return focus_box_reach(PLAY_PLACES[place].area);
+}
+
 bool undo_key(const InputEvent &e) {
   if (!e.pressing()) return false;
   if (e.scancode == KEY_BACKSPACE) return true;

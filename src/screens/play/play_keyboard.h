@@ -35,6 +35,8 @@ struct PlayFocus {
   bool on_cell_at(int at_row, int at_col) const { return place == PLAY_BOARD_PLACE && row == at_row && col == at_col; }
 
   void draw(BITMAP *target) const;
+  // Where draw paints.
+  HotSpot area() const;
 
   bool operator!=(const PlayFocus &o) const { return place != o.place || row != o.row || col != o.col; }
 };

@@ -116,6 +116,8 @@ class PlayScreen : public FrameScreen {
     if (carried_) draw_carried_peg(target, carried_x_, carried_y_);
   }
 
+  std::vector<HotSpot> focus_areas() const override { return {focus_.area()}; }
+
   // Paused, the frame loop sleeps: the pointer is not drawn and frames come
   // slower (the events wait for them, nothing is lost).
   bool draws_pointer() const override { return !paused_; }
@@ -141,7 +143,7 @@ class PlayScreen : public FrameScreen {
       if (key == FocusKey::Press) return act_on(focus_.hit());
       const PlayFocus before = focus_;
       focus_.move(grid_, key);
-      if (focus_ != before) mark_changed();
+      if (focus_ != before) mark_focus_moved();
     }
     return std::nullopt;
   }

@@ -44,7 +44,7 @@ class InfoScreen : public FrameScreen {
       const int moved = button_row_step(focus_, INFO_PLACE_COUNT, key);
       if (moved != focus_) {
         focus_ = moved;
-        mark_changed();
+        mark_focus_moved();
       }
     }
     return std::nullopt;
@@ -59,6 +59,8 @@ class InfoScreen : public FrameScreen {
     draw_place_pictures(target, assets().sprites, INFO_PLACES);
     if (focus_shown()) draw_focus_box(target, INFO_PLACES[focus_].area);
   }
+
+  std::vector<HotSpot> focus_areas() const override { return {focus_box_reach(INFO_PLACES[focus_].area)}; }
 
  private:
   // What a click on the place, or a press of the focus on it, does: true

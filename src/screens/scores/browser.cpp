@@ -85,7 +85,7 @@ class Browser : public FrameScreen {
       const int moved = button_row_step(focus_, focus_places_, key);
       if (moved != focus_) {
         focus_ = moved;
-        mark_changed();
+        mark_focus_moved();
       }
     }
     read_rows_if_changed();
@@ -108,6 +108,8 @@ class Browser : public FrameScreen {
     draw_rows(target);
     if (focus_shown()) draw_focus_box(target, places_[focus_].area);
   }
+
+  std::vector<HotSpot> focus_areas() const override { return {focus_box_reach(places_[focus_].area)}; }
 
  private:
   void draw_backdrop(BITMAP *target) const {

@@ -92,7 +92,7 @@ class Results : public FrameScreen {
       const int moved = button_row_step(focus_, RESULTS_PLACE_COUNT, key);
       if (moved != focus_) {
         focus_ = moved;
-        mark_changed();
+        mark_focus_moved();
       }
     }
     // The result is saved on the writer's thread: a look a frame (or, with
@@ -127,6 +127,8 @@ class Results : public FrameScreen {
       draw_note(target, saver_.message(), saver_.has_result() ? card_under_way(saver_.state()) : nullptr);
     if (focus_shown()) draw_focus_box(target, RESULTS_PLACES[focus_].area);
   }
+
+  std::vector<HotSpot> focus_areas() const override { return {focus_box_reach(RESULTS_PLACES[focus_].area)}; }
 
  private:
   // What a click on the place, or a press of the focus on it, does.
