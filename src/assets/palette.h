@@ -32,3 +32,29 @@ inline constexpr Ink CARD_BRASS_SHADE{122, 88, 46};
 inline constexpr Ink CARD_TEXT_SHADOW{20, 10, 4};
 inline constexpr Ink CARD_CREAM{246, 232, 200};    // its text
 inline constexpr Ink CARD_AMBER{240, 190, 90};     // a file or key named in it
+
+// The keyboard's focus mark: a brass ring with a dark rim either side, in a
+// warm glow.
+inline constexpr Ink FOCUS_RIM{64, 34, 8};           // the dark edges of the ring
+inline constexpr Ink FOCUS_BRASS_LIT{255, 242, 186};  // the ring where the light falls (top)
+inline constexpr Ink FOCUS_BRASS_SHADE{214, 150, 40}; // the ring away from it (bottom)
+inline constexpr Ink FOCUS_GLOW{255, 214, 110};
+
+// The hint's rings on the board: round a peg and the hole it lands in.
+inline constexpr Ink HINT_GLOW{255, 196, 80};        // the soft glow outside
+inline constexpr Ink HINT_EDGE{70, 30, 8};           // the dark edge that keeps it clear
+inline constexpr Ink HINT_AMBER{255, 170, 40};       // the amber band
+inline constexpr Ink HINT_LIGHT{255, 222, 140};      // the light along the band
+inline constexpr Ink HINT_DOT_EDGE{120, 60, 10};     // the dot in the landing hole: its edge,
+inline constexpr Ink HINT_DOT{255, 176, 48};         // the dot,
+inline constexpr Ink HINT_DOT_LIGHT{255, 236, 170};  // and its bright middle
+
+// A hole no jump can reach, answering a click.
+inline constexpr Ink REFUSED_RED{200, 30, 20};
+inline constexpr Ink REFUSED_GLOW{255, 90, 60};
+
+// The pause button: walnut lit from the top, a brass rim and a cream sign.
+inline constexpr Ink PAUSE_WOOD_TOP{128, 76, 42};
+inline constexpr Ink PAUSE_WOOD_BOTTOM{70, 38, 20};
+inline constexpr Ink PAUSE_BRASS{214, 170, 90};
+inline constexpr Ink PAUSE_SIGN{246, 232, 200};

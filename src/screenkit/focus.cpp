@@ -30,10 +30,6 @@ constexpr KeyMeaning key_meanings[] = {
 
 // ---- The mark: a brass ring with a dark rim either side, in a warm glow.
 
-constexpr Ink RIM_INK{64, 34, 8};        // the dark edges of the ring
-constexpr Ink BRASS_LIT{255, 242, 186};  // the ring where the light falls (top)
-constexpr Ink BRASS_SHADE{214, 150, 40}; // the ring away from it (bottom)
-constexpr Ink GLOW_INK{255, 214, 110};
 // Distances from the marked shape's outline, in pixels, outwards: a dark
 // rim, the ring (wider around a cell, where the wood around it is busy), a
 // dark rim and the glow.
@@ -66,11 +62,11 @@ void draw_mark(BITMAP *target, int x0, int y0, int x1, int y1, double ring, Dist
     const double lit = 1.0 - (py - (y0 - reach)) / height;
     if (d > rim_out) {
       const double fade = 1.0 - (d - rim_out) / GLOW;
-      lay_ink(target, px, py, GLOW_INK, GLOW_ALPHA * fade * fade, InkRounding::Down);
+      lay_ink(target, px, py, FOCUS_GLOW, GLOW_ALPHA * fade * fade, InkRounding::Down);
     }
-    lay_ink(target, px, py, RIM_INK, RIM_ALPHA * (band_cover(d, RIM_IN, RING_IN) + band_cover(d, ring_out, rim_out)),
+    lay_ink(target, px, py, FOCUS_RIM, RIM_ALPHA * (band_cover(d, RIM_IN, RING_IN) + band_cover(d, ring_out, rim_out)),
             InkRounding::Down);
-    lay_ink(target, px, py, mix(BRASS_SHADE, BRASS_LIT, lit), band_cover(d, RING_IN, ring_out), InkRounding::Down);
+    lay_ink(target, px, py, mix(FOCUS_BRASS_SHADE, FOCUS_BRASS_LIT, lit), band_cover(d, RING_IN, ring_out), InkRounding::Down);
   }, inside);
 }
 

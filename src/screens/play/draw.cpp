@@ -32,29 +32,29 @@ void draw_carried_peg(BITMAP *target, int x, int y) {
 
 namespace {
 
-// Mixes `colour` into the pixel at (x, y) by `alpha` (0..1).
-void blend_pixel(BITMAP *target, int x, int y, int r, int g, int b, double alpha) {
-  lay_ink(target, x, y, Ink{r, g, b}, alpha, InkRounding::Nearest);
+// Mixes `ink` into the pixel at (x, y) by `alpha` (0..1).
+void blend_pixel(BITMAP *target, int x, int y, const Ink &ink, double alpha) {
+  lay_ink(target, x, y, ink, alpha, InkRounding::Nearest);
 }
 
 // The share of the pixel (x, y) within `radius` of the centre (cx, cy).
 double disc_cover(int x, int y, double cx, double cy, double radius) { return ring_cover(x, y, cx, cy, 0.0, radius); }
 
 // A ring between `inner` and `outer` round the centre of the cell (row, col),
-// in (r, g, b) at `opacity`.
-void cell_ring(BITMAP *target, int row, int col, double inner, double outer, int r, int g, int b, double opacity) {
+// in `ink` at `opacity`.
+void cell_ring(BITMAP *target, int row, int col, double inner, double outer, const Ink &ink, double opacity) {
   const double cx = BOARD_X + CELL_PITCH * col + CELL_PITCH / 2.0, cy = BOARD_Y + CELL_PITCH * row + CELL_PITCH / 2.0;
-  paint_ring(target, cx, cy, inner, outer, Ink{r, g, b}, opacity);
+  paint_ring(target, cx, cy, inner, outer, ink, opacity);
 }
 
 // The hint's ring round a cell: a soft glow, a dark edge that keeps it clear
 // on red pegs and light wood alike, and the amber band; `out` moves it all
 // outwards (round a selected peg, past its rim).
 void hint_ring(BITMAP *target, int row, int col, double out = 0.0) {
-  cell_ring(target, row, col, 10.2 + out, 12.0 + out, 255, 196, 80, 0.35);
-  cell_ring(target, row, col, 6.6 + out, 10.4 + out, 70, 30, 8, 0.45);
-  cell_ring(target, row, col, 7.4 + out, 9.6 + out, 255, 170, 40, 1.0);
-  cell_ring(target, row, col, 8.0 + out, 8.8 + out, 255, 222, 140, 0.8);
+  cell_ring(target, row, col, 10.2 + out, 12.0 + out, HINT_GLOW, 0.35);
+  cell_ring(target, row, col, 6.6 + out, 10.4 + out, HINT_EDGE, 0.45);
+  cell_ring(target, row, col, 7.4 + out, 9.6 + out, HINT_AMBER, 1.0);
+  cell_ring(target, row, col, 8.0 + out, 8.8 + out, HINT_LIGHT, 0.8);
 }
 // How far out the ring goes round a selected peg: its rim is the outer
 // two pixels of the cell's peg.
@@ -80,14 +80,14 @@ void two_digits(BITMAP *target, int v, ClockSlot tens, ClockSlot units, int px, 
 void draw_hint_marks(BITMAP *target, const Jump &jump, bool from_selected) {
   hint_ring(target, jump.from_row, jump.from_col, from_selected ? PAST_THE_RIM : 0.0);
   hint_ring(target, jump.to_row, jump.to_col);
-  cell_ring(target, jump.to_row, jump.to_col, 0.0, 4.6, 120, 60, 10, 0.5);
-  cell_ring(target, jump.to_row, jump.to_col, 0.0, 3.6, 255, 176, 48, 1.0);
-  cell_ring(target, jump.to_row, jump.to_col, 0.0, 1.6, 255, 236, 170, 0.9);
+  cell_ring(target, jump.to_row, jump.to_col, 0.0, 4.6, HINT_DOT_EDGE, 0.5);
+  cell_ring(target, jump.to_row, jump.to_col, 0.0, 3.6, HINT_DOT, 1.0);
+  cell_ring(target, jump.to_row, jump.to_col, 0.0, 1.6, HINT_DOT_LIGHT, 0.9);
 }
 
 void draw_refused_hole(BITMAP *target, int row, int col, double strength) {
-  cell_ring(target, row, col, 6.0, 9.8, 200, 30, 20, 0.9 * strength);
-  cell_ring(target, row, col, 9.8, 11.5, 255, 90, 60, 0.4 * strength);
+  cell_ring(target, row, col, 6.0, 9.8, REFUSED_RED, 0.9 * strength);
+  cell_ring(target, row, col, 9.8, 11.5, REFUSED_GLOW, 0.4 * strength);
 }
 
 void draw_pause_button(BITMAP *target, const HotSpot &area, bool paused) {
@@ -97,10 +97,12 @@ void draw_pause_button(BITMAP *target, const HotSpot &area, bool paused) {
     for (int x = area.left; x <= area.right; ++x) {
       // Light from the top: the walnut darkens downwards.
       const double down = (y - area.top) / static_cast<double>(area.bottom - area.top);
-      const int wood_r = static_cast<int>(128 - 58 * down), wood_g = static_cast<int>(76 - 38 * down),
-                wood_b = static_cast<int>(42 - 22 * down);
-      blend_pixel(target, x, y, wood_r, wood_g, wood_b, disc_cover(x, y, cx, cy, r - 2.0));
-      blend_pixel(target, x, y, 214, 170, 90, ring_cover(x, y, cx, cy, r - 2.6, r));
+      const Ink &top = PAUSE_WOOD_TOP, &bottom = PAUSE_WOOD_BOTTOM;
+      const Ink wood{static_cast<int>(top.r - (top.r - bottom.r) * down),
+                     static_cast<int>(top.g - (top.g - bottom.g) * down),
+                     static_cast<int>(top.b - (top.b - bottom.b) * down)};
+      blend_pixel(target, x, y, wood, disc_cover(x, y, cx, cy, r - 2.0));
+      blend_pixel(target, x, y, PAUSE_BRASS, ring_cover(x, y, cx, cy, r - 2.6, r));
       // The sign: two bars, or a triangle pointing right.
       double sign = 0;
       for (int sy = 0; sy < 4; ++sy)
@@ -110,7 +112,7 @@ void draw_pause_button(BITMAP *target, const HotSpot &area, bool paused) {
                                  : (std::fabs(py) < 5.5 && ((px > -4.5 && px < -1.2) || (px > 1.2 && px < 4.5)));
           if (in) sign += 1.0 / 16;
         }
-      blend_pixel(target, x, y, 246, 232, 200, sign);
+      blend_pixel(target, x, y, PAUSE_SIGN, sign);
     }
 }
 
