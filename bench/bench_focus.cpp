@@ -31,12 +31,12 @@ struct FocusScreen {
   std::function<void()> run;
 };
 const FocusScreen SCREENS[] = {
-    {"menu", [] { run_main_menu(); }},
-    {"play_full_cross", [] { run_play(benchenv::PLAY_BOARD); }},
-    {"browser_20_rows", [] { run_high_scores(benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); }},
-    {"results", [] { run_results(results_game(), false, benchenv::SCORES); }},
-    {"instructions", [] { run_instructions(); }},
-    {"credits", [] { run_credits(); }},
+    {"menu", [] { run_main_menu(testenv::frames()); }},
+    {"play_full_cross", [] { run_play(testenv::frames(), benchenv::PLAY_BOARD); }},
+    {"browser_20_rows", [] { run_high_scores(testenv::frames(), benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); }},
+    {"results", [] { run_results(testenv::frames(), results_game(), false, benchenv::SCORES); }},
+    {"instructions", [] { run_instructions(testenv::frames()); }},
+    {"credits", [] { run_credits(testenv::frames()); }},
 };
 
 // Argument 0: the screen; argument 1: the window, 1 or 3 its scale, 0 full

@@ -57,7 +57,7 @@ Frames kind_of(const benchmark::State &state) { return static_cast<Frames>(state
 
 void BM_Menu(benchmark::State &state) {
   FrameSeam seam(state, kind_of(state));
-  seam.run([] { run_main_menu(); });
+  seam.run([] { run_main_menu(testenv::frames()); });
 }
 BENCHMARK(BM_Menu)->Name("frame/menu")->Apply(frame_kinds);
 
@@ -89,7 +89,7 @@ void BM_Play(benchmark::State &state) {
                      [](Player &p) { p.mb = 0, p.mx = 400, p.my = 300; },  // release, move on
                  });
   if (ticking) seam.each_frame([](int frame) { set_clock_seconds(frame); });
-  if (!seam.run([] { run_play(benchenv::PLAY_BOARD); })) return;
+  if (!seam.run([] { run_play(testenv::frames(), benchenv::PLAY_BOARD); })) return;
   if (!testenv::sprite_at(assets().back_buffer, assets().sprites.selected_peg, cell_x, cell_y))
     state.SkipWithError("the clicked peg was not drawn selected");
   state.counters["cells"] = cells;
@@ -109,7 +109,7 @@ void BM_Browser(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   FrameSeam seam(state, kind_of(state));
   if (state.range(1) == 1) seam.each_frame([](int frame) { benchenv::touch_list(benchenv::PLAY_BOARD, 1000000 + frame); });
-  if (!seam.run([] { run_high_scores(benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); })) return;
+  if (!seam.run([] { run_high_scores(testenv::frames(), benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); })) return;
   const int last_row_y = BROWSER_FIRST_ROW_Y + BROWSER_ROW_STEP * (SCORE_LIST_LENGTH - 1);
   if (testenv::count_colour(assets().back_buffer, BROWSER_PLAYER_X, last_row_y, BROWSER_PEGS_X - 1,
                             last_row_y + BROWSER_ROW_STEP - 1, PLAYER_RED_INK.rgb(), 40) == 0)
@@ -129,7 +129,7 @@ void BM_Results(benchmark::State &state) {
   game.pegs_left = 3;
   game.player = "BENCHMARK";
   FrameSeam seam(state, kind_of(state));
-  seam.run([&] { run_results(game, false, benchenv::SCORES); });
+  seam.run([&] { run_results(testenv::frames(), game, false, benchenv::SCORES); });
 }
 BENCHMARK(BM_Results)->Name("frame/results")->Apply(frame_kinds);
 
@@ -141,7 +141,7 @@ void BM_NameEntry(benchmark::State &state) {
   game.board = benchenv::PLAY_BOARD;
   game.seconds = 100;
   FrameSeam seam(state, Frames::Idle);
-  seam.run([&] { run_name_entry(game, "BENCHMARK"); });
+  seam.run([&] { run_name_entry(testenv::frames(), game, "BENCHMARK"); });
   ALFONT_FONT *name_font = alfont_load_font(NAME_FONT_FILE);
   if (!name_font) state.SkipWithError("the name font did not load");
   alfont_destroy_font(name_font);
@@ -159,7 +159,7 @@ void BM_Intro(benchmark::State &state) {
     state.SkipWithError("intro pictures missing");
   } else {
     FrameSeam seam(state, Frames::Idle);
-    seam.run([] { run_intro(); });
+    seam.run([] { run_intro(testenv::frames()); });
   }
   intro_audio = saved;
 }
@@ -167,13 +167,13 @@ BENCHMARK(BM_Intro)->Name("frame/intro")->Apply(benchenv::fixed_iterations);
 
 void BM_Instructions(benchmark::State &state) {
   FrameSeam seam(state, kind_of(state));
-  seam.run([] { run_instructions(); });
+  seam.run([] { run_instructions(testenv::frames()); });
 }
 BENCHMARK(BM_Instructions)->Name("frame/instructions")->Apply(frame_kinds);
 
 void BM_Credits(benchmark::State &state) {
   FrameSeam seam(state, kind_of(state));
-  seam.run([] { run_credits(); });
+  seam.run([] { run_credits(testenv::frames()); });
 }
 BENCHMARK(BM_Credits)->Name("frame/credits")->Apply(frame_kinds);
 

@@ -38,35 +38,35 @@ class MovingMouse : public FrameSeam {
 void BM_CursorMoved(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
   MovingMouse seam(state);
-  seam.run([] { run_main_menu(); });
+  seam.run([] { run_main_menu(testenv::frames()); });
 }
 BENCHMARK(BM_CursorMoved)->Name("window/menu_cursor_moved")->Arg(3)->Arg(1)->Apply(benchenv::fixed_iterations);
 
 void BM_IdleMenu(benchmark::State &state) {
   ScaledScreen window(static_cast<int>(state.range(0)));
   FrameSeam seam(state, FrameSeam::Frames::Idle);
-  seam.run([] { run_main_menu(); });
+  seam.run([] { run_main_menu(testenv::frames()); });
 }
 BENCHMARK(BM_IdleMenu)->Name("window/menu_idle")->Arg(3)->Apply(benchenv::fixed_iterations);
 
 void BM_FullScreenCursorMoved(benchmark::State &state) {
   FullScreen window;
   MovingMouse seam(state);
-  seam.run([] { run_main_menu(); });
+  seam.run([] { run_main_menu(testenv::frames()); });
 }
 BENCHMARK(BM_FullScreenCursorMoved)->Name("window/full_screen_menu_cursor_moved")->Apply(benchenv::fixed_iterations);
 
 void BM_FullScreenIdleMenu(benchmark::State &state) {
   FullScreen window;
   FrameSeam seam(state, FrameSeam::Frames::Idle);
-  seam.run([] { run_main_menu(); });
+  seam.run([] { run_main_menu(testenv::frames()); });
 }
 BENCHMARK(BM_FullScreenIdleMenu)->Name("window/full_screen_menu_idle")->Apply(benchenv::fixed_iterations);
 
 void BM_FullScreenWholeStepsCursorMoved(benchmark::State &state) {
   FullScreen window(3840, 2160, Enlarge::WholeSteps);
   MovingMouse seam(state);
-  seam.run([] { run_main_menu(); });
+  seam.run([] { run_main_menu(testenv::frames()); });
 }
 BENCHMARK(BM_FullScreenWholeStepsCursorMoved)
     ->Name("window/full_screen_whole_steps_menu_cursor_moved")
@@ -75,7 +75,7 @@ BENCHMARK(BM_FullScreenWholeStepsCursorMoved)
 void BM_FilledHdCursorMoved(benchmark::State &state) {
   FullScreen window(1920, 1080);
   MovingMouse seam(state);
-  seam.run([] { run_main_menu(); });
+  seam.run([] { run_main_menu(testenv::frames()); });
 }
 BENCHMARK(BM_FilledHdCursorMoved)->Name("window/filled_1440x1080_menu_cursor_moved")->Apply(benchenv::fixed_iterations);
 

@@ -13,15 +13,18 @@
 #include "screens/play/play_screen.h"
 #include "screens/presentation/info.h"
 #include "screens/scores/screens.h"
+#include "screenkit/frame.h"
 
 namespace {
 
 // What the screens of one run share beyond what one tells the next: the
-// name signed last, which the next name entry keeps when the player only
-// presses Return, and the results greet; and the results being saved.
+// frames' display and focus mark, the folder of the lists, the name signed
+// last, which the next name entry keeps when the player only presses
+// Return, and the results greet; and the results being saved.
 struct RunState {
-  explicit RunState(std::string folder) : score_folder(std::move(folder)) {}
+  RunState(FrameRun &run_frames, std::string folder) : frames(run_frames), score_folder(std::move(folder)) {}
 
+  FrameRun &frames;
   const std::string score_folder;  // where the high-score lists live
   std::string last_name;
   // The unfinished games kept, written beside the frames by the game's
@@ -37,24 +40,24 @@ struct RunState {
 Next run_screen(const Next &n, RunState &run) {
   switch (n.screen) {
     case Screen::MainMenu:
-      return run_main_menu();
+      return run_main_menu(run.frames);
     case Screen::Play:
-      return run_play(n.board, run.kept);
+      return run_play(run.frames, n.board, run.kept);
     case Screen::Instructions:
-      return run_instructions();
+      return run_instructions(run.frames);
     case Screen::Credits:
-      return run_credits();
+      return run_credits(run.frames);
     case Screen::HighScores:
-      return run_high_scores(n.board, n.with_replay, n.focus, run.score_folder);
+      return run_high_scores(run.frames, n.board, n.with_replay, n.focus, run.score_folder);
     case Screen::Ranking:
       return rank_finished_game(n.game, run.last_name, run.score_folder);
     case Screen::NameEntry: {
-      const Next next = run_name_entry(n.game, run.last_name);
+      const Next next = run_name_entry(run.frames, n.game, run.last_name);
       if (next.screen == Screen::Results) run.last_name = next.game.player;
       return next;
     }
     case Screen::Results:
-      return run_results(n.game, n.to_save, run.score_folder, run.saves);
+      return run_results(run.frames, n.game, n.to_save, run.score_folder, run.saves);
     case Screen::Exit:
       break;
   }
@@ -63,8 +66,8 @@ Next run_screen(const Next &n, RunState &run) {
 
 }  // namespace
 
-int run_screens(Next next, const std::string &score_folder) {
-  RunState run(score_folder);
+int run_screens(FrameRun &frames, Next next, const std::string &score_folder) {
+  RunState run(frames, score_folder);
   // However the screens end, the window goes at once; the results still
   // being written are waited for after (as the run's state goes).
   try {

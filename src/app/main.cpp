@@ -107,7 +107,6 @@ int play(int argc, char **argv, ChoicesKept &choices) {
   }
   // The display's state and the focus mark, for as long as the window.
   FrameRun run;
-  LendFrameRun lend(run);
   if (bad_scale)
     std::fprintf(stderr, "Hoplar: --scale takes a whole number from 1 to %d; the scale that fits the desktop is used.\n",
                  MAX_SCALE);
@@ -184,9 +183,9 @@ int play(int argc, char **argv, ChoicesKept &choices) {
 
   int status = 0;
   try {
-    run_intro();
+    run_intro(run);
     free_intro();  // nothing shows it again
-    status = run_screens(Next::main_menu(), score_folder);
+    status = run_screens(run, Next::main_menu(), score_folder);
   } catch (const WindowClosed &) {
     take_window_away();
     status = status_after_close();

@@ -2,7 +2,6 @@
 #include "screenkit/frame.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "assets/resources.h"
 #include "kits/weblink.h"
@@ -14,9 +13,6 @@
 BITMAP *FrameScreen::canvas() { return assets().back_buffer; }
 
 namespace {
-
-// The run lent to the skeleton: the screens' entry points do not carry it.
-FrameRun *lent = nullptr;
 
 // The frame's events: the window's own keys (F11, F10) act on the window
 // here and go on to the screen too (the intro ends on any key); M switches
@@ -133,16 +129,7 @@ void draw_areas(FrameScreen &running, const Notice &notice, BITMAP *picture, BIT
 
 }  // namespace
 
-LendFrameRun::LendFrameRun(FrameRun &run) : before_(lent) { lent = &run; }
-LendFrameRun::~LendFrameRun() { lent = before_; }
-
-FrameRun &lent_frame_run() {
-  if (!lent) throw std::logic_error("no run lent to the frame skeleton");
-  return *lent;
-}
-
-Next run_frames(FrameScreen &running) {
-  FrameRun &run = lent_frame_run();
+Next run_frames(FrameScreen &running, FrameRun &run) {
   DisplayState &display = run.display;
   FocusMark &focus = run.focus;
   running.focus_ = &focus;

@@ -81,32 +81,14 @@ class EscapeKey {
 // What the frames of one run share from screen to screen: the display's
 // state (the window's view, the window as last followed, the picture it
 // shows) and the focus mark. The run that opens the window makes it
-// (app/main.cpp) and lends it to the skeleton while it lives; each
-// run_frames hands it on to what needs it. A test makes its own.
+// (app/main.cpp) and hands it to each screen it opens, which hands it to
+// run_frames, which hands it on to what needs it. A test makes its own.
 struct FrameRun {
   DisplayState display;
   FocusMark focus;
 };
 
-// Lends `run` to the frame skeleton for as long as this lives (one at a
-// time; the one lent before comes back after). The screens' entry points
-// do not carry the run: run_frames takes the one lent.
-class LendFrameRun {
- public:
-  explicit LendFrameRun(FrameRun &run);
-  ~LendFrameRun();
-  LendFrameRun(const LendFrameRun &) = delete;
-  LendFrameRun &operator=(const LendFrameRun &) = delete;
-
- private:
-  FrameRun *before_;
-};
-
-// The run lent to the skeleton now; throws std::logic_error when none is.
-FrameRun &lent_frame_run();
-
 class FrameScreen;
-Next run_frames(FrameScreen &running);
 
 // A screen as the skeleton runs it.
 class FrameScreen {
@@ -166,7 +148,7 @@ class FrameScreen {
   bool focus_shown() const { return focus_ && focus_->shown(); }
 
  private:
-  friend Next run_frames(FrameScreen &running);
+  friend Next run_frames(FrameScreen &running, FrameRun &run);
   bool changed_ = true;
   bool focus_moved_ = false;
   FocusMark *focus_ = nullptr;  // the run's, while the skeleton runs the screen
@@ -175,5 +157,5 @@ class FrameScreen {
 // Runs the screen frame by frame until it names the next one. Events of the
 // frame the screen did not take when it named it are dropped: they belong to
 // the screen that was shown when they were made. A close request ends the
-// game (WindowClosed).
-Next run_frames(FrameScreen &running);
+// game (WindowClosed). `run` is what the frames of the run share.
+Next run_frames(FrameScreen &running, FrameRun &run);

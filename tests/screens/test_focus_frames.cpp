@@ -86,12 +86,12 @@ class FocusFrames : public ::testing::TestWithParam<int> {
 TEST_P(FocusFrames, AFocusMoveDrawnWhereTheMarkWasAndWentIsTheWholeDrawing) {
   ScaledScreen window(GetParam());
   const FocusScreen screens[] = {
-      {"main menu", [] { run_main_menu(); }, 18},
-      {"play", [] { run_play(6); }, 8},
-      {"high scores", [] { run_high_scores(6, true, -1, testenv::SCORES); }, 6},
-      {"results", [] { run_results(results_game(), false, testenv::SCORES); }, 5},
-      {"instructions", [] { run_instructions(); }, 3},
-      {"credits", [] { run_credits(); }, 3},
+      {"main menu", [] { run_main_menu(testenv::frames()); }, 18},
+      {"play", [] { run_play(testenv::frames(), 6); }, 8},
+      {"high scores", [] { run_high_scores(testenv::frames(), 6, true, -1, testenv::SCORES); }, 6},
+      {"results", [] { run_results(testenv::frames(), results_game(), false, testenv::SCORES); }, 5},
+      {"instructions", [] { run_instructions(testenv::frames()); }, 3},
+      {"credits", [] { run_credits(testenv::frames()); }, 3},
   };
   for (const FocusScreen &s : screens)
     for (int tabs : {1, 2, s.places + 1}) {

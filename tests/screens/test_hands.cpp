@@ -78,7 +78,7 @@ Played play(const std::vector<std::string> &rows, const std::function<void(Scrip
   script(seam, played);
   seam.idle(2);
   try {
-    played.next = run_play_layout(SMALL_CROSS, path.c_str());
+    played.next = run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str());
   } catch (const ScriptEnded &) {
   }
   return played;
@@ -237,7 +237,7 @@ class IntroIntoMenu : public ::testing::Test {
 
 std::optional<Next> menu_outcome() {
   try {
-    return run_main_menu();
+    return run_main_menu(testenv::frames());
   } catch (const ScriptEnded &) {
     return std::nullopt;
   }

@@ -61,7 +61,8 @@ std::pair<int, int> ink_columns(BITMAP *bmp, int y, int ink) {
 // The two pages, by the call that shows each.
 struct Page {
   const char *name;
-  Next (*run)();
+  Next (*open)(FrameRun &frames);
+  Next run() const { return open(testenv::frames()); }
 };
 const Page pages[] = {{"instructions", run_instructions}, {"credits", run_credits}};
 
@@ -71,7 +72,7 @@ TEST_F(InfoTest, InstructionsDrawTheirLinesAtSize17AndTheirPicture) {
         << "the background already holds the ink of row " << l.y;
   ScriptedSeam player;
   player.move(700, 450).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_instructions(), Next::main_menu());
+  EXPECT_EQ(run_instructions(testenv::frames()), Next::main_menu());
   EXPECT_EQ(player.pauses(), 2) << "left when Esc came up";
   EXPECT_EQ(player.pause_ms(), (std::vector<int>{16, 16}));
 
@@ -99,7 +100,7 @@ TEST_F(InfoTest, CreditsShowTheirPicturesWithoutChangingTheFontSize) {
   alfont_set_font_size(assets().main_font, MAIN_FONT_SIZE);
   ScriptedSeam player;
   player.move(5, 590).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_credits(), Next::main_menu());
+  EXPECT_EQ(run_credits(testenv::frames()), Next::main_menu());
   for (const PlacedItem &picture : CREDITS_PICTURES)
     EXPECT_TRUE(testenv::sprite_at(screen, item(picture.item), picture.x, picture.y)) << picture.item;
   EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.menu_button, MENU_BUTTON.picture_x(), MENU_BUTTON.picture_y()));
@@ -179,7 +180,7 @@ TEST_F(InfoTest, EscOpensTheMenuAtItsReleaseAndTheMenuDoesNotTakeItAgain) {
     EXPECT_EQ(player.pauses(), 7) << "frames while Esc was held";
     EXPECT_EQ(player.step(), 7) << "left when Esc came up";
     EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.pointer, 400, 400));
-    EXPECT_EQ(run_main_menu(), Next::exit(0));
+    EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
     EXPECT_EQ(player.step(), 8) << "the menu ended before the new press";
   }
 }

@@ -63,7 +63,7 @@ class IntroTest : public ::testing::Test {
   // Runs the intro with this player.
   void run(ScriptedSeam &player) {
     player_now = &player;
-    run_intro({record_play, record_stop});
+    run_intro(testenv::frames(), {record_play, record_stop});
   }
   static BITMAP *background(int k) { return intro_assets().backgrounds[k]; }
   static BITMAP *wings(int k) { return intro_assets().wings[k]; }

@@ -79,7 +79,7 @@ class KeptGamesPlayed : public ::testing::Test {
     script(s);
     std::optional<Next> next;
     try {
-      next = run_play(SMALL_CROSS, kept_);
+      next = run_play(testenv::frames(), SMALL_CROSS, kept_);
     } catch (const ScriptEnded &) {
     } catch (const WindowClosed &) {
       if (closed) *closed = true;
@@ -154,7 +154,7 @@ TEST_F(KeptGamesPlayed, OpeningTheBoardAgainPlaysOn) {
                                    BOARD_X + CELL_PITCH * j.from_col, BOARD_Y + CELL_PITCH * j.from_row);
   });
   s.key_down(KEY_ESC, true).key_down(KEY_ESC, false).idle();
-  EXPECT_EQ(run_play(SMALL_CROSS, kept_), Next::main_menu());
+  EXPECT_EQ(run_play(testenv::frames(), SMALL_CROSS, kept_), Next::main_menu());
   EXPECT_TRUE(jumped_peg_shown) << "the kept pegs";
   EXPECT_GE(seconds_shown, 20) << "the kept clock";
   EXPECT_GT(told, 50) << "a line under the board says the game is played on";
@@ -184,7 +184,7 @@ TEST_F(KeptGamesPlayed, PlayAgainAndTheEndDropTheKeptGame) {
     click_cell(s, j.to_row, j.to_col);
   }
   s.idle(2);
-  const Next next = run_play(SMALL_CROSS, kept_);
+  const Next next = run_play(testenv::frames(), SMALL_CROSS, kept_);
   EXPECT_EQ(next.screen, Screen::Ranking);
   writes_.settle();
   EXPECT_FALSE(kept_now().has_value()) << "the game's end";

@@ -113,7 +113,7 @@ class Keyboard : public ::testing::Test {
 TEST_F(Keyboard, MenuKeysMoveTheFocusAndAPressOpensWhatHasIt) {
   const Next high_scores = Next::high_scores(1, false), instructions = Next::instructions(), credits = Next::credits();
   const Next exit_button = Next::exit(1, true), nothing = Next::exit(0);
-  expect_keys(run_main_menu, {
+  expect_keys([] { return run_main_menu(testenv::frames()); }, {
       {"Return as the very first key opens Small Cross", {RETURN}, Next::play(0)},
       {"space as the very first key", {SPACE}, Next::play(0)},
       {"the keypad's Enter", {PAD_RETURN}, Next::play(0)},
@@ -167,7 +167,7 @@ TEST(MenuPlaces, HoldEveryBoardAndEveryButtonOnce) {
 
 TEST_F(Keyboard, MenuPressOnTheWebLinkOpensItAndTheMenuStays) {
   testenv::BrowserStub browser;
-  EXPECT_EQ(after_keys(run_main_menu, {SHIFT_TAB, RETURN, TAB, TAB, RETURN}), Next::play(1));
+  EXPECT_EQ(after_keys([] { return run_main_menu(testenv::frames()); }, {SHIFT_TAB, RETURN, TAB, TAB, RETURN}), Next::play(1));
   EXPECT_NE(browser.calls(1), "");
 }
 
@@ -205,7 +205,7 @@ TEST_F(Keyboard, MenuMarkShowsAfterAKeyAndGoesWithTheMouse) {
     square_on_button = square_as_background();
   });
   player.key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   EXPECT_EQ(before, 0) << "no mark before a key";
   EXPECT_GT(on_plus, 200) << "the mark around Plus after Down";
   EXPECT_EQ(off_small_cross, 0) << "the mark left Small Cross";
@@ -237,7 +237,7 @@ TEST_F(Keyboard, MenuMarkStaysWhenThePictureMovesUnderAStillPointer) {
   player.idle().then([&](ScriptedSeam::State &) { after_view_change = mark_pixels(assets().back_buffer, bare, plus); });
   player.move(150, 40).idle().then([&](ScriptedSeam::State &) { after_move = mark_pixels(assets().back_buffer, bare, plus); });
   player.key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   set_window_scale(testenv::display().view, 1);
   EXPECT_GT(after_view_change, 200) << "the mark stays around Plus when only the picture moved";
   EXPECT_EQ(after_move, 0) << "a move of the mouse still hides it";
@@ -254,14 +254,14 @@ TEST_F(Keyboard, AKeyHeldFromTheScreenBeforeIsNeverTakenByTheMenu) {
     st.down.insert(KEY_ENTER);
     st.typed.push_back(KEY_ENTER << 8 | 13);
   });
-  ASSERT_EQ(run_instructions(), Next::main_menu());
+  ASSERT_EQ(run_instructions(testenv::frames()), Next::main_menu());
   // In the menu: two repeats, let go, then pressed anew.
   player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
   player.then([](ScriptedSeam::State &st) { st.typed.push_back(KEY_ENTER << 8 | 13); });
   player.key_down(KEY_ENTER, false).idle();
   const int repeats_end = player.step() + 4;
   player.type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::play(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(0));
   EXPECT_EQ(player.step(), repeats_end + 1) << "the repeats while held opened nothing";
 }
 
@@ -277,7 +277,7 @@ TEST_F(Keyboard, RepeatsMoveInOrderAndAPileStopsWithTheKey) {
       for (int code : {KEY_DOWN << 8, KEY_DOWN << 8, KEY_DOWN << 8, KEY_ENTER << 8 | 13}) st.typed.push_back(code);
     });
     player.idle(2).key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::play(3));
+    EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(3));
   }
   {
     SCOPED_TRACE("let go: a Down and four repeats piled up count once");
@@ -286,14 +286,14 @@ TEST_F(Keyboard, RepeatsMoveInOrderAndAPileStopsWithTheKey) {
     player.idle().events({InputEvent::key(InputKind::KeyDown, KEY_DOWN), repeat, repeat, repeat, repeat,
                           InputEvent::key(InputKind::KeyUp, KEY_DOWN)});
     player.idle(2).type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::play(1));
+    EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(1));
   }
   {
     SCOPED_TRACE("two Downs pressed and let go in one frame are two presses");
     ScriptedSeam player;
     const InputEvent down = InputEvent::key(InputKind::KeyDown, KEY_DOWN), up = InputEvent::key(InputKind::KeyUp, KEY_DOWN);
     player.idle().events({down, up, down, up}).type(KEY_ENTER, 13).idle(2).key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::play(2));
+    EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(2));
   }
 }
 
@@ -367,7 +367,7 @@ TEST_F(KeyboardPlay, ArrowsMoveTheCursorOverTheBoardsCellsOnly) {
     type_keys(player, c.keys);
     player.idle().then([&](ScriptedSeam::State &) { ends = ringed_cell(assets().back_buffer, bare); });
     player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
-    EXPECT_EQ(run_play_layout(0, layout.c_str()), Next::main_menu());
+    EXPECT_EQ(run_play_layout(testenv::frames(), 0, layout.c_str()), Next::main_menu());
     EXPECT_EQ(ends.row, c.ends.row);
     EXPECT_EQ(ends.col, c.ends.col);
     destroy_bitmap(bare);
@@ -378,12 +378,12 @@ TEST_F(KeyboardPlay, ReturnAndSpaceClickTheCursorsCell) {
   const std::string layout = write_layout(GAPPED);
   {
     SCOPED_TRACE("Return on the centre peg selects it");
-    EXPECT_EQ(after_keys([&] { return run_play_layout(0, layout.c_str()); }, {RETURN}, true), Next::main_menu());
+    EXPECT_EQ(after_keys([&] { return run_play_layout(testenv::frames(), 0, layout.c_str()); }, {RETURN}, true), Next::main_menu());
     EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.selected_peg, cell_x(7), cell_y(7)));
   }
   {
     SCOPED_TRACE("space on another peg moves the selection");
-    EXPECT_EQ(after_keys([&] { return run_play_layout(0, layout.c_str()); }, {RETURN, UP, SPACE}, true), Next::main_menu());
+    EXPECT_EQ(after_keys([&] { return run_play_layout(testenv::frames(), 0, layout.c_str()); }, {RETURN, UP, SPACE}, true), Next::main_menu());
     EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.selected_peg, cell_x(7), cell_y(5)));
     EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.peg, cell_x(7), cell_y(7)));
   }
@@ -398,13 +398,13 @@ TEST_F(KeyboardPlay, ChainJumpByKeysEndsThePuzzle) {
       ".......xxoxo...",  // row 7 from the centre: peg, peg, hole, peg, hole
   });
   const FinishedGame won{0, 0, 1, ""};  // Small Cross's list, the clock still at 0, one peg left
-  EXPECT_EQ(describe(after_keys([&] { return run_play_layout(0, layout.c_str()); },
+  EXPECT_EQ(describe(after_keys([&] { return run_play_layout(testenv::frames(), 0, layout.c_str()); },
                                 {RETURN, RIGHT, RIGHT, RETURN, RIGHT, RIGHT, SPACE})),
             describe(Next::ranking(won)));
 }
 
 TEST_F(KeyboardPlay, TabReachesTheButtons) {
-  expect_keys([] { return run_play(1); },
+  expect_keys([] { return run_play(testenv::frames(), 1); },
               {
                   {"Tab to the menu button", {TAB, RETURN}, Next::main_menu()},
                   {"the exit button after UNDO", {TAB, TAB, TAB, RETURN}, Next::exit(1)},
@@ -432,7 +432,7 @@ TEST_F(KeyboardPlay, CursorRingShowsOverTheCellAndGoesWithTheMouse) {
   player.idle().then([&](ScriptedSeam::State &) { shown = mark_pixels(assets().back_buffer, before, centre_cell); });
   player.move(710, 30).idle().then([&](ScriptedSeam::State &) { hidden = mark_pixels(assets().back_buffer, before, centre_cell); });
   player.key_down(KEY_ESC, true).idle().key_down(KEY_ESC, false);
-  EXPECT_EQ(run_play(1), Next::main_menu());
+  EXPECT_EQ(run_play(testenv::frames(), 1), Next::main_menu());
   EXPECT_GT(shown, 100) << "the ring around the centre cell, back on the board";
   EXPECT_EQ(hidden, 0) << "gone once the mouse moved";
   destroy_bitmap(before);
@@ -443,7 +443,7 @@ TEST_F(KeyboardPlay, CursorRingShowsOverTheCellAndGoesWithTheMouse) {
 
 TEST_F(Keyboard, ResultsButtonsByKeys) {
   const FinishedGame game{0, 75, 1, "KEYS"};
-  expect_keys([&] { return run_results(game, false, testenv::SCORES); },
+  expect_keys([&] { return run_results(testenv::frames(), game, false, testenv::SCORES); },
               {
                   {"Return on the first button, the menu", {RETURN}, Next::main_menu()},
                   {"Right to the high scores", {RIGHT, SPACE}, Next::high_scores(0, true)},
@@ -461,7 +461,7 @@ TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
   // Another board's list keeps the replay button and the focus (the menu
   // button's place, where it starts): PLAY AGAIN, right of it, plays the
   // board then shown.
-  expect_keys([] { return run_high_scores(4, true, -1, testenv::SCORES); },
+  expect_keys([] { return run_high_scores(testenv::frames(), 4, true, -1, testenv::SCORES); },
               {
                   {"Return on the menu button", {RETURN}, Next::main_menu()},
                   {"Right to PLAY AGAIN plays the board shown", {RIGHT, RETURN}, Next::play(4)},
@@ -473,25 +473,25 @@ TEST_F(Keyboard, BrowserButtonsAndBoardsByKeys) {
                   {"the focus stays on the menu button", {DOWN, RETURN}, Next::main_menu()},
                   {"board after board", {DOWN, DOWN, DOWN, UP, RIGHT, RETURN}, Next::play(6)},
               });
-  expect_keys([] { return run_high_scores(1, false, -1, testenv::SCORES); },
+  expect_keys([] { return run_high_scores(testenv::frames(), 1, false, -1, testenv::SCORES); },
               {
                   {"without the replay button exit follows the menu button", {RIGHT, RETURN}, Next::exit(0)},
                   {"Tab round the link", {TAB, TAB, TAB, RETURN}, Next::main_menu()},
               });
-  expect_keys([] { return run_high_scores(0, false, -1, testenv::SCORES); }, {{"Up on the first board stays", {UP, RETURN}, Next::main_menu()}});
-  expect_keys([] { return run_high_scores(BOARD_COUNT - 1, false, -1, testenv::SCORES); },
+  expect_keys([] { return run_high_scores(testenv::frames(), 0, false, -1, testenv::SCORES); }, {{"Up on the first board stays", {UP, RETURN}, Next::main_menu()}});
+  expect_keys([] { return run_high_scores(testenv::frames(), BOARD_COUNT - 1, false, -1, testenv::SCORES); },
               {{"Down on the last board stays", {DOWN, PGDN, RETURN}, Next::main_menu()}});
 }
 
 TEST_F(Keyboard, BrowserKeepsItsFocusFromBoardToBoard) {
   // The exit button, two to the right of the menu button, keeps the focus
   // while Down shows the next board; one to its left is PLAY AGAIN.
-  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1, testenv::SCORES); }, {RIGHT, RIGHT, DOWN, RETURN}), Next::exit(0))
+  EXPECT_EQ(after_keys([] { return run_high_scores(testenv::frames(), 2, true, -1, testenv::SCORES); }, {RIGHT, RIGHT, DOWN, RETURN}), Next::exit(0))
       << "the exit button still has the focus";
-  EXPECT_EQ(after_keys([] { return run_high_scores(2, true, -1, testenv::SCORES); }, {RIGHT, RIGHT, DOWN, LEFT, RETURN}), Next::play(3));
-  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, 3, testenv::SCORES); }, {RETURN}), Next::exit(0))
+  EXPECT_EQ(after_keys([] { return run_high_scores(testenv::frames(), 2, true, -1, testenv::SCORES); }, {RIGHT, RIGHT, DOWN, LEFT, RETURN}), Next::play(3));
+  EXPECT_EQ(after_keys([] { return run_high_scores(testenv::frames(), 3, true, 3, testenv::SCORES); }, {RETURN}), Next::exit(0))
       << "a browser opened with the focus on exit";
-  EXPECT_EQ(after_keys([] { return run_high_scores(3, true, -1, testenv::SCORES); }, {RETURN}), Next::main_menu())
+  EXPECT_EQ(after_keys([] { return run_high_scores(testenv::frames(), 3, true, -1, testenv::SCORES); }, {RETURN}), Next::main_menu())
       << "a browser opened anew starts on the menu button";
 }
 
@@ -501,13 +501,15 @@ TEST_F(Keyboard, BrowserTakesEveryKeyOfAFrameAcrossBoards) {
   ScriptedSeam player;
   player.move(700, 20).type_all({KEY_DOWN << 8, KEY_DOWN << 8, KEY_RIGHT << 8, KEY_ENTER << 8 | 13});
   player.idle(2);
-  EXPECT_EQ(run_high_scores(4, true, -1, testenv::SCORES), Next::play(6));
+  EXPECT_EQ(run_high_scores(testenv::frames(), 4, true, -1, testenv::SCORES), Next::play(6));
 }
 
 TEST_F(Keyboard, InstructionsAndCreditsByKeys) {
   for (const bool instructions : {true, false}) {
     SCOPED_TRACE(instructions ? "instructions" : "credits");
-    const std::function<Next()> page = instructions ? run_instructions : run_credits;
+    const std::function<Next()> page = [instructions] {
+      return instructions ? run_instructions(testenv::frames()) : run_credits(testenv::frames());
+    };
     testenv::BrowserStub browser;
     EXPECT_EQ(after_keys(page, {RETURN}), Next::main_menu());
     EXPECT_EQ(after_keys(page, {TAB, TAB, SPACE}), Next::main_menu());
@@ -602,15 +604,15 @@ TEST_F(Keyboard, SmallCrossWonByKeysFromTheMenuToTheResults) {
     while (next.screen != Screen::Exit && opened.size() < 8) {
       opened.push_back(describe(next));
       switch (next.screen) {
-        case Screen::MainMenu: next = run_main_menu(); break;
-        case Screen::Play: next = run_play(next.board); break;
+        case Screen::MainMenu: next = run_main_menu(testenv::frames()); break;
+        case Screen::Play: next = run_play(testenv::frames(), next.board); break;
         case Screen::Ranking: next = rank_finished_game(next.game, last_name, testenv::SCORES); break;
         case Screen::NameEntry:
-          next = run_name_entry(next.game, last_name);
+          next = run_name_entry(testenv::frames(), next.game, last_name);
           last_name = next.game.player;
           break;
-        case Screen::Results: next = run_results(next.game, next.to_save, testenv::SCORES); break;
-        case Screen::HighScores: next = run_high_scores(next.board, next.with_replay, next.focus, testenv::SCORES); break;
+        case Screen::Results: next = run_results(testenv::frames(), next.game, next.to_save, testenv::SCORES); break;
+        case Screen::HighScores: next = run_high_scores(testenv::frames(), next.board, next.with_replay, next.focus, testenv::SCORES); break;
         default: next = Next::exit(99); break;
       }
     }

@@ -182,16 +182,16 @@ struct ClickableScreen {
 
 std::vector<ClickableScreen> clickable_screens() {
   return {
-      {"main menu", [] { return run_main_menu(); }, SMALL_CROSS_AT, Next::play(0), Next::exit(0)},
-      {"play screen", [] { return run_play(1); }, middle_of(PLAY_PLACES, PlayAction::Menu), Next::main_menu(),
+      {"main menu", [] { return run_main_menu(testenv::frames()); }, SMALL_CROSS_AT, Next::play(0), Next::exit(0)},
+      {"play screen", [] { return run_play(testenv::frames(), 1); }, middle_of(PLAY_PLACES, PlayAction::Menu), Next::main_menu(),
        Next::main_menu()},
-      {"results", [] { return run_results(TIMED_GAME, false, testenv::SCORES); }, middle_of(RESULTS_PLACES, ResultsAction::Menu),
+      {"results", [] { return run_results(testenv::frames(), TIMED_GAME, false, testenv::SCORES); }, middle_of(RESULTS_PLACES, ResultsAction::Menu),
        Next::main_menu(), Next::main_menu()},
-      {"high-score browser", [] { return run_high_scores(1, false, -1, testenv::SCORES); },
+      {"high-score browser", [] { return run_high_scores(testenv::frames(), 1, false, -1, testenv::SCORES); },
        middle_of(BROWSER_PLACES, BrowserAction::Menu), Next::main_menu(), Next::main_menu()},
-      {"instructions", [] { return run_instructions(); }, middle_of(INFO_PLACES, InfoAction::Menu), Next::main_menu(),
+      {"instructions", [] { return run_instructions(testenv::frames()); }, middle_of(INFO_PLACES, InfoAction::Menu), Next::main_menu(),
        Next::main_menu()},
-      {"credits", [] { return run_credits(); }, middle_of(INFO_PLACES, InfoAction::Menu), Next::main_menu(),
+      {"credits", [] { return run_credits(testenv::frames()); }, middle_of(INFO_PLACES, InfoAction::Menu), Next::main_menu(),
        Next::main_menu()},
   };
 }
@@ -228,8 +228,8 @@ TEST_F(LatchedPress, APressHeldIntoTheNextScreenIsNotTakenThere) {
                                              testenv::area_of(MENU_PLACES, MenuAction::Exit));
   LibraryInput hand;
   hand.wait(1).hold(both.x, both.y, 8).wait(2);
-  ASSERT_EQ(describe(outcome(run_credits)), describe(Next::main_menu()));
-  EXPECT_EQ(describe(outcome(run_main_menu)), describe(std::nullopt)) << "the held button left the menu alone";
+  ASSERT_EQ(describe(outcome([] { return run_credits(testenv::frames()); })), describe(Next::main_menu()));
+  EXPECT_EQ(describe(outcome([] { return run_main_menu(testenv::frames()); })), describe(std::nullopt)) << "the held button left the menu alone";
 }
 
 TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
@@ -252,7 +252,7 @@ TEST_F(LatchedPress, TapsOnTheMarginOfALargerWindowDoNothing) {
   for (const Case &c : cases) {
     LibraryInput hand;
     hand.wait(1).tap(c.wx, c.wy).wait(3);
-    EXPECT_EQ(describe(outcome(run_main_menu)), describe(c.want)) << c.wx << "," << c.wy;
+    EXPECT_EQ(describe(outcome([] { return run_main_menu(testenv::frames()); })), describe(c.want)) << c.wx << "," << c.wy;
   }
   set_enlarge_rule(testenv::display().view, Enlarge::Fill);
   screen = saved;
@@ -286,14 +286,14 @@ TEST_F(IntroPresses, PressesDuringTheIntroAreForgottenTheFirstAfterItCounts) {
     tap_in_intro(hand);
     hand.wait(3);
     intro_->run();
-    EXPECT_EQ(describe(outcome(run_main_menu)), describe(std::nullopt)) << "the intro's taps opened nothing";
+    EXPECT_EQ(describe(outcome([] { return run_main_menu(testenv::frames()); })), describe(std::nullopt)) << "the intro's taps opened nothing";
   }
   // The first tap after the intro is the menu's first click.
   LibraryInput hand;
   tap_in_intro(hand);
   hand.tap(SMALL_CROSS_AT.x, SMALL_CROSS_AT.y).wait(3);
   intro_->run();
-  EXPECT_EQ(describe(outcome(run_main_menu)), describe(Next::play(0)));
+  EXPECT_EQ(describe(outcome([] { return run_main_menu(testenv::frames()); })), describe(Next::play(0)));
 }
 
 // Esc through the live seam: a tap between two frames and a held key each
@@ -309,8 +309,8 @@ TEST_F(LatchedPress, EscTappedBetweenTwoFramesLeavesEveryScreen) {
 TEST_F(LatchedPress, EscHeldAndRepeatingIsOnePressNotTakenAgainOnTheNextScreen) {
   LibraryInput hand;
   hand.wait(1).hold_esc(6, 3).wait(2);
-  ASSERT_EQ(describe(outcome(run_instructions)), describe(Next::main_menu()));
-  EXPECT_EQ(describe(outcome(run_main_menu)), describe(std::nullopt))
+  ASSERT_EQ(describe(outcome([] { return run_instructions(testenv::frames()); })), describe(Next::main_menu()));
+  EXPECT_EQ(describe(outcome([] { return run_main_menu(testenv::frames()); })), describe(std::nullopt))
       << "the held Esc and its repeats did not end the menu";
 }
 

@@ -30,7 +30,7 @@ class MenuTest : public ::testing::Test {
 Next click_then_esc(int px, int py) {
   ScriptedSeam player;
   player.click(px, py).idle().key_down(KEY_ESC, true);
-  return run_main_menu();
+  return run_main_menu(testenv::frames());
 }
 
 // What a click on `place` opens.
@@ -89,7 +89,7 @@ TEST_F(MenuTest, EveryButtonIsDrawnInsideItsClickArea) {
   EXPECT_EQ(buttons, 4) << "high scores, instructions, credits, exit";
   ScriptedSeam player;
   player.move(700, 20).idle().key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   for (const MenuPlace &place : MENU_PLACES)
     if (place.picture)
       EXPECT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.*place.picture, place.picture_x(), place.picture_y()))
@@ -104,12 +104,12 @@ TEST_F(MenuTest, ClickActsWhereTheButtonWentDown) {
   {
     ScriptedSeam player;
     player.press(PLUS_X, PLUS_Y).release_at(300, 300).idle().key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::play(1));
+    EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(1));
   }
   {
     ScriptedSeam player;
     player.press(300, 300).release_at(PLUS_X, PLUS_Y).idle().key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::exit(0));
+    EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(MenuTest, EscDownAtStartEndsWithZeroAndDrawsNothing) {
   clear_to_color(assets().back_buffer, grey);
   ScriptedSeam player;
   player.key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   EXPECT_EQ(testenv::count_colour(screen, 0, 0, 799, 599, 0x112233), 800 * 600);
   EXPECT_EQ(testenv::count_colour(assets().back_buffer, 0, 0, 799, 599, 0x112233), 800 * 600);
 }
@@ -128,7 +128,7 @@ TEST_F(MenuTest, EscDownAtStartEndsWithZeroAndDrawsNothing) {
 TEST_F(MenuTest, FrameShowsBackgroundButtonsAndCursor) {
   ScriptedSeam player;
   player.move(400, 420).idle().key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   for (const MenuPlace &place : MENU_PLACES)
     if (place.picture)
       EXPECT_TRUE(testenv::sprite_at(screen, assets().sprites.*place.picture, place.picture_x(), place.picture_y()))
@@ -161,7 +161,7 @@ TEST_F(MenuTest, ThePointerFollowsTheMouseWhileTheButtonIsHeld) {
       .release()
       .idle()
       .key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0)) << "a press on nothing opens nothing, held or let go";
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0)) << "a press on nothing opens nothing, held or let go";
   EXPECT_TRUE(testenv::sprite_at(during, assets().sprites.pointer, 600, 200)) << "the pointer followed the drag";
   EXPECT_FALSE(testenv::sprite_at(during, assets().sprites.pointer, 300, 300));
   destroy_bitmap(during);
@@ -173,15 +173,15 @@ TEST_F(MenuTest, ThePointerFollowsTheMouseWhileTheButtonIsHeld) {
 TEST_F(MenuTest, AHeldPressOpensOnceAtItsReleaseAndIsNoPressOnTheNextScreen) {
   ScriptedSeam player;
   player.move(700, 20).idle().press(PLUS_X, PLUS_Y).idle(4).release().idle();
-  EXPECT_EQ(run_main_menu(), Next::play(1));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(1));
   EXPECT_EQ(player.step(), 7) << "acted when the button came up (step 7), not while it was held";
   // Pressed on Plus, held while Return opens the board with the focus
   // (Small Cross), and let go on the next menu: that menu opens nothing.
   ScriptedSeam again;
   again.idle().press(PLUS_X, PLUS_Y).type(KEY_ENTER, 13).idle(2);
-  EXPECT_EQ(run_main_menu(), Next::play(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(0));
   again.release().idle(2).key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0)) << "the button let go on Plus in the next menu opened nothing";
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0)) << "the button let go on Plus in the next menu opened nothing";
 }
 
 TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
@@ -189,17 +189,17 @@ TEST_F(MenuTest, WebLinkStartsTheBrowserOncePerClickAndTheMenuGoesOn) {
   ScriptedSeam player;
   const HotSpot link = testenv::area_of(MENU_PLACES, MenuAction::WebLink);
   player.click(link.left, link.top).idle(2).click(link.right, link.bottom).idle(3).click(PLUS_X, PLUS_Y);
-  EXPECT_EQ(run_main_menu(), Next::play(1));  // the next click after the links works as usual
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::play(1));  // the next click after the links works as usual
   const std::string once = web_address() + "\n";
   EXPECT_EQ(browser.calls(2), once + once);
   EXPECT_GE(player.pauses(), 5);  // the menu kept drawing frames between the clicks
 }
 
 TEST_F(MenuTest, DispatcherFreesPartOfTheSetOnlyWhenAsked) {
-  EXPECT_EQ(run_screens(Next::exit(0), testenv::SCORES), 0);
+  EXPECT_EQ(run_screens(testenv::frames(), Next::exit(0), testenv::SCORES), 0);
   EXPECT_NE(assets().back_buffer, nullptr);
   BITMAP *digit0 = assets().sprites.clock_digits[0];
-  EXPECT_EQ(run_screens(Next::exit(1, true), testenv::SCORES), 1);
+  EXPECT_EQ(run_screens(testenv::frames(), Next::exit(1, true), testenv::SCORES), 1);
   for (BITMAP *freed : {assets().sprites.hole, assets().sprites.peg, assets().sprites.selected_peg, assets().sprites.pointer, assets().back_buffer, assets().sprites.exit_button, assets().sprites.menu_button}) EXPECT_EQ(freed, nullptr);
   for (BITMAP *kept : {assets().sprites.restart_button, assets().sprites.name_pad, assets().sprites.caret_lit, assets().sprites.caret_dim, assets().sprites.board_star, assets().sprites.instructions_picture, assets().sprites.instructions_button, assets().sprites.high_scores_button, assets().sprites.credits_button, assets().sprites.clock_colon, digit0}) EXPECT_NE(kept, nullptr);
 }

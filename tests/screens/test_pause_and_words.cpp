@@ -129,7 +129,7 @@ TEST_F(Words, PauseStopsTheClockAndHidesTheBoard) {
     s.click(cell_middle_x(7), cell_middle_y(7)).click(cell_middle_x(9), cell_middle_y(7)).click(cell_middle_x(11), cell_middle_y(7)).idle(2);
     std::optional<Next> next;
     try {
-      next = run_play_layout(SMALL_CROSS, path.c_str());
+      next = run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str());
     } catch (const ScriptEnded &) {
     }
     EXPECT_EQ(pegs_while_paused, 0) << "the board hidden";
@@ -145,7 +145,7 @@ TEST_F(Words, PauseStopsTheClockAndHidesTheBoard) {
 TEST_F(Words, EscLeavesAPausedGame) {
   ScriptedSeam s;
   s.move(PLAY_AWAY_X, PLAY_AWAY_Y).type(KEY_P, 'p').idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_play(SMALL_CROSS), Next::main_menu());
+  EXPECT_EQ(run_play(testenv::frames(), SMALL_CROSS), Next::main_menu());
   reset_clock();
   tick_clock_second();
   EXPECT_EQ(clock_seconds(), 1);
@@ -164,7 +164,7 @@ TEST_F(Words, AStuckPuzzleSaysSoAndGoesOn) {
   s.click(cell_middle_x(7), cell_middle_y(7)).click(cell_middle_x(9), cell_middle_y(7)).move(PLAY_AWAY_X, PLAY_AWAY_Y).idle();
   s.then([&](State &) { told = diff_in(before, assets().back_buffer, news_area()); });
   s.type(KEY_BACKSPACE, 8).idle().then([&](State &) { after_undo = diff_in(before, assets().back_buffer, news_area()); });
-  EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded) << "the game goes on";
+  EXPECT_THROW(run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str()), ScriptEnded) << "the game goes on";
   EXPECT_GT(told, 300) << "words under the board";
   EXPECT_EQ(after_undo, 0) << "gone once a jump can be made again";
   destroy_bitmap(before);
@@ -187,7 +187,7 @@ TEST_F(Words, AHoleOutOfReachAnswersAClickAndChangesNothing) {
     jumped = testenv::sprite_at(assets().back_buffer, assets().sprites.selected_peg, BOARD_X + CELL_PITCH * 9,
                                 BOARD_Y + CELL_PITCH * 7);
   });
-  EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded);
+  EXPECT_THROW(run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str()), ScriptEnded);
   EXPECT_GT(answered, 20) << "the hole answered the click";
   EXPECT_EQ(later, 0) << "and went quiet again";
   EXPECT_TRUE(jumped) << "the peg was still picked";
@@ -224,7 +224,7 @@ TEST_F(Words, AHintedSelectedPegKeepsItsRim) {
         rim_pixels_differing += getpixel(peg, x, y) != getpixel(b, x0 + x, y0 + y);
       }
   });
-  EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded);
+  EXPECT_THROW(run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str()), ScriptEnded);
   EXPECT_EQ(rim_pixels_differing, 0);
 }
 
@@ -239,7 +239,7 @@ TEST_F(Words, MSwitchesTheSoundButInTheNameEntry) {
   {
     ScriptedSeam s;
     s.idle().type(KEY_M, 'm').idle().key_down(KEY_ESC, true);
-    EXPECT_EQ(run_main_menu(), Next::exit(0)) << "M opened nothing";
+    EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0)) << "M opened nothing";
     EXPECT_TRUE(sound_muted());
     EXPECT_TRUE(told_muted);
   }
@@ -247,7 +247,7 @@ TEST_F(Words, MSwitchesTheSoundButInTheNameEntry) {
     ScriptedSeam s;
     s.idle().type(KEY_M, 'm').type(KEY_ENTER, 13);
     const FinishedGame game{0, 47, 1, ""};
-    const Next next = run_name_entry(game, "");
+    const Next next = run_name_entry(testenv::frames(), game, "");
     EXPECT_EQ(next.game.player, "M") << "a letter of the name";
     EXPECT_TRUE(sound_muted()) << "and the sound as it was";
   }
@@ -293,7 +293,7 @@ TEST_F(Words, AnAboutPageNoBrowserOpensIsNamedForAWhile) {
     });
   s.then([&](State &) { shown = diff_in(before, assets().back_buffer, NOTICE_CARD); });
   s.idle(NOTICE_MS / FRAME_MS + 2).then([&](State &) { gone = diff_in(before, assets().back_buffer, NOTICE_CARD); });
-  EXPECT_THROW(run_main_menu(), ScriptEnded) << "the menu goes on";
+  EXPECT_THROW(run_main_menu(testenv::frames()), ScriptEnded) << "the menu goes on";
   setenv("PATH", old_path.c_str(), 1);
   EXPECT_GT(shown, 2000) << "the card over the menu";
   EXPECT_EQ(gone, 0) << "gone after a few seconds";

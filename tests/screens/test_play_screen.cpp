@@ -84,9 +84,9 @@ TEST_F(PlayScreen, EscHeldLeavesForTheMenuWhenLetGoAndTheMenuDoesNotTakeItAgain)
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle();
   seam.key_down(KEY_ESC, true).idle();  // step 6: a new press
-  EXPECT_EQ(run_play(PLUS), Next::main_menu());
+  EXPECT_EQ(run_play(testenv::frames(), PLUS), Next::main_menu());
   EXPECT_EQ(seam.step(), 4) << "left when Esc came up";
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   EXPECT_EQ(seam.step(), 6) << "the menu ended before the new press";
 }
 
@@ -97,9 +97,9 @@ TEST_F(PlayScreen, EscTappedBetweenFramesLeavesOnceForTheMenu) {
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).idle().tap_key(KEY_ESC).idle(3);  // steps 0 to 5
   seam.tap_key(KEY_ESC).idle();                              // step 6
-  EXPECT_EQ(run_play(PLUS), Next::main_menu());
+  EXPECT_EQ(run_play(testenv::frames(), PLUS), Next::main_menu());
   EXPECT_EQ(seam.step(), 2) << "left at the frame after the tap";
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   EXPECT_EQ(seam.step(), 6) << "the menu ended before the second tap";
 }
 
@@ -124,7 +124,7 @@ TEST_F(PlayScreen, ButtonsActAtTheReleaseWhereThePressBegan) {
     SCOPED_TRACE("press at " + std::to_string(c.press_x) + "," + std::to_string(c.press_y));
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).press(c.press_x, c.press_y).release_at(c.release_x, c.release_y);
-    EXPECT_EQ(run_play(PLUS), c.next);
+    EXPECT_EQ(run_play(testenv::frames(), PLUS), c.next);
     EXPECT_EQ(seam.step(), 2) << "acted at the release";
     EXPECT_NE(assets().sprites.exit_button, nullptr);  // nothing freed on the way out
   }
@@ -142,7 +142,7 @@ TEST_F(PlayScreen, ClicksBesideTheButtonsLeaveTheScreenRunning) {
     SCOPED_TRACE("click at " + std::to_string(m.x) + "," + std::to_string(m.y));
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).click(m.x, m.y).idle(2);
-    EXPECT_THROW(run_play(PLUS), ScriptEnded);  // still running
+    EXPECT_THROW(run_play(testenv::frames(), PLUS), ScriptEnded);  // still running
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(PlayScreen, WebLinkOpensTheSiteAndTheScreenGoesOn) {
   ScriptedSeam seam;
   seam.move(AWAY_X, AWAY_Y).click(17, 17).idle().click(16, 17).idle().click(170, 31).idle().click(170, 30).idle();
   seam.click(100, 545);
-  EXPECT_EQ(run_play(PLUS), Next::main_menu());  // the screen went on after the links
+  EXPECT_EQ(run_play(testenv::frames(), PLUS), Next::main_menu());  // the screen went on after the links
   const std::string want = web_address() + "\n" + web_address() + "\n";
   EXPECT_EQ(browser.calls(2), want);  // (17,17) and (170,30) only
 }
@@ -190,7 +190,7 @@ TEST_F(PlayScreen, RestartStartsTheBoardAfresh) {
       set_clock(185, 3);
     });
     seam.click(700, 545);
-    EXPECT_EQ(run_play(PLUS), Next::play(PLUS));
+    EXPECT_EQ(run_play(testenv::frames(), PLUS), Next::play(PLUS));
   }
   ASSERT_NE(fresh, nullptr);
   EXPECT_GT(changed_cells, 0);  // the jump was made before the restart
@@ -204,7 +204,7 @@ TEST_F(PlayScreen, RestartStartsTheBoardAfresh) {
       EXPECT_EQ(testenv::diff_pixels(fresh, assets().back_buffer, 230, 130, 529, 429), 0);
       EXPECT_TRUE(clock_reads_zero());
     });
-    EXPECT_THROW(run_play(PLUS), ScriptEnded);
+    EXPECT_THROW(run_play(testenv::frames(), PLUS), ScriptEnded);
   }
   destroy_bitmap(fresh);
 }
@@ -220,7 +220,7 @@ TEST_F(PlayScreen, TenHoursOnTheClockGoesBackToTheMenu) {
     clear_to_color(screen, marker);
     forget_shown_frame(testenv::display());  // drawn on behind the copy's back
   });
-  EXPECT_EQ(run_play(PLUS), Next::main_menu());
+  EXPECT_EQ(run_play(testenv::frames(), PLUS), Next::main_menu());
   EXPECT_EQ(seam.pauses(), 2);
   EXPECT_EQ(getpixel(screen, 400, 300), marker);  // the last frame was not shown
 }
@@ -230,7 +230,7 @@ TEST_F(PlayScreen, MissingLayoutShowsTheMessageAndGoesBackToTheMenu) {
   seam.idle(3);
   set_clock(42, 0);
   testing::internal::CaptureStdout();
-  const Next next = run_play_layout(4, "images/nothere.bmp");
+  const Next next = run_play_layout(testenv::frames(), 4, "images/nothere.bmp");
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(next, Next::main_menu());
   EXPECT_NE(said.find("Couldn't load images/nothere.bmp!"), std::string::npos) << said;
@@ -262,7 +262,7 @@ TEST_F(PlayScreen, DamagedLayoutShowsTheMessageAndGoesBackToTheMenu) {
     ScriptedSeam seam;
     seam.idle(3);
     testing::internal::CaptureStdout();
-    const Next next = run_play_layout(PLUS, "damaged.bmp");
+    const Next next = run_play_layout(testenv::frames(), PLUS, "damaged.bmp");
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(next, Next::main_menu());
     EXPECT_NE(said.find("Couldn't load damaged.bmp!"), std::string::npos) << said;
@@ -316,7 +316,7 @@ TEST_F(PlayScreenMoves, SelectReselectAndJumpAsDrawn) {
       EXPECT_TRUE(shows(target, PEG_SPRITE, 5, 5));
     }
   });
-  EXPECT_THROW(run_play_layout(0, path.c_str()), ScriptEnded);  // one peg besides the selected: not over
+  EXPECT_THROW(run_play_layout(testenv::frames(), 0, path.c_str()), ScriptEnded);  // one peg besides the selected: not over
 }
 
 struct EndCase {
@@ -340,7 +340,7 @@ TEST_F(PlayScreenMoves, GamesPlayedToTheEndGoToTheRanking) {
     ScriptedSeam seam;
     seam.move(AWAY_X, AWAY_Y).then([](ScriptedSeam::State &) { set_clock(125, 2); });
     for (const auto &k : c.clicks) click_cell(seam, k.first, k.second);
-    EXPECT_EQ(run_play_layout(c.board, path.c_str()), Next::ranking(FinishedGame{c.board, 125, c.pegs_left, ""}));
+    EXPECT_EQ(run_play_layout(testenv::frames(), c.board, path.c_str()), Next::ranking(FinishedGame{c.board, 125, c.pegs_left, ""}));
     EXPECT_EQ(seam.step(), 2 * int(c.clicks.size()) + 1) << "ended at the last click's release";
     EXPECT_EQ(clock_seconds(), 0) << "the clock starts again for the next board";
     EXPECT_EQ(clock_minutes(std::numeric_limits<int>::max()), 0);
@@ -407,7 +407,7 @@ TEST_F(PlayScreen, AFrameThatChangesNothingDrawsAndSendsNothing) {
     EXPECT_TRUE(sent_covers(CLOCK_X + 5, CLOCK_Y + 5)) << "the clock was not sent";
     EXPECT_TRUE(sprite_at(screen, assets().sprites.clock_digits[1], CLOCK_X, CLOCK_Y));
   });
-  EXPECT_THROW(run_play(PLUS), ScriptEnded);
+  EXPECT_THROW(run_play(testenv::frames(), PLUS), ScriptEnded);
   EXPECT_EQ(seam.pauses(), 10) << "every frame waits, drawn or not";
 }
 

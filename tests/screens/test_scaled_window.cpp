@@ -77,7 +77,7 @@ TEST_F(ScaledWindow, ClicksJustInsideAndJustOutsideAHotSpot) {
   for (const Case &c : cases) {
     WindowMouse player;
     player.click_window(c.wx, c.wy);
-    const Next got = run_main_menu();
+    const Next got = run_main_menu(testenv::frames());
     EXPECT_TRUE(got == c.expected) << "window pixel " << c.wx << "," << c.wy;
   }
 }
@@ -89,7 +89,7 @@ TEST_F(ScaledWindow, TheWindowShowsTheMenuEnlarged) {
     ::mouse_y = 420 * S + 1;
   });
   player.idle().key_down(KEY_ESC, true);
-  EXPECT_EQ(run_main_menu(), Next::exit(0));
+  EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0));
   ASSERT_TRUE(testenv::sprite_at(assets().back_buffer, assets().sprites.pointer, 400, 420)) << "the cursor is drawn at the picture's pixel";
   int wrong = 0;
   for (int wy = 0; wy < window->h; ++wy)

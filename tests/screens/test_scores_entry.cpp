@@ -191,7 +191,7 @@ TEST_F(NameEntryScreen, TypedNameAndCaretAsDrawn) {
       .then([&](ScriptedSeam::State &) { ink_while_waiting = name_ink(assets().back_buffer); })
       .type_all(keys("ab 12"))
       .type(KEY_ENTER, 13);
-  EXPECT_EQ(run_name_entry(PUZZLE_GAME, "EARLIER"), Next::results(signed_as(PUZZLE_GAME, "AB 12"), true));
+  EXPECT_EQ(run_name_entry(testenv::frames(), PUZZLE_GAME, "EARLIER"), Next::results(signed_as(PUZZLE_GAME, "AB 12"), true));
   ALFONT_FONT *ink = name_font_at_25();
   ASSERT_NE(ink, nullptr);
   for (BITMAP *shown : {assets().back_buffer, screen})
@@ -215,9 +215,9 @@ TEST_F(NameEntryScreen, ReturnFirstKeepsTheLastName) {
       st.tapped_at.push_back({600, 545});
       st.typed.push_back(KEY_Q << 8 | 'q');
     });
-    ASSERT_EQ(run_instructions(), Next::main_menu());
+    ASSERT_EQ(run_instructions(testenv::frames()), Next::main_menu());
     player.idle(2).type(KEY_ENTER, 13);
-    EXPECT_EQ(run_name_entry(PUZZLE_GAME, last), Next::results(signed_as(PUZZLE_GAME, last), true));
+    EXPECT_EQ(run_name_entry(testenv::frames(), PUZZLE_GAME, last), Next::results(signed_as(PUZZLE_GAME, last), true));
     EXPECT_EQ(player.pauses(), 4);
   }
 }
@@ -234,7 +234,7 @@ TEST_F(NameEntryScreen, CaretBlinksUntilTheFirstKey) {
       seen += lit && !dim ? 'L' : dim && !lit ? 'D' : !lit && !dim ? '-' : '?';
     });
   player.type(KEY_ENTER, 13);
-  EXPECT_EQ(run_name_entry(PUZZLE_GAME, ""), Next::results(PUZZLE_GAME, true));
+  EXPECT_EQ(run_name_entry(testenv::frames(), PUZZLE_GAME, ""), Next::results(PUZZLE_GAME, true));
   // The first step is applied when the script is built, before any frame.
   EXPECT_EQ(seen.substr(1), std::string(10, 'L') + std::string(10, 'D') + "-L");
   EXPECT_EQ(player.pause_ms(), std::vector<int>(23, 16));
@@ -253,7 +253,7 @@ TEST_F(NameEntryScreen, DrawnAtSize25WithTheNameFontOrWithoutIt) {
         .then([&](ScriptedSeam::State &) { blit(assets().back_buffer, waiting, 0, 0, 0, 0, 800, 600); })
         .type_all(keys("xyz"))
         .type(KEY_ENTER, 13);
-    EXPECT_EQ(run_name_entry(PUZZLE_GAME, ""), Next::results(signed_as(PUZZLE_GAME, "XYZ"), true));
+    EXPECT_EQ(run_name_entry(testenv::frames(), PUZZLE_GAME, ""), Next::results(signed_as(PUZZLE_GAME, "XYZ"), true));
     EXPECT_EQ(differs_from(waiting, entry_picture(nullptr, nullptr, assets().sprites.caret_lit, 300)), 0);
     destroy_bitmap(waiting);
     ALFONT_FONT *ink = name_font_at_25();
@@ -276,9 +276,9 @@ namespace {
 // ends. Returns what the ranking or the name entry opened.
 Next end_game(const FinishedGame &game, const std::string &last_name) {
   Next next = rank_finished_game(game, last_name, testenv::SCORES);
-  if (next.screen == Screen::NameEntry) next = run_name_entry(next.game, last_name);
+  if (next.screen == Screen::NameEntry) next = run_name_entry(testenv::frames(), next.game, last_name);
   if (next.screen == Screen::Results) {
-    EXPECT_THROW(run_results(next.game, next.to_save, testenv::SCORES), ScriptEnded);
+    EXPECT_THROW(run_results(testenv::frames(), next.game, next.to_save, testenv::SCORES), ScriptEnded);
   }
   return next;
 }
@@ -379,7 +379,7 @@ TEST_F(GameEnding, HintedGameIsNotRankedAndTheResultsSaySo) {
       player.move(790, 590).idle(2).then([&](ScriptedSeam::State &) {
         blit(assets().back_buffer, with_hints ? told : plain, 0, 0, 0, 0, 800, 600);
       });
-      EXPECT_THROW(run_results(game, with_hints, testenv::SCORES), ScriptEnded);  // told to save: still nothing saved
+      EXPECT_THROW(run_results(testenv::frames(), game, with_hints, testenv::SCORES), ScriptEnded);  // told to save: still nothing saved
       if (with_hints) {
         EXPECT_EQ(slurp(boards[c.board].scorefile), c.list_there ? list : "");
       }
@@ -403,20 +403,20 @@ TEST_F(GameEnding, EscLeavesForTheMenuAndKeepsNothing) {
     SCOPED_TRACE("Esc while the caret waits");
     ScriptedSeam player;
     player.idle(3).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle(2);
-    EXPECT_EQ(run_name_entry(PUZZLE_GAME, "EARLIER"), Next::main_menu());
+    EXPECT_EQ(run_name_entry(testenv::frames(), PUZZLE_GAME, "EARLIER"), Next::main_menu());
     EXPECT_EQ(player.step(), 6) << "left when Esc came up";
   }
   {
     SCOPED_TRACE("the same through the game's screens");
     ScriptedSeam player;
     player.idle(3).key_down(KEY_ESC, true).idle(2).key_down(KEY_ESC, false).idle(2);
-    EXPECT_THROW(run_screens(Next::ranking(PUZZLE_GAME), testenv::SCORES), ScriptEnded) << "the menu goes on";
+    EXPECT_THROW(run_screens(testenv::frames(), Next::ranking(PUZZLE_GAME), testenv::SCORES), ScriptEnded) << "the menu goes on";
   }
   {
     SCOPED_TRACE("Esc held when Return ends the name");
     ScriptedSeam player;
     player.idle().type(KEY_A, 'a').key_down(KEY_ESC, true).type(KEY_ENTER, 13).key_down(KEY_ESC, false);
-    EXPECT_EQ(run_name_entry(PUZZLE_GAME, "EARLIER"), Next::main_menu());
+    EXPECT_EQ(run_name_entry(testenv::frames(), PUZZLE_GAME, "EARLIER"), Next::main_menu());
   }
   EXPECT_EQ(slurp(boards[0].scorefile), "OLD\t1\t50\n");
   {
@@ -525,7 +525,7 @@ bool results_show(BITMAP *shown, const FinishedGame &game) {
 // with a screen still shown, else the exit status.
 std::string run_game_from(const Next &first) {
   try {
-    return "ended with status " + std::to_string(run_screens(first, testenv::SCORES));
+    return "ended with status " + std::to_string(run_screens(testenv::frames(), first, testenv::SCORES));
   } catch (const ScriptEnded &) {
     return "running";
   }

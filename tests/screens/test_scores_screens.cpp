@@ -122,7 +122,7 @@ class ScoreScreens : public ::testing::Test {
 // with a screen still shown, else the exit status.
 std::string run_game_from(const Next &first) {
   try {
-    return "ended with status " + std::to_string(run_screens(first, testenv::SCORES));
+    return "ended with status " + std::to_string(run_screens(testenv::frames(), first, testenv::SCORES));
   } catch (const ScriptEnded &) {
     return "running";
   }
@@ -140,7 +140,7 @@ FinishedGame game_on(int board, int seconds = 47, int pegs = 1, const char *play
 void one_results_frame(const FinishedGame &game, bool to_save = false) {
   ScriptedSeam player;
   player.move(760, 560).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game, to_save, testenv::SCORES), Next::main_menu());
+  EXPECT_EQ(run_results(testenv::frames(), game, to_save, testenv::SCORES), Next::main_menu());
 }
 
 BITMAP *results_background() {
@@ -202,7 +202,7 @@ TEST_F(ScoreScreens, ResultsDrawAtSize25) {
 }
 
 TEST_F(ScoreScreens, ResultsPlaces) {
-  const auto results = [] { return run_results(game_on(6), false, testenv::SCORES); };
+  const auto results = [] { return run_results(testenv::frames(), game_on(6), false, testenv::SCORES); };
   const std::vector<ResultsPlace> places(std::begin(RESULTS_PLACES), std::end(RESULTS_PLACES));
   expect_clicks(results, edge_clicks(places, [](const ResultsPlace &place) -> std::optional<Next> {
                   switch (place.action) {
@@ -230,13 +230,13 @@ TEST_F(ScoreScreens, ResultsClickActsWhereItWasMade) {
   {
     ScriptedSeam player;
     player.then(click_then_move(ex, ey, 100, 100));
-    EXPECT_EQ(run_results(game_on(0), false, testenv::SCORES), Next::exit(1, true));
+    EXPECT_EQ(run_results(testenv::frames(), game_on(0), false, testenv::SCORES), Next::exit(1, true));
     EXPECT_EQ(player.pauses(), 0);
   }
   {
     ScriptedSeam player;
     player.then(click_then_move(100, 100, ex, ey)).idle(2);
-    EXPECT_THROW(run_results(game_on(0), false, testenv::SCORES), ScriptEnded);
+    EXPECT_THROW(run_results(testenv::frames(), game_on(0), false, testenv::SCORES), ScriptEnded);
   }
 }
 
@@ -249,8 +249,8 @@ TEST_F(ScoreScreens, EscHeldLeavesWhenLetGoAndTheMenuDoesNotTakeItAgain) {
     Next from_dispatcher;
   };
   const EscCase cases[] = {
-      {"results", [] { return run_results(game_on(2), false, testenv::SCORES); }, Next::results(game_on(2), false)},
-      {"high scores", [] { return run_high_scores(2, true, -1, testenv::SCORES); }, Next::high_scores(2, true)},
+      {"results", [] { return run_results(testenv::frames(), game_on(2), false, testenv::SCORES); }, Next::results(game_on(2), false)},
+      {"high scores", [] { return run_high_scores(testenv::frames(), 2, true, -1, testenv::SCORES); }, Next::high_scores(2, true)},
   };
   for (const EscCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,8 +272,8 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
     const std::string calls = browser.calls(want);
     return static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
   };
-  const auto results = [] { return run_results(game_on(1), false, testenv::SCORES); };
-  const auto high_scores = [] { return run_high_scores(1, false, -1, testenv::SCORES); };
+  const auto results = [] { return run_results(testenv::frames(), game_on(1), false, testenv::SCORES); };
+  const auto high_scores = [] { return run_high_scores(testenv::frames(), 1, false, -1, testenv::SCORES); };
   EXPECT_FALSE(click_outcome(results, 17, 17).has_value());
   EXPECT_FALSE(click_outcome(results, 170, 30).has_value());
   EXPECT_FALSE(click_outcome(high_scores, 17, 17).has_value());
@@ -293,7 +293,7 @@ TEST_F(ScoreScreens, WebLinkOpensAndTheScreensGoOn) {
 void one_browser_frame(int board, bool with_replay) {
   ScriptedSeam player;
   player.move(780, 20).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_high_scores(board, with_replay, -1, testenv::SCORES), Next::main_menu());
+  EXPECT_EQ(run_high_scores(testenv::frames(), board, with_replay, -1, testenv::SCORES), Next::main_menu());
   EXPECT_EQ(player.pause_ms(), (std::vector<int>{16, 16}));
 }
 
@@ -416,7 +416,7 @@ int board_after_click(int start, int px, int py) {
   ScriptedSeam player;
   player.click(px, py).idle().click(testenv::middle_x(replay), testenv::middle_y(replay)).idle(3);
   try {
-    const Next next = run_high_scores(start, true, -1, testenv::SCORES);
+    const Next next = run_high_scores(testenv::frames(), start, true, -1, testenv::SCORES);
     return next.screen == Screen::Play ? next.board : -1;
   } catch (const ScriptEnded &) {
     return -1;
@@ -457,9 +457,9 @@ TEST_F(ScoreScreens, BrowserPlaces) {
     buttons.push_back(place);
     if (place.action != BrowserAction::Replay) without_replay.push_back(place);
   }
-  expect_clicks([] { return run_high_scores(4, true, -1, testenv::SCORES); }, edge_clicks(buttons, opens));
+  expect_clicks([] { return run_high_scores(testenv::frames(), 4, true, -1, testenv::SCORES); }, edge_clicks(buttons, opens));
   const HotSpot replay = testenv::area_of(BROWSER_PLACES, BrowserAction::Replay);
-  expect_clicks([] { return run_high_scores(4, false, -1, testenv::SCORES); },
+  expect_clicks([] { return run_high_scores(testenv::frames(), 4, false, -1, testenv::SCORES); },
                 {{replay.left, replay.top, std::nullopt}, {replay.right, replay.bottom, std::nullopt}});
 }
 
@@ -467,14 +467,14 @@ TEST_F(ScoreScreens, BrowserExitEndsWithStatusZeroWithoutFreeing) {
   const HotSpot exit = testenv::area_of(BROWSER_PLACES, BrowserAction::Exit);
   ScriptedSeam player;
   player.press(testenv::middle_x(exit), testenv::middle_y(exit)).idle().release();
-  EXPECT_EQ(run_screens(Next::high_scores(1, false), testenv::SCORES), 0);
+  EXPECT_EQ(run_screens(testenv::frames(), Next::high_scores(1, false), testenv::SCORES), 0);
   EXPECT_NE(assets().back_buffer, nullptr);
   EXPECT_NE(assets().sprites.pointer, nullptr);
 }
 
 TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   spit(boards[4].scorefile, "C\t1\t30\n\nA\t1\t10\nJUNK\nB\t1\t20\r\n");
-  EXPECT_FALSE(click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, name_point(4).x, name_point(4).y).has_value())
+  EXPECT_FALSE(click_outcome([] { return run_high_scores(testenv::frames(), 0, false, -1, testenv::SCORES); }, name_point(4).x, name_point(4).y).has_value())
       << "the browser goes on, on Pyramid";
   wait_for_writes();
   EXPECT_EQ(slurp(boards[4].scorefile), "A\t1\t10\nB\t1\t20\nC\t1\t30\n");
@@ -483,7 +483,7 @@ TEST_F(ScoreScreens, BoardNameClickRewritesThatFileSorted) {
   ASSERT_NE(stat(boards[11].scorefile, &st), 0);
   one_browser_frame(11, false);
   EXPECT_NE(stat(boards[11].scorefile, &st), 0) << "showing a list creates nothing";
-  click_outcome([] { return run_high_scores(0, false, -1, testenv::SCORES); }, name_point(11).x, name_point(11).y);
+  click_outcome([] { return run_high_scores(testenv::frames(), 0, false, -1, testenv::SCORES); }, name_point(11).x, name_point(11).y);
   wait_for_writes();
   EXPECT_EQ(stat(boards[11].scorefile, &st), 0);
   EXPECT_EQ(st.st_size, 0);
@@ -507,7 +507,7 @@ TEST_F(ScoreScreens, ReplayPlaysTheBoardShown) {
     ScriptedSeam player;
     for (int board : run.names_clicked) player.click(name_point(board).x, name_point(board).y).idle();
     player.click(testenv::middle_x(replay), testenv::middle_y(replay)).idle(2);
-    EXPECT_EQ(describe(run_high_scores(run.start, true, -1, testenv::SCORES)), describe(run.expected)) << "browser on " << run.start;
+    EXPECT_EQ(describe(run_high_scores(testenv::frames(), run.start, true, -1, testenv::SCORES)), describe(run.expected)) << "browser on " << run.start;
   }
 }
 
@@ -553,11 +553,11 @@ TEST_F(ScoreScreens, StrangeListsKeepTheBrowserResponsive) {
     {
       ScriptedSeam player;
       player.move(780, 20).idle(5).key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-      EXPECT_EQ(run_high_scores(board, true, -1, testenv::SCORES), Next::main_menu());
+      EXPECT_EQ(run_high_scores(testenv::frames(), board, true, -1, testenv::SCORES), Next::main_menu());
       EXPECT_EQ(player.pause_ms(), std::vector<int>(7, 16));
     }
     EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, empty, 150, 155, 799, 525), 0) << "no rows";
-    EXPECT_FALSE(click_outcome([] { return run_high_scores(6, true, -1, testenv::SCORES); }, 60, 350).has_value());
+    EXPECT_FALSE(click_outcome([] { return run_high_scores(testenv::frames(), 6, true, -1, testenv::SCORES); }, 60, 350).has_value());
     wait_for_writes();
     EXPECT_EQ(testenv::file_kind(path), before);
   }
@@ -604,7 +604,7 @@ TEST_F(ScoreScreens, ResultsOfAGameWithoutAPlaceShowNoCardWhileTheListIsBusy) {
   ScriptedSeam player;
   player.move(120, 110).idle(3).then([&](ScriptedSeam::State &) { ink = note_ink(assets().back_buffer); });
   player.key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game_on(0, 80, 1, "LATE"), false, testenv::SCORES), Next::main_menu());
+  EXPECT_EQ(run_results(testenv::frames(), game_on(0, 80, 1, "LATE"), false, testenv::SCORES), Next::main_menu());
   EXPECT_EQ(ink, 0) << "no card for a result that is not being saved";
   other_window.reset();
 }
@@ -636,7 +636,7 @@ TEST_F(ScoreScreens, ResultsWaitForAWindowWritingWithFramesGoingOn) {
       .then([&](ScriptedSeam::State &) { done_ink = note_ink(assets().back_buffer); })
       .key_down(KEY_ESC, true)
       .key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true, testenv::SCORES), Next::main_menu());
+  EXPECT_EQ(run_results(testenv::frames(), game_on(0, 20, 1, "NEW"), true, testenv::SCORES), Next::main_menu());
   EXPECT_TRUE(pointer_followed);
   EXPECT_GT(waiting_ink, 0);
   EXPECT_EQ(done_ink, 0);
@@ -679,7 +679,7 @@ TEST_F(ScoreScreens, ResultsWithoutAThreadSaveBehindTheirCard) {
       .then([&](ScriptedSeam::State &) { after_ink = note_ink(assets().back_buffer); })
       .key_down(KEY_ESC, true)
       .key_down(KEY_ESC, false);
-  EXPECT_EQ(run_results(game_on(0, 20, 1, "NEW"), true, testenv::SCORES), Next::main_menu());
+  EXPECT_EQ(run_results(testenv::frames(), game_on(0, 20, 1, "NEW"), true, testenv::SCORES), Next::main_menu());
   EXPECT_GT(card_ink, 0) << "the card on the first frame";
   EXPECT_EQ(under_card, "OLD\t1\t50\n");
   EXPECT_EQ(after_ink, 0);
@@ -712,7 +712,7 @@ TEST_F(ScoreScreens, BrowserShowsTheSortedListAtOnceWhileTheDiskHoldsItsWrite) {
         .type(KEY_RIGHT, 0)
         .type(KEY_ENTER, 13)
         .idle(2);
-    EXPECT_EQ(run_high_scores(0, true, -1, testenv::SCORES), Next::play(5)) << "Down, Down, Up: Diamond's list, then PLAY AGAIN";
+    EXPECT_EQ(run_high_scores(testenv::frames(), 0, true, -1, testenv::SCORES), Next::play(5)) << "Down, Down, Up: Diamond's list, then PLAY AGAIN";
   }
   wait_for_writes();
   EXPECT_TRUE(reached_disk);
@@ -723,7 +723,7 @@ TEST_F(ScoreScreens, BrowserShowsTheSortedListAtOnceWhileTheDiskHoldsItsWrite) {
   // The rows shown while the disk held the write are those of the sorted file.
   ScriptedSeam again;
   again.move(760, 40).idle().key_down(KEY_ESC, true).key_down(KEY_ESC, false);
-  EXPECT_EQ(run_high_scores(4, true, -1, testenv::SCORES), Next::main_menu());
+  EXPECT_EQ(run_high_scores(testenv::frames(), 4, true, -1, testenv::SCORES), Next::main_menu());
   EXPECT_EQ(testenv::diff_pixels(assets().back_buffer, held_rows, 150, 90, 740, 515), 0);
   destroy_bitmap(held_rows);
 }

@@ -186,7 +186,7 @@ TEST_F(UndoHint, UndoShowsTheBoardAsItWasBeforeTheJump) {
     seam.idle().then([&](State &) { played = snapshot(); });
     for (int i = 0; i < c.undos; ++i) undo(seam, c.by);
     seam.idle().then([&](State &) { after = snapshot(); });
-    EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded);
+    EXPECT_THROW(run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str()), ScriptEnded);
     ASSERT_TRUE(played && after);
     ASSERT_EQ(before_click.size(), c.clicks.size());
     EXPECT_GT(board_diff(after, played), 0) << "the undo changed the board";
@@ -209,7 +209,7 @@ TEST_F(UndoHint, UndoneGameIsRankedWithItsWholeTime) {
   seam.then([](State &) { set_clock_seconds(55); });
   seam.click(middle_x(9), middle_y(7));  // the peg is still selected: the same jump again
   seam.click(middle_x(11), middle_y(7)).idle(2);
-  const Next next = run_play_layout(SMALL_CROSS, path.c_str());
+  const Next next = run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str());
   EXPECT_EQ(next, Next::ranking(FinishedGame{SMALL_CROSS, 55, 1, ""}));
   EXPECT_FALSE(next.game.hinted);
 }
@@ -259,7 +259,7 @@ TEST_F(UndoHint, FollowingTheHintWinsSmallCross) {
       }
     });
   }
-  const Next next = run_play(SMALL_CROSS);
+  const Next next = run_play(testenv::frames(), SMALL_CROSS);
   EXPECT_TRUE(marks_as_expected) << "each hint marks its peg and its landing hole";
   EXPECT_EQ(followed, jumps - 1) << "every jump but the last was the hint's, made by Return and a click";
   ASSERT_EQ(next.screen, Screen::Ranking) << "the board was won";
@@ -281,7 +281,7 @@ TEST_F(UndoHint, DeadPositionIsToldInWords) {
   wait_for_hint(seam, [&] { return news_diff(plain, assets().back_buffer) > 300; }, HINT_QUIET_FRAMES - 1);
   seam.then([&](State &) { told = snapshot(); });
   undo(seam, UndoBy::Backspace).idle().then([&](State &) { undone = snapshot(); });
-  EXPECT_THROW(run_play_layout(SMALL_CROSS, path.c_str()), ScriptEnded);
+  EXPECT_THROW(run_play_layout(testenv::frames(), SMALL_CROSS, path.c_str()), ScriptEnded);
   ASSERT_TRUE(selected && plain && told && undone);
   EXPECT_EQ(board_diff(plain, told), 0) << "no jump marked";
   EXPECT_GT(news_diff(plain, told), 300) << "a line of words under the board";
@@ -315,7 +315,7 @@ TEST_F(UndoHint, SlowAnswerShowsThinkingUntilTheJumpIsMarked) {
   seam.idle().then([&](State &) { thinking = snapshot(); });
   wait_for_hint(seam, [&] { return !marked_cells(grid).empty(); }, 1000);
   seam.then([&](State &) { marked = marked_cells(grid); });
-  EXPECT_THROW(run_play_layout(FULL_CROSS, boards[FULL_CROSS].layout), ScriptEnded);
+  EXPECT_THROW(run_play_layout(testenv::frames(), FULL_CROSS, boards[FULL_CROSS].layout), ScriptEnded);
   ASSERT_TRUE(plain && quiet && thinking);
   EXPECT_EQ(news_diff(plain, quiet), 0) << "no words for the first frames";
   EXPECT_GT(news_diff(plain, thinking), 200) << "Thinking... under the board";
@@ -341,7 +341,7 @@ TEST_F(UndoHint, FullCrossAnswersInTheFrameThatAsks) {
   seam.move(AWAY_X, AWAY_Y);
   seam.idle().then([&](State &) { dead = snapshot(); });
   seam.type(KEY_H, 'h').then([&](State &) { told = snapshot(); });
-  EXPECT_THROW(run_play(FULL_CROSS), ScriptEnded);
+  EXPECT_THROW(run_play(testenv::frames(), FULL_CROSS), ScriptEnded);
   ASSERT_TRUE(plain && dead && told);
   EXPECT_EQ(marked.size(), 2u) << "the peg and its hole, in the frame of the key";
   EXPECT_EQ(board_diff(dead, told), 0);
@@ -385,7 +385,7 @@ void UndoHint::strategy_hint_and_jump() {
     st.mb |= 1;
   });
   seam.release().idle().then([&](State &) { after_jump = snapshot(); });
-  EXPECT_THROW(run_play(MEDIUM_SQUARE), ScriptEnded);  // the board goes on
+  EXPECT_THROW(run_play(testenv::frames(), MEDIUM_SQUARE), ScriptEnded);  // the board goes on
   ASSERT_TRUE(plain && hinted && after_jump);
   EXPECT_EQ(marked.size(), 2u);
   EXPECT_GT(news_diff(plain, hinted), 300) << "the pegs the line leaves";
@@ -448,7 +448,7 @@ TEST_F(UndoHint, StrategyOpeningShowsTheBestLineAtOnce) {
       words = strategy_words_in(assets().back_buffer, plain);
       at_work = HintThinker::at_work();
     });
-    EXPECT_THROW(run_play(board), ScriptEnded);
+    EXPECT_THROW(run_play(testenv::frames(), board), ScriptEnded);
     ASSERT_TRUE(plain);
     EXPECT_EQ(marked, 2u);
     EXPECT_EQ(words, "The best line from here leaves 2 pegs.");
@@ -478,7 +478,7 @@ TEST_F(UndoHint, StrategyHintIsBetteredUntilItIsTheBest) {
     return proven;
   }, 6000);
   seam.then([&](State &) { at_work_then = HintThinker::at_work(); });
-  EXPECT_THROW(run_play(LARGE_SQUARE), ScriptEnded);
+  EXPECT_THROW(run_play(testenv::frames(), LARGE_SQUARE), ScriptEnded);
   ASSERT_TRUE(plain);
   ASSERT_TRUE(proven) << "proven within 6000 frames";
   ASSERT_GE(said.size(), 2u);
@@ -535,7 +535,7 @@ TEST_F(UndoHint, StrategyThinkingStopsOnAJumpAnUndoAndLeaving) {
   seam.type(KEY_BACKSPACE, 8).then([&](State &) { after_undo = HintThinker::at_work(); });
   seam.type(KEY_H, 'h').then([&](State &) { after_third = HintThinker::at_work(); });
   seam.type(KEY_ESC, 27);
-  const Next next = run_play(MEDIUM_SQUARE);
+  const Next next = run_play(testenv::frames(), MEDIUM_SQUARE);
   EXPECT_EQ(next, Next::main_menu());
   EXPECT_EQ(HintThinker::at_work(), 0) << "leaving the board stopped the thinking";
   ASSERT_EQ(marked.size(), 2u);
@@ -565,7 +565,7 @@ TEST_F(UndoHint, StrategyThinkingStopsOnAPause) {
   seam.then([&](State &) { before_pause = HintThinker::at_work(); });
   seam.type(KEY_P, 'p').then([&](State &) { paused = HintThinker::at_work(); });
   seam.type(KEY_P, 'p').idle().then([&](State &) { marked_after = marked_cells(grid).size(); });
-  EXPECT_THROW(run_play(MEDIUM_SQUARE), ScriptEnded);
+  EXPECT_THROW(run_play(testenv::frames(), MEDIUM_SQUARE), ScriptEnded);
   EXPECT_EQ(before_pause, 1) << "the hint thinks on after its first answer";
   EXPECT_EQ(paused, 0) << "the pause stopped the thinking";
   EXPECT_EQ(marked_after, 2u) << "the line found stays marked";

@@ -36,9 +36,8 @@ void start_allegro() {
 }
 
 FrameRun &frames() {
-  // Made once, after the library, and lent for the whole process.
+  // Made once, after the library, for the whole process.
   static FrameRun run;
-  static LendFrameRun lend(run);
   return run;
 }
 

@@ -26,9 +26,9 @@ std::string enter_fresh_folder();
 // font at size 25, as start-up leaves them.
 void start_game();
 
-// The tests' run of frames, lent to the frame skeleton from start_allegro
-// on (as the game's main lends its own): the display's state every screen
-// test shows on, and the focus mark.
+// The tests' run of frames, made by start_allegro (as the game's main makes
+// its own), which the tests hand to the screens they run: the display's
+// state every screen test shows on, and the focus mark.
 FrameRun &frames();
 inline DisplayState &display() { return frames().display; }
 

@@ -53,7 +53,7 @@ class SilentIntro {
   // Every picture of the intro loaded.
   bool loaded() const { return loaded_; }
   // Runs it without a sound.
-  void run() const { run_intro({[](const SAMPLE *, int, int, int, int) {}, [](const SAMPLE *) {}}); }
+  void run() const { run_intro(testenv::frames(), {[](const SAMPLE *, int, int, int, int) {}, [](const SAMPLE *) {}}); }
 
  private:
   const bool loaded_;

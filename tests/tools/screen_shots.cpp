@@ -121,7 +121,7 @@ void intro() {
   ScriptedSeam player;
   player.idle().then(keep("intro"));
   player.idle(INTRO_STORM_FRAME - 2).then(keep("intro-storm"));
-  if (!run([] { run_intro({no_play, no_stop}); })) throw std::runtime_error("the intro ended");
+  if (!run([] { run_intro(testenv::frames(), {no_play, no_stop}); })) throw std::runtime_error("the intro ended");
 }
 
 // The menu with the cursor on the board played next, then the same frame
@@ -139,7 +139,7 @@ void menu() {
     save(areas, "menu-areas");
     destroy_bitmap(areas);
   });
-  if (!run([] { run_main_menu(); })) throw std::runtime_error("the menu ended");
+  if (!run([] { run_main_menu(testenv::frames()); })) throw std::runtime_error("the menu ended");
 }
 
 void play_screen() {
@@ -155,7 +155,7 @@ void play_screen() {
         st.my = from.y;
       })
       .then(keep("play"));
-  if (!run([] { run_play(PLAY_BOARD); })) throw std::runtime_error("the play screen ended");
+  if (!run([] { run_play(testenv::frames(), PLAY_BOARD); })) throw std::runtime_error("the play screen ended");
   if (!testenv::sprite_at(screen, assets().sprites.selected_peg, BOARD_X + CELL_PITCH * JUMP_TO.col,
                           BOARD_Y + CELL_PITCH * JUMP_TO.row))
     throw std::runtime_error("the jump was not made");
@@ -168,14 +168,14 @@ void hint_shown(int board, const char *picture) {
   ScriptedSeam player;
   if (board == PLAY_BOARD) player.move(from.x, from.y).click(from.x, from.y).click(to.x, to.y);
   player.idle().type(KEY_H, 'h').idle(400).then(keep(picture));
-  if (!run([board] { run_play(board); })) throw std::runtime_error(std::string("the play screen of ") + picture + " ended");
+  if (!run([board] { run_play(testenv::frames(), board); })) throw std::runtime_error(std::string("the play screen of ") + picture + " ended");
 }
 
 void name_entry() {
   ScriptedSeam player;
   // Typed after the entry's first frame: it empties the keyboard buffer as it opens.
   player.idle().type_all(typed(PLAYER)).then(keep("name-entry"));
-  if (!run([] { run_name_entry(RESULTS_GAME, ""); })) throw std::runtime_error("the name entry ended");
+  if (!run([] { run_name_entry(testenv::frames(), RESULTS_GAME, ""); })) throw std::runtime_error("the name entry ended");
 }
 
 void results() {
@@ -183,11 +183,11 @@ void results() {
   signed_game.player = PLAYER;
   ScriptedSeam player;
   player.move(RESULTS_CURSOR.x, RESULTS_CURSOR.y).then(keep("results"));
-  if (!run([&] { run_results(signed_game, false, testenv::SCORES); })) throw std::runtime_error("the results ended");
+  if (!run([&] { run_results(testenv::frames(), signed_game, false, testenv::SCORES); })) throw std::runtime_error("the results ended");
   signed_game.hinted = true;
   ScriptedSeam hinted;
   hinted.move(RESULTS_CURSOR.x, RESULTS_CURSOR.y).then(keep("results-hinted"));
-  if (!run([&] { run_results(signed_game, false, testenv::SCORES); })) throw std::runtime_error("the hinted results ended");
+  if (!run([&] { run_results(testenv::frames(), signed_game, false, testenv::SCORES); })) throw std::runtime_error("the hinted results ended");
 }
 
 // The browser after the results: the board's list, the replay button.
@@ -204,7 +204,7 @@ void browser() {
   if (write_score_list(testenv::list_path(RESULTS_BOARD), list) != WriteFault::None) throw std::runtime_error("cannot write the list");
   ScriptedSeam player;
   player.move(BROWSER_CURSOR.x, BROWSER_CURSOR.y).then(keep("browser"));
-  if (!run([] { run_high_scores(RESULTS_BOARD, true, -1, testenv::SCORES); })) throw std::runtime_error("the browser ended");
+  if (!run([] { run_high_scores(testenv::frames(), RESULTS_BOARD, true, -1, testenv::SCORES); })) throw std::runtime_error("the browser ended");
 }
 
 void info_screen(Next (*page)(), const char *picture) {
@@ -234,8 +234,8 @@ int main(int argc, char **argv) {
     name_entry();
     results();
     browser();
-    info_screen(run_instructions, "instructions");
-    info_screen(run_credits, "credits");
+    info_screen([] { return run_instructions(testenv::frames()); }, "instructions");
+    info_screen([] { return run_credits(testenv::frames()); }, "credits");
   } catch (const std::exception &e) {
     std::fprintf(stderr, "hoplar_screen_shots: %s\n", e.what());
     status = 1;

@@ -139,8 +139,8 @@ class MainMenu : public FrameScreen {
 
 }  // namespace
 
-Next run_main_menu() {
+Next run_main_menu(FrameRun &frames) {
   load_board_previews();
   MainMenu menu;
-  return run_frames(menu);
+  return run_frames(menu, frames);
 }

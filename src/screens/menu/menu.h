@@ -3,4 +3,6 @@
 
 #include "screenkit/next.h"
 
-Next run_main_menu();
+struct FrameRun;  // screenkit/frame.h: what the frames of a run share
+
+Next run_main_menu(FrameRun &frames);

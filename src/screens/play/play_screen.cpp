@@ -384,7 +384,7 @@ PlayHit play_hit(int px, int py) {
 
 namespace {
 
-Next play_layout(int board, const char *layout, const std::string &hint_table, const KeptGames &kept) {
+Next play_layout(FrameRun &frames, int board, const char *layout, const std::string &hint_table, const KeptGames &kept) {
   Grid grid = make_grid();
   if (!load_layout(layout, grid)) {
     // Without its layout the board cannot be played. The message is the
@@ -394,7 +394,7 @@ Next play_layout(int board, const char *layout, const std::string &hint_table, c
   }
   reset_clock();
   PlayScreen play(board, grid, hint_table, kept);
-  return run_frames(play);
+  return run_frames(play, frames);
 }
 
 // A run that keeps no game (the tests' boards).
@@ -402,11 +402,13 @@ const KeptGames NOTHING_KEPT;
 
 }  // namespace
 
-Next run_play(int board, const KeptGames &kept) {
-  return play_layout(board, boards[board].layout,
+Next run_play(FrameRun &frames, int board, const KeptGames &kept) {
+  return play_layout(frames, board, boards[board].layout,
                      is_strategy(board) ? opening_line_path(board) : hint_table_path(board), kept);
 }
 
-Next run_play(int board) { return run_play(board, NOTHING_KEPT); }
+Next run_play(FrameRun &frames, int board) { return run_play(frames, board, NOTHING_KEPT); }
 
-Next run_play_layout(int board, const char *layout) { return play_layout(board, layout, "", NOTHING_KEPT); }
+Next run_play_layout(FrameRun &frames, int board, const char *layout) {
+  return play_layout(frames, board, layout, "", NOTHING_KEPT);
+}

@@ -79,12 +79,12 @@ class InfoScreen : public FrameScreen {
 
 }  // namespace
 
-Next run_instructions() {
+Next run_instructions(FrameRun &frames) {
   InfoScreen page(Page::Instructions);
-  return run_frames(page);
+  return run_frames(page, frames);
 }
 
-Next run_credits() {
+Next run_credits(FrameRun &frames) {
   InfoScreen page(Page::Credits);
-  return run_frames(page);
+  return run_frames(page, frames);
 }

@@ -3,5 +3,7 @@
 
 #include "screenkit/next.h"
 
-Next run_instructions();
-Next run_credits();
+struct FrameRun;  // screenkit/frame.h: what the frames of a run share
+
+Next run_instructions(FrameRun &frames);
+Next run_credits(FrameRun &frames);

@@ -186,8 +186,8 @@ int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y,
 
 IntroAudio game_intro_audio() { return IntroAudio{play_sound, stop_sound}; }
 
-void run_intro(const IntroAudio &audio) {
+void run_intro(FrameRun &frames, const IntroAudio &audio) {
   load_intro();
   Intro intro(audio);
-  run_frames(intro);
+  run_frames(intro, frames);
 }

@@ -9,6 +9,8 @@
 
 #include "assets/resources.h"
 
+struct FrameRun;  // screenkit/frame.h: what the frames of a run share
+
 // The intro's pictures and sounds (assets/resources.h: load_intro and
 // free_intro).
 inline IntroAssets &intro_assets() { return assets().intro; }
@@ -24,7 +26,7 @@ IntroAudio game_intro_audio();
 
 // Runs the intro (loading it first if need be) until a key is pressed. Both
 // samples are stopped on the way out.
-void run_intro(const IntroAudio &audio = game_intro_audio());
+void run_intro(FrameRun &frames, const IntroAudio &audio = game_intro_audio());
 
 // --- pieces of the animation, exposed for tests ------------------------------
 

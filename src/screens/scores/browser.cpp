@@ -224,7 +224,7 @@ class Browser : public FrameScreen {
 
 }  // namespace
 
-Next run_high_scores(int board, bool with_replay, int focus, const std::string &score_folder) {
+Next run_high_scores(FrameRun &frames, int board, bool with_replay, int focus, const std::string &score_folder) {
   Browser browser(board, with_replay, focus, score_folder);
-  return run_frames(browser);
+  return run_frames(browser, frames);
 }

@@ -185,7 +185,7 @@ Next rank_finished_game(const FinishedGame &game, const std::string &last_name, 
   return Next::results(greeted, false);
 }
 
-Next run_name_entry(const FinishedGame &game, const std::string &last_name) {
+Next run_name_entry(FrameRun &frames, const FinishedGame &game, const std::string &last_name) {
   NameEntry entry(game, last_name);
-  return run_frames(entry);
+  return run_frames(entry, frames);
 }

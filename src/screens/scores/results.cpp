@@ -157,12 +157,13 @@ class Results : public FrameScreen {
 
 }  // namespace
 
-Next run_results(const FinishedGame &game, bool to_save, const std::string &score_folder, SavesUnderWay &saves) {
+Next run_results(FrameRun &frames, const FinishedGame &game, bool to_save, const std::string &score_folder,
+                 SavesUnderWay &saves) {
   Results results(game, to_save, score_path(score_folder, game.board), saves);
-  return run_frames(results);
+  return run_frames(results, frames);
 }
 
-Next run_results(const FinishedGame &game, bool to_save, const std::string &score_folder) {
+Next run_results(FrameRun &frames, const FinishedGame &game, bool to_save, const std::string &score_folder) {
   SavesUnderWay saves;
-  return run_results(game, to_save, score_folder, saves);
+  return run_results(frames, game, to_save, score_folder, saves);
 }
