@@ -153,15 +153,12 @@ void no_stop(const SAMPLE *) {}
 
 // Every frame of the intro draws: the birds fly.
 void BM_Intro(benchmark::State &state) {
-  const IntroAudio saved = intro_audio;
-  intro_audio = {no_play, no_stop};
   if (!load_intro().empty()) {
     state.SkipWithError("intro pictures missing");
   } else {
     FrameSeam seam(state, Frames::Idle);
-    seam.run([] { run_intro(testenv::frames()); });
+    seam.run([] { run_intro(testenv::frames(), IntroAudio{no_play, no_stop}); });
   }
-  intro_audio = saved;
 }
 BENCHMARK(BM_Intro)->Name("frame/intro")->Apply(benchenv::fixed_iterations);
 

@@ -50,7 +50,6 @@ class PresentState {
   std::vector<const uint32_t *> shown_rows;  // its rows
   BITMAP *band = nullptr;   // scaled rows on their way to the screen
   BITMAP *smooth_band = nullptr;  // resampled rows on their way to the screen
-  std::vector<unsigned char *> smooth_band_lines;  // its own rows, between blits
   BITMAP *window_row = nullptr;   // a row of the screen read back
   std::vector<int> window_columns;  // picture column -> the window column read back for it
   // The screen and view `shown` describes; anything else means unknown.

@@ -13,7 +13,8 @@
 // The window's picture is kept in `shown`, one frame pixel a pixel, exactly
 // as the window shows it. A new frame is compared with it a tile at a time
 // (display/changes.h); the changed tiles, joined into rectangles, are
-// written scaled into a band of a few rows and blitted to the screen. The
+// written scaled into a band of a few rows and blitted to the screen (rows
+// resampled as wide as the view go straight into the screen's lines). The
 // library's X11 driver sends each blit to the server as that rectangle and
 // repaints exposed parts of the window from its own copy of the screen, so
 // nothing goes stale when the window is covered or shown again.
@@ -104,24 +105,36 @@ void PresentState::send(const FrameRect &r, int s, int ox, int oy) {
 }
 
 // One changed rectangle of `shown` resampled to the view, with the window
-// pixels around it that the filter makes from it, and sent.
+// pixels around it that the filter makes from it, and sent. Rows as wide as
+// the view (a frame sent whole, a frame all changed) go straight into the
+// screen's own lines when it is made of 32-bit lines in memory, in the
+// colours a blit from a 32-bit memory bitmap would copy there unchanged: no
+// second pass over them. The X11 driver sends a line the whole screen wide
+// to the server as each is let go, so anything narrower, any other screen,
+// and rows the screen clips are made in a band and blitted, which sends the
+// rectangle alone.
 void PresentState::send_resampled(const FrameRect &r, const View &v) {
   const AreaFilter &across = resampler.across, &down = resampler.down;
   const int c0 = across.reach_first[r.x], c1 = across.reach_last[r.x + r.w - 1];
   const int r0 = down.reach_first[r.y], r1 = down.reach_last[r.y + r.h - 1];
   if (c0 > c1 || r0 > r1) return;  // shrunk past every window pixel
-  const int cols = c1 - c0 + 1;
   resampler.start(shown_rows.data(), c0, c1);
+  if (c0 == 0 && c1 == v.w - 1 && is_linear_bitmap(screen) && bitmap_color_depth(screen) == 32 && v.x >= screen->cl &&
+      v.x + v.w <= screen->cr && v.y + r0 >= screen->ct && v.y + r1 < screen->cb) {
+    acquire_bitmap(screen);
+    resampler.write_rows(
+        r0, r1,
+        [&](int o) { return reinterpret_cast<uint32_t *>(bmp_write_line(screen, v.y + o)) + v.x + c0; },
+        [] { bmp_unwrite_line(screen); });
+    release_bitmap(screen);
+    return;
+  }
   for (int band_top = r0; band_top <= r1; band_top += SMOOTH_BAND_ROWS) {
     const int rows = std::min(SMOOTH_BAND_ROWS, r1 - band_top + 1);
-    // A window row that is a picture row resampled along is blitted from
-    // where it was resampled, not copied into the band first.
-    for (int i = 0; i < rows; ++i) {
-      const uint32_t *row = resampler.held(band_top + i, reinterpret_cast<uint32_t *>(smooth_band_lines[i]));
-      smooth_band->line[i] = reinterpret_cast<unsigned char *>(const_cast<uint32_t *>(row));
-    }
-    blit(smooth_band, screen, 0, 0, v.x + c0, v.y + band_top, cols, rows);
-    std::copy(smooth_band_lines.begin(), smooth_band_lines.end(), smooth_band->line);
+    resampler.write_rows(
+        band_top, band_top + rows - 1,
+        [&](int o) { return reinterpret_cast<uint32_t *>(smooth_band->line[o - band_top]); }, [] {});
+    blit(smooth_band, screen, 0, 0, v.x + c0, v.y + band_top, c1 - c0 + 1, rows);
   }
 }
 
@@ -130,9 +143,7 @@ void PresentState::send_resampled(const FrameRect &r, const View &v) {
 bool PresentState::ready_to_resample(const View &v) {
   resampler.make(shown->w, shown->h, v.w, v.h, SMOOTH_BAND_ROWS);
   smooth_band = ensure_bitmap(smooth_band, v.w, SMOOTH_BAND_ROWS);
-  if (!smooth_band) return false;
-  smooth_band_lines.assign(smooth_band->line, smooth_band->line + SMOOTH_BAND_ROWS);
-  return true;
+  return smooth_band != nullptr;
 }
 
 // The window around the picture, within the window's area and the screen.

@@ -201,6 +201,7 @@ void Resampler::make(int src_w, int src_h, int out_w, int out_h, int together) {
   // read theirs: those span at most together * src_h / out_h picture rows
   // and two for where each one starts, and the last reads most_taps.
   const size_t ring = static_cast<size_t>(std::max(together, 1)) * src_h / out_h + down.most_taps + 3;
+  if (written_.size() != static_cast<size_t>(src_h)) written_.assign(static_cast<size_t>(src_h), nullptr);
   if (along_rows_.size() != ring || along_rows_[0].size() != static_cast<size_t>(out_w)) {
     along_rows_.assign(ring, std::vector<uint32_t>(static_cast<size_t>(out_w)));
     along_row_held_.assign(ring, -1);
@@ -222,23 +223,48 @@ const uint32_t *Resampler::along_row(int y) {
 }
 
 void Resampler::window_row(int o, uint32_t *out) {
-  const uint32_t *row = held(o, out);
-  if (row != out) std::memcpy(out, row, (c1_ - c0_ + 1) * sizeof(uint32_t));
+  write_rows(o, o, [out](int) { return out; }, [] {});
 }
 
-const uint32_t *Resampler::held(int o, uint32_t *out) {
+void Resampler::write_rows(int r0, int r1, const std::function<uint32_t *(int)> &open,
+                           const std::function<void()> &close) {
+  if (r0 > r1) return;
   const int cols = c1_ - c0_ + 1;
-  const int n = down.taps(o), y = down.first[o];
-  const uint32_t *w = &down.weights[down.taps_from[o]];
-  if (n == 1) {
-    return along_row(y);
-  } else if (n == 2) {
-    const uint32_t *a = along_row(y), *b = along_row(y + 1);
-    blend_rows(a, b, w[0], out, cols);
-  } else {
-    rows_read_.resize(n);
-    for (int k = 0; k < n; ++k) rows_read_[k] = along_row(y + k);
-    for (int x = 0; x < cols; ++x) out[x] = blend_of(n, w, [&](int k) { return rows_read_[k][x]; });
+  auto lone = [&](int o) { return down.taps(o) == 1; };
+  for (int o = r0; o <= r1; ++o) {
+    const int n = down.taps(o), y = down.first[o];
+    const uint32_t *w = &down.weights[down.taps_from[o]];
+    if (n == 1) {
+      uint32_t *out = open(o);
+      if (written_[y]) {
+        std::memcpy(out, written_[y], cols * sizeof(uint32_t));
+      } else {
+        resample_along(across, rows_[y], c0_, c1_, out);
+        written_[y] = out;
+      }
+      close();
+    } else if (n == 2) {
+      // The next picture row goes straight into the window row after this
+      // one when that reads it alone: written first, then read here.
+      const bool ahead = !written_[y + 1] && o < r1 && lone(o + 1) && down.first[o + 1] == y + 1;
+      if (ahead) {
+        uint32_t *next = open(o + 1);
+        resample_along(across, rows_[y + 1], c0_, c1_, next);
+        written_[y + 1] = next;
+        close();
+      }
+      const uint32_t *a = row_along(y), *b = row_along(y + 1);
+      blend_rows(a, b, w[0], open(o), cols);
+      close();
+      if (ahead) ++o;  // written above
+    } else {
+      rows_read_.resize(n);
+      for (int k = 0; k < n; ++k) rows_read_[k] = along_row(y + k);
+      uint32_t *out = open(o);
+      for (int x = 0; x < cols; ++x) out[x] = blend_of(n, w, [&](int k) { return rows_read_[k][x]; });
+      close();
+    }
   }
-  return out;
+  const int last = std::min(down.first[r1] + down.taps(r1), down.source);
+  std::fill(written_.begin() + down.first[r0], written_.begin() + last, nullptr);
 }

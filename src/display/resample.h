@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Each of the `w` pixels of `src` written `s` times over into `dst`
@@ -71,7 +72,8 @@ class Resampler {
   AreaFilter across, down;  // along a row and down a column
 
   // Made for a picture of src_w x src_h to out_w x out_h window pixels;
-  // the rows `held` gives stay whole for `together` window rows in a row.
+  // the picture rows it keeps resampled along stay whole for `together`
+  // window rows in a row.
   void make(int src_w, int src_h, int out_w, int out_h, int together = 1);
 
   // Starts on window columns c0 .. c1 of a picture whose row y is rows[y]
@@ -80,18 +82,27 @@ class Resampler {
 
   // Window row o, columns c0 .. c1 as started, into `out`.
   void window_row(int o, uint32_t *out);
-  // The same without a copy where it can: a window row that reads one
-  // picture row alone is that row resampled along, kept until `together`
-  // window rows after it were made; any other is made in `scratch`.
-  const uint32_t *held(int o, uint32_t *scratch);
+  // Window rows r0 .. r1, columns c0 .. c1 as started, each into its own
+  // row: open(o) gives window row o's just before it is written and close()
+  // follows it, and every row stays where it is until the last is written.
+  // A picture row resampled along is written straight into the first window
+  // row that reads it alone and copied from there into the others; a row
+  // only blends read is resampled along where the resampler keeps it.
+  void write_rows(int r0, int r1, const std::function<uint32_t *(int)> &open, const std::function<void()> &close);
 
  private:
   const uint32_t *along_row(int y);
+  // Picture row y resampled along: from the window row it was written to,
+  // else where the resampler keeps it.
+  const uint32_t *row_along(int y) { return written_[y] ? written_[y] : along_row(y); }
 
   const uint32_t *const *rows_ = nullptr;
   int c0_ = 0, c1_ = -1;
   // Picture rows resampled along, row y in slot y % size.
   std::vector<std::vector<uint32_t>> along_rows_;
   std::vector<int> along_row_held_;
+  // Picture row -> the window row it was written to resampled along, while
+  // write_rows runs; null everywhere between.
+  std::vector<const uint32_t *> written_;
   std::vector<const uint32_t *> rows_read_;  // the picture rows a window row reads
 };

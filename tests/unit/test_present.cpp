@@ -416,6 +416,29 @@ TEST_F(PresentFilled, AChangeIsSentSmallAndLeavesTheWindowAsAWholeFrameWould) {
   }
 }
 
+// The rows are written straight into a 32-bit screen's own lines; where
+// the screen clips them they are made in a band and blitted instead. Both
+// show the same pixels, and nothing is written outside the clipping.
+TEST_F(PresentFilled, RowsMadeInABandShowWhatTheScreensOwnLinesShow) {
+  for (const std::pair<int, int> &size : {std::pair<int, int>{1920, 1080}, {1366, 768}, {640, 480}}) {
+    show_artwork(size.first, size.second);
+    const std::string where = std::to_string(size.first) + "x" + std::to_string(size.second);
+    const View v = window_view(testenv::display().view);
+    BITMAP *clipped = create_bitmap(size.first, size.second);
+    clear_to_color(clipped, makecol(1, 2, 3));
+    set_clip_rect(clipped, v.x + 1, v.y + 1, v.x + v.w - 2, v.y + v.h - 2);
+    screen = clipped;  // a new screen: the frame is sent whole
+    present(testenv::display(), frame);
+    EXPECT_EQ(testenv::diff_pixels(window, clipped, v.x + 1, v.y + 1, v.x + v.w - 2, v.y + v.h - 2), 0) << where;
+    EXPECT_EQ(testenv::rgb_at(clipped, v.x, v.y), 0x010203) << where;
+    EXPECT_EQ(testenv::rgb_at(clipped, v.x + v.w - 1, v.y + v.h - 1), 0x010203) << where;
+    screen = window;
+    destroy_bitmap(clipped);
+    TearDown();
+    window = frame = nullptr;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, Present, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int> &i) { return "x" + std::to_string(i.param); });
 

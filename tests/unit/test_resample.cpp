@@ -240,4 +240,47 @@ TEST(Resampler, AWindowPixelOverHundredsOfPicturePixelsWeighsThemAll) {
   EXPECT_EQ(grey, 0x808080u);
 }
 
+// Many window rows written at once, each into its own row (the way they go
+// straight into the screen's lines), are the rows made one at a time: a
+// picture row resampled along into the first window row that reads it alone
+// and copied into the next, a blend reading a row written after it. Each
+// row is opened, written and closed before the next is opened.
+TEST(Resampler, RowsWrittenTogetherAreTheRowsMadeOneAtATime) {
+  const int sizes[][4] = {{800, 600, 2880, 2160}, {800, 600, 1366, 768}, {800, 600, 1599, 1199},
+                          {800, 600, 640, 480},   {7, 5, 23, 17},         {2, 2, 3, 3}};
+  std::mt19937 random(11);
+  for (const auto &size : sizes) {
+    const int sw = size[0], sh = size[1], ow = size[2], oh = size[3];
+    SCOPED_TRACE(testing::Message() << sw << "x" << sh << " -> " << ow << "x" << oh);
+    std::vector<Row> picture(sh, Row(sw));
+    for (Row &row : picture)
+      for (uint32_t &c : row) c = static_cast<uint32_t>(random()) & 0xffffff;
+    std::vector<const uint32_t *> rows;
+    for (const Row &row : picture) rows.push_back(row.data());
+    Resampler r;
+    r.make(sw, sh, ow, oh);
+    // The whole window, then a part of it starting and ending mid-way.
+    const int parts[][4] = {{0, ow - 1, 0, oh - 1}, {ow / 3, ow / 2, oh / 3 + 1, oh / 2}};
+    for (const auto &part : parts) {
+      const int c0 = part[0], c1 = part[1], r0 = part[2], r1 = part[3];
+      std::vector<Row> one_at_a_time(r1 - r0 + 1, Row(c1 - c0 + 1)), together = one_at_a_time;
+      r.start(rows.data(), c0, c1);
+      for (int o = r0; o <= r1; ++o) r.window_row(o, one_at_a_time[o - r0].data());
+      r.start(rows.data(), c0, c1);
+      int open = -1, opened = 0;
+      r.write_rows(
+          r0, r1,
+          [&](int o) {
+            EXPECT_EQ(open, -1) << "window row " << o << " opened while " << open << " is";
+            open = o, ++opened;
+            return together[o - r0].data();
+          },
+          [&] { open = -1; });
+      EXPECT_EQ(open, -1);
+      EXPECT_EQ(opened, r1 - r0 + 1);
+      for (int o = r0; o <= r1; ++o) EXPECT_EQ(together[o - r0], one_at_a_time[o - r0]) << "window row " << o;
+    }
+  }
+}
+
 }  // namespace
