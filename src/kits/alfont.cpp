@@ -14,10 +14,6 @@
 
 namespace {
 
-// The kit's one FreeType instance, from alfont_init to alfont_exit: the
-// kit's calls carry no context of their own, as the library's text calls
-// carry none.
-FT_Library library = nullptr;
 
 // Longest formatted text drawn in one call; longer text is cut.
 constexpr int kTextBuffer = 1024;
@@ -46,6 +42,7 @@ struct SizeCache {
 }  // namespace
 
 struct ALFONT_FONT {
+  FT_Library library = nullptr;  // the font's own FreeType instance: the kit keeps none of its own
   FT_Face face = nullptr;
   int size = 0;               // the size set by the caller
   int face_size = 0;          // the size the FreeType face is currently set to
@@ -158,16 +155,24 @@ void draw_glyph_any(BITMAP *bmp, const Clip &clip, const Glyph &g, int gx, int g
 }  // namespace
 
 int alfont_init(void) {
-  if (library) return 0;
-  return FT_Init_FreeType(&library) == 0 ? 0 : -1;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return -1;
+  FT_Done_FreeType(library);
+  return 0;
 }
 
 ALFONT_FONT *alfont_load_font(const char *filepath) {
-  if (!library || !filepath) return nullptr;
+  if (!filepath) return nullptr;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, filepath, 0, &face) != 0) return nullptr;
+  if (FT_New_Face(library, filepath, 0, &face) != 0) {
+    FT_Done_FreeType(library);
+    return nullptr;
+  }
   if (!face->charmap && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
   ALFONT_FONT *f = new ALFONT_FONT;
+  f->library = library;
   f->face = face;
   alfont_set_font_size(f, 25);
   return f;
@@ -176,6 +181,7 @@ ALFONT_FONT *alfont_load_font(const char *filepath) {
 void alfont_destroy_font(ALFONT_FONT *f) {
   if (!f) return;
   FT_Done_Face(f->face);
+  FT_Done_FreeType(f->library);
   delete f;
 }
 

@@ -5,11 +5,13 @@
 
 struct ALFONT_FONT;  // opaque; one loaded face with its current size and glyph cache
 
-// Starts FreeType. Returns 0 on success. Safe to call more than once.
+// Checks that FreeType starts. Returns 0 on success. Safe to call more than
+// once: the kit keeps nothing between calls (each font has its own FreeType
+// instance).
 int alfont_init(void);
 
 // Loads a font file. Returns nullptr when the file is missing or unreadable
-// (or alfont_init has not succeeded). The size starts at 25 pixels.
+// (or FreeType cannot start). The size starts at 25 pixels.
 ALFONT_FONT *alfont_load_font(const char *filepath);
 
 // Frees a font and its glyph cache. nullptr is ignored.
