@@ -20,7 +20,6 @@
 #include "desktop/monitors.h"
 #include "desktop/paths.h"
 #include "desktop/settings.h"
-#include "desktop/sound.h"
 #include "display/scale.h"
 #include "app/dispatch.h"
 #include "display/seam.h"
@@ -136,8 +135,8 @@ int play(int argc, char **argv, ChoicesKept &choices) {
     install_sound(DIGI_NONE, MIDI_NONE, nullptr);
   }
 
-  mute_sound(settings.muted);
-  on_mute_change([&choices](bool muted) { choices.muted(muted); });
+  run.sound.mute(settings.muted);
+  run.sound.on_change([&choices](bool muted) { choices.muted(muted); });
 
   set_color_depth(32);
   use_whole_steps(run.display, settings.whole_steps);

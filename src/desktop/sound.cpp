@@ -1,55 +1,33 @@
-// Sound on or off, for the whole game.
+// Sound on or off, for the whole game: the switch the game's samples play through.
 #include "desktop/sound.h"
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
-namespace {
-
-// A sample started and not stopped, as it was asked to play.
-struct Playing {
-  const SAMPLE *spl;
-  int vol, pan, freq, loop;
-};
-
-// What the player chose, who is told of a change (the run's settings) and
-// the samples playing: the switch in front of the library's one mixer, which
-// every part of the game plays through.
-struct SoundChoice {
-  bool muted = false;
-  std::function<void(bool)> hook;
-  std::vector<Playing> playing;
-};
-SoundChoice choice;
-
-}  // namespace
-
-void mute_sound(bool muted) {
-  choice.muted = muted;
-  for (const Playing &p : choice.playing) adjust_sample(p.spl, muted ? 0 : p.vol, p.pan, p.freq, p.loop);
+void SoundSwitch::mute(bool muted) {
+  muted_ = muted;
+  for (const Playing &p : playing_) adjust_sample(p.spl, muted ? 0 : p.vol, p.pan, p.freq, p.loop);
 }
 
-bool sound_muted() { return choice.muted; }
+void SoundSwitch::on_change(std::function<void(bool muted)> hook) { hook_ = std::move(hook); }
 
-void on_mute_change(std::function<void(bool muted)> hook) { choice.hook = std::move(hook); }
-
-void switch_sound() {
-  mute_sound(!choice.muted);
-  if (choice.hook) choice.hook(choice.muted);
+void SoundSwitch::flip() {
+  mute(!muted_);
+  if (hook_) hook_(muted_);
 }
 
-void play_sound(const SAMPLE *spl, int vol, int pan, int freq, int loop) {
-  auto &playing = choice.playing;
-  playing.erase(std::remove_if(playing.begin(), playing.end(), [&](const Playing &p) { return p.spl == spl; }),
-                playing.end());
-  playing.push_back(Playing{spl, vol, pan, freq, loop});
-  play_sample(spl, choice.muted ? 0 : vol, pan, freq, loop);
+void SoundSwitch::play(const SAMPLE *spl, int vol, int pan, int freq, int loop) {
+  forget(spl);
+  playing_.push_back(Playing{spl, vol, pan, freq, loop});
+  play_sample(spl, muted_ ? 0 : vol, pan, freq, loop);
 }
 
-void stop_sound(const SAMPLE *spl) {
+void SoundSwitch::stop(const SAMPLE *spl) {
   stop_sample(spl);
-  auto &playing = choice.playing;
-  playing.erase(std::remove_if(playing.begin(), playing.end(), [&](const Playing &p) { return p.spl == spl; }),
-                playing.end());
+  forget(spl);
+}
+
+void SoundSwitch::forget(const SAMPLE *spl) {
+  playing_.erase(std::remove_if(playing_.begin(), playing_.end(), [&](const Playing &p) { return p.spl == spl; }),
+                 playing_.end());
 }

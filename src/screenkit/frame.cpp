@@ -18,14 +18,14 @@ namespace {
 // here and go on to the screen too (the intro ends on any key); M switches
 // the sound and is the skeleton's alone, but on a screen that takes typing;
 // a close request ends the game.
-std::vector<InputEvent> frame_events(const FrameScreen &running, DisplayState &display) {
+std::vector<InputEvent> frame_events(const FrameScreen &running, DisplayState &display, SoundSwitch &sound) {
   std::vector<InputEvent> events;
   for (const InputEvent &e : io().frame_events(window_view(display.view))) {
     if (e.is(InputKind::Close)) throw WindowClosed();
     if (e.went_down(KEY_F11)) switch_full_screen(display);
     if (e.went_down(KEY_F10)) switch_whole_steps(display);
     if ((e.pressing(KEY_M) || e.came_up(KEY_M)) && !running.takes_typing()) {
-      if (e.went_down(KEY_M)) switch_sound();
+      if (e.went_down(KEY_M)) sound.flip();
       continue;
     }
     events.push_back(e);
@@ -139,7 +139,7 @@ Next run_frames(FrameScreen &running, FrameRun &run) {
   StillPicture still_picture;
   for (;;) {
     FrameInput in;
-    in.events = frame_events(running, display);
+    in.events = frame_events(running, display, run.sound);
     follow_window(display);
     const View &view = window_view(display.view);
     in.mx = io().mouse_x(view);

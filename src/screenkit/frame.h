@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/display_state.h"
+#include "desktop/sound.h"
 #include "display/seam.h"
 #include "screenkit/focus.h"
 #include "screenkit/hotspot.h"
@@ -80,12 +81,14 @@ class EscapeKey {
 
 // What the frames of one run share from screen to screen: the display's
 // state (the window's view, the window as last followed, the picture it
-// shows) and the focus mark. The run that opens the window makes it
+// shows), the focus mark and the sound switch (M). The run that opens the
+// window makes it
 // (app/main.cpp) and hands it to each screen it opens, which hands it to
 // run_frames, which hands it on to what needs it. A test makes its own.
 struct FrameRun {
   DisplayState display;
   FocusMark focus;
+  SoundSwitch sound;
 };
 
 class FrameScreen;

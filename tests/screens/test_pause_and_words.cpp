@@ -234,13 +234,14 @@ bool told_muted = false;
 void note_muted(bool muted) { told_muted = muted; }
 
 TEST_F(Words, MSwitchesTheSoundButInTheNameEntry) {
-  mute_sound(false);
-  on_mute_change(note_muted);
+  SoundSwitch &sound = testenv::frames().sound;
+  sound.mute(false);
+  sound.on_change(note_muted);
   {
     ScriptedSeam s;
     s.idle().type(KEY_M, 'm').idle().key_down(KEY_ESC, true);
     EXPECT_EQ(run_main_menu(testenv::frames()), Next::exit(0)) << "M opened nothing";
-    EXPECT_TRUE(sound_muted());
+    EXPECT_TRUE(sound.muted());
     EXPECT_TRUE(told_muted);
   }
   {
@@ -249,7 +250,7 @@ TEST_F(Words, MSwitchesTheSoundButInTheNameEntry) {
     const FinishedGame game{0, 47, 1, ""};
     const Next next = run_name_entry(testenv::frames(), game, "");
     EXPECT_EQ(next.game.player, "M") << "a letter of the name";
-    EXPECT_TRUE(sound_muted()) << "and the sound as it was";
+    EXPECT_TRUE(sound.muted()) << "and the sound as it was";
   }
   {
     SilentIntro intro;
@@ -257,10 +258,10 @@ TEST_F(Words, MSwitchesTheSoundButInTheNameEntry) {
     ScriptedSeam s;
     s.idle().type(KEY_M, 'm').idle(2);
     EXPECT_THROW(intro.run(), ScriptEnded) << "M did not end the intro";
-    EXPECT_FALSE(sound_muted()) << "it switched the sound on again";
+    EXPECT_FALSE(sound.muted()) << "it switched the sound on again";
   }
-  on_mute_change(nullptr);
-  mute_sound(false);
+  sound.on_change(nullptr);
+  sound.mute(false);
 }
 
 }  // namespace

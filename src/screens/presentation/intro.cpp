@@ -5,7 +5,6 @@
 #include <new>
 
 #include "assets/resources.h"
-#include "desktop/sound.h"
 #include "screenkit/frame.h"
 
 namespace {
@@ -184,10 +183,16 @@ int draw_bird(BITMAP *canvas, int period, int counter, int flock_x, int flock_y,
   return next_wing_counter(period, counter);
 }
 
-IntroAudio game_intro_audio() { return IntroAudio{play_sound, stop_sound}; }
-
 void run_intro(FrameRun &frames, const IntroAudio &audio) {
   load_intro();
   Intro intro(audio);
   run_frames(intro, frames);
+}
+
+void run_intro(FrameRun &frames) {
+  SoundSwitch &sound = frames.sound;
+  run_intro(frames, IntroAudio{[&sound](const SAMPLE *spl, int vol, int pan, int freq, int loop) {
+                                 sound.play(spl, vol, pan, freq, loop);
+                               },
+                               [&sound](const SAMPLE *spl) { sound.stop(spl); }});
 }

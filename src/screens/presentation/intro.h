@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,15 @@ inline IntroAssets &intro_assets() { return assets().intro; }
 // How the intro starts and stops its samples. Tests may give recorders;
 // neither is ever called with a null sample.
 struct IntroAudio {
-  void (*play)(const SAMPLE *spl, int vol, int pan, int freq, int loop);
-  void (*stop)(const SAMPLE *spl);
+  std::function<void(const SAMPLE *spl, int vol, int pan, int freq, int loop)> play;
+  std::function<void(const SAMPLE *spl)> stop;
 };
-// The game's own: through the sound switch, which the player may turn off.
-IntroAudio game_intro_audio();
 
-// Runs the intro (loading it first if need be) until a key is pressed. Both
-// samples are stopped on the way out.
-void run_intro(FrameRun &frames, const IntroAudio &audio = game_intro_audio());
+// Runs the intro (loading it first if need be) until a key is pressed, its
+// samples through `audio` (without, through the run's sound switch, which
+// the player may turn off). Both samples are stopped on the way out.
+void run_intro(FrameRun &frames, const IntroAudio &audio);
+void run_intro(FrameRun &frames);
 
 // --- pieces of the animation, exposed for tests ------------------------------
 
