@@ -7,9 +7,6 @@
 
 namespace benchenv {
 
-// The folder of the high-score lists, in the game folder the benchmarks
-// play in.
-inline const std::string SCORES = "txtfiles/";
 // Board whose play screen and browser are measured: Full Cross, 33 holes.
 constexpr int PLAY_BOARD = 6;
 // A 20-line list, as the browser and the score-file benchmarks use it.

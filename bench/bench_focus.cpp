@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/bench_env.h"
+#include "tests/support/score_folder.h"
 #include "bench/frame_seam.h"
 #include "bench/full_screen.h"
 #include "screens/menu/menu.h"
@@ -33,8 +34,8 @@ struct FocusScreen {
 const FocusScreen SCREENS[] = {
     {"menu", [] { run_main_menu(testenv::frames()); }},
     {"play_full_cross", [] { run_play(testenv::frames(), benchenv::PLAY_BOARD); }},
-    {"browser_20_rows", [] { run_high_scores(testenv::frames(), benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); }},
-    {"results", [] { run_results(testenv::frames(), results_game(), false, benchenv::SCORES); }},
+    {"browser_20_rows", [] { run_high_scores(testenv::frames(), benchenv::PLAY_BOARD, true, -1, testenv::SCORES); }},
+    {"results", [] { run_results(testenv::frames(), results_game(), false, testenv::SCORES); }},
     {"instructions", [] { run_instructions(testenv::frames()); }},
     {"credits", [] { run_credits(testenv::frames()); }},
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bench/bench_env.h"
+#include "tests/support/score_folder.h"
 #include "screens/scores/score_list.h"
 #include "assets/palette.h"
 #include "assets/resources.h"
@@ -35,8 +36,8 @@ void BM_ScoreReadWrite(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   ScoreList list;
   for (auto _ : state) {
-    list = read_score_list(score_path(benchenv::SCORES, benchenv::PLAY_BOARD));
-    write_score_list(score_path(benchenv::SCORES, benchenv::PLAY_BOARD), list);
+    list = read_score_list(testenv::list_path(benchenv::PLAY_BOARD));
+    write_score_list(testenv::list_path(benchenv::PLAY_BOARD), list);
   }
   if (!list_full(list)) state.SkipWithError("the list did not come back with 20 entries");
 }
@@ -48,7 +49,7 @@ void BM_ScoreRead(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   ScoreList list;
   for (auto _ : state) {
-    list = read_score_list(score_path(benchenv::SCORES, benchenv::PLAY_BOARD));
+    list = read_score_list(testenv::list_path(benchenv::PLAY_BOARD));
     benchmark::ClobberMemory();
   }
   if (!list_full(list)) state.SkipWithError("the list did not come back with 20 entries");

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "bench/bench_env.h"
+#include "tests/support/score_folder.h"
 #include "screens/scores/score_list.h"
 #include "assets/catalogue.h"
 #include "tests/support/game_env.h"
@@ -31,12 +32,12 @@ void write_full_list(int board) {
     e.time = 3000 + 37 * i;  // up to an hour: every clock field has digits
     list.entries.push_back(e);
   }
-  write_score_list(score_path(benchenv::SCORES, board), list);
+  write_score_list(testenv::list_path(board), list);
 }
 
 void touch_list(int board, int stamp) {
   const timespec times[2] = {{stamp, 0}, {stamp, 0}};
-  utimensat(AT_FDCWD, score_path(benchenv::SCORES, board).c_str(), times, 0);
+  utimensat(AT_FDCWD, testenv::list_path(board).c_str(), times, 0);
 }
 
 void fixed_iterations(benchmark::internal::Benchmark *b) {

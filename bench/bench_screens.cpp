@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bench/bench_env.h"
+#include "tests/support/score_folder.h"
 #include "bench/frame_seam.h"
 #include "screens/play/board.h"
 #include "screens/presentation/intro.h"
@@ -109,7 +110,7 @@ void BM_Browser(benchmark::State &state) {
   benchenv::write_full_list(benchenv::PLAY_BOARD);
   FrameSeam seam(state, kind_of(state));
   if (state.range(1) == 1) seam.each_frame([](int frame) { benchenv::touch_list(benchenv::PLAY_BOARD, 1000000 + frame); });
-  if (!seam.run([] { run_high_scores(testenv::frames(), benchenv::PLAY_BOARD, true, -1, benchenv::SCORES); })) return;
+  if (!seam.run([] { run_high_scores(testenv::frames(), benchenv::PLAY_BOARD, true, -1, testenv::SCORES); })) return;
   const int last_row_y = BROWSER_FIRST_ROW_Y + BROWSER_ROW_STEP * (SCORE_LIST_LENGTH - 1);
   if (testenv::count_colour(assets().back_buffer, BROWSER_PLAYER_X, last_row_y, BROWSER_PEGS_X - 1,
                             last_row_y + BROWSER_ROW_STEP - 1, PLAYER_RED_INK.rgb(), 40) == 0)
@@ -129,7 +130,7 @@ void BM_Results(benchmark::State &state) {
   game.pegs_left = 3;
   game.player = "BENCHMARK";
   FrameSeam seam(state, kind_of(state));
-  seam.run([&] { run_results(testenv::frames(), game, false, benchenv::SCORES); });
+  seam.run([&] { run_results(testenv::frames(), game, false, testenv::SCORES); });
 }
 BENCHMARK(BM_Results)->Name("frame/results")->Apply(frame_kinds);
 
